@@ -1,0 +1,14 @@
+// Puts a test process into a network namespace of its own, so nothing it
+// sends can reach any network but loopback and the test hosts it builds.
+#pragma once
+
+namespace hdktest {
+
+// Enters a fresh network namespace with loopback up. Returns false (and the
+// caller must not open sockets) when the kernel refuses.
+bool EnterPrivateNetwork();
+
+// True when this process's network namespace holds no interface but "lo".
+bool OnlyLoopback();
+
+} // namespace hdktest

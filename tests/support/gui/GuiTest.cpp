@@ -1,0 +1,115 @@
+// Event, modal and screenshot helpers for window tests.
+#include "GuiTest.h"
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <memory>
+
+namespace hdktest {
+
+void Click(wxWindow* button)
+{
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+void Tick(wxTimer& timer)
+{
+    timer.Notify();
+}
+
+void PressKey(wxWindow* target, int keyCode)
+{
+    wxKeyEvent hook(wxEVT_CHAR_HOOK);
+    hook.m_keyCode = keyCode;
+    hook.SetEventObject(target);
+    hook.SetId(target->GetId());
+    if (target->GetEventHandler()->ProcessEvent(hook) && !hook.IsNextEventAllowed())
+        return;
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = keyCode;
+    down.SetEventObject(target);
+    down.SetId(target->GetId());
+    target->GetEventHandler()->ProcessEvent(down);
+}
+
+void Iconize(wxTopLevelWindow* window, bool iconized)
+{
+    wxIconizeEvent event(window->GetId(), iconized);
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+namespace {
+
+// Polls for a modal dialog while the code under test runs its modal loop.
+class ModalWatcher : public wxTimer {
+public:
+    ModalWatcher(std::function<void(wxDialog*)> action, int ms)
+        : m_action(std::move(action)), m_left(ms / 20) {}
+
+    void Notify() override
+    {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* dialog = wxDynamicCast(top, wxDialog);
+            if (dialog && dialog->IsModal() && dialog->IsShown()) {
+                Stop();
+                auto action = std::move(m_action);
+                wxTheApp->CallAfter([action, dialog] { action(dialog); });
+                wxTheApp->CallAfter([this] { delete this; });
+                return;
+            }
+        }
+        if (--m_left <= 0) {
+            Stop();
+            wxTheApp->CallAfter([this] { delete this; });
+        }
+    }
+
+private:
+    std::function<void(wxDialog*)> m_action;
+    int m_left;
+};
+
+} // namespace
+
+void OnNextModal(std::function<void(wxDialog*)> action, int ms)
+{
+    (new ModalWatcher(std::move(action), ms))->Start(20);
+}
+
+wxImage Grab(wxWindow* window)
+{
+    window->Refresh();
+    window->Update();
+    Pump(150);
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap bitmap(rect.width, rect.height, 24);
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+wxString ArtifactDir()
+{
+    wxString dir = wxString(HDK_BUILD_DIR) + "/test-artifacts";
+    if (!wxFileName::DirExists(dir))
+        wxFileName::Mkdir(dir, 0755, wxPATH_MKDIR_FULL);
+    return dir;
+}
+
+wxString Screenshot(wxWindow* window, const wxString& name)
+{
+    const wxString path = ArtifactDir() + "/" + name + ".png";
+    return Grab(window).SaveFile(path, wxBITMAP_TYPE_PNG) ? path : wxString();
+}
+
+} // namespace hdktest

@@ -1,0 +1,46 @@
+// Helpers for tests that drive real windows under Xvfb: events as a user
+// would cause them, modal answers, and screenshots kept as artefacts.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/image.h>
+#include <wx/string.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+#include <functional>
+
+#include "TestLoop.h"
+
+namespace hdktest {
+
+// Sends the button's click (wxEVT_BUTTON with its id) as the toolkit would.
+void Click(wxWindow* button);
+
+// Delivers one tick of a timer to its owner, without waiting for real time.
+void Tick(wxTimer& timer);
+
+// Sends a key press: first the char hook (what application and dialog
+// handlers see), then the key-down event to the window itself.
+void PressKey(wxWindow* target, int keyCode);
+
+// Sends an iconize (or restore) event to a top-level window.
+void Iconize(wxTopLevelWindow* window, bool iconized = true);
+
+// Runs action on the next modal dialog that opens within ms milliseconds
+// (for example to press its OK button or call EndModal). Call before the
+// code that shows the dialog.
+void OnNextModal(std::function<void(wxDialog*)> action, int ms = 5000);
+
+// The window's on-screen pixels, after pending paints are done.
+wxImage Grab(wxWindow* window);
+
+// Saves Grab(window) as PNG under the build folder's "test-artifacts";
+// returns the path written (empty on failure).
+wxString Screenshot(wxWindow* window, const wxString& name);
+
+// The artefact folder (created on first use).
+wxString ArtifactDir();
+
+} // namespace hdktest

@@ -1,0 +1,121 @@
+// Entry of gui_tests: a private network namespace, a throw-away home folder,
+// the build folder as working folder (pictures under resource/), a stderr log
+// and an assert handler that fails the test instead of opening a box.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/socket.h>
+#include <wx/toplevel.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Isolation.h"
+
+namespace {
+
+class GuiTestApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+void FailOnAssert(const wxString& file, int line, const wxString& func,
+                  const wxString& cond, const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "wx assertion in " << func.utf8_str().data() << ": "
+        << cond.utf8_str().data() << " " << msg.utf8_str().data();
+}
+
+std::string MakeTemporaryHome()
+{
+    char pattern[] = "/tmp/hdk-gui-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (!dir)
+        return {};
+    const std::string home = dir;
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    return home;
+}
+
+// Starts a display of this process's own, so parallel tests never paint
+// over each other's windows or screenshots. Returns the server's pid.
+pid_t StartOwnDisplay()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char number[16] = {};
+    ssize_t got = pid > 0 ? read(fds[0], number, sizeof number - 1) : -1;
+    close(fds[0]);
+    if (got <= 0)
+        return -1;
+    setenv("DISPLAY", (":" + std::string(number, strcspn(number, "\n"))).c_str(), 1);
+    return pid;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+
+    if (!hdktest::EnterPrivateNetwork()) {
+        std::fprintf(stderr, "gui_tests: cannot enter a private network namespace (run as root, inside scripts/test)\n");
+        return 1;
+    }
+    const std::string home = MakeTemporaryHome();
+    if (home.empty() || chdir(HDK_BUILD_DIR) != 0) {
+        std::fprintf(stderr, "gui_tests: cannot prepare the home or working folder\n");
+        return 1;
+    }
+
+    const pid_t display = StartOwnDisplay();
+    if (display < 0)
+        std::fprintf(stderr, "gui_tests: no display of our own, using DISPLAY=%s\n", getenv("DISPLAY") ? getenv("DISPLAY") : "");
+
+    wxApp::SetInstance(new GuiTestApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "gui_tests: the toolkit did not start (is DISPLAY set?)\n");
+        return 1;
+    }
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxLog::SetVerbose(true);
+    wxSetAssertHandler(FailOnAssert);
+    wxInitAllImageHandlers();
+    wxSocketBase::Initialize();
+
+    const int result = RUN_ALL_TESTS();
+
+    for (wxWindow* top : wxTopLevelWindows)
+        top->Destroy();
+    wxTheApp->ProcessIdle();
+    wxEntryCleanup();
+    if (display > 0) {
+        kill(display, SIGTERM);
+        waitpid(display, nullptr, 0);
+    }
+    std::system(("rm -rf '" + home + "'").c_str());
+    return result;
+}
