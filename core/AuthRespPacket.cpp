@@ -1,0 +1,33 @@
+// AuthRespPacket: a device's answer to a login.
+#include "AuthRespPacket.h"
+
+#include "ReplyItems.h"
+
+namespace
+{
+const ReplyItemTable kItems = {
+    {"ERRCODE", ItemAction::Integer, &NAS::m_result},
+    {"ERRSTR", ItemAction::Text, &NAS::m_task},
+    {"SHARELIST", ItemAction::ListReplace, &NAS::m_shares},
+    {"ISADMIN", ItemAction::YesFlag, &NAS::m_isAdmin},
+};
+}
+
+AuthRespPacket::AuthRespPacket()
+{
+    SetPcode();
+}
+
+void AuthRespPacket::SetPcode()
+{
+    m_pcode = PCODE_AUTH_RESP;
+}
+
+bool AuthRespPacket::Decode(const unsigned char* bytes, size_t received, NAS& record)
+{
+    ByteReader reader(nullptr, 0);
+    if (!DecodeHeader(bytes, received, TEXT_OFFSET, reader))
+        return false;
+    ParseReplyItems(reader.Current(), reader.Remaining(), kItems, record);
+    return true;
+}

@@ -1,0 +1,75 @@
+// HPTPacket: the 12-byte header shared by every packet of the device protocol.
+#include "HPTPacket.h"
+
+HPTPacket::HPTPacket()
+{
+}
+
+void HPTPacket::AllocateWire()
+{
+    m_wire.assign(MAX_SIZE, 0);
+}
+
+void HPTPacket::EncodeHeader()
+{
+    if (m_wire.size() < HEADER_SIZE)
+        AllocateWire();
+    ByteWriter header(m_wire.data(), HEADER_SIZE);
+    header.WriteU16BE(m_magic);
+    header.WriteU8(m_version);
+    header.WriteU8(m_pcode);
+    header.WriteMAC(m_mac);
+    header.WriteU16BE(m_length);
+}
+
+int HPTPacket::PeekPcode(const unsigned char* bytes, size_t count)
+{
+    ByteReader reader(bytes, count);
+    uint16_t magic = 0;
+    uint8_t version = 0;
+    uint8_t code = 0;
+    uint16_t length = 0;
+    if (!reader.ReadU16BE(magic) || !reader.ReadU8(version) || !reader.ReadU8(code)
+        || !reader.Skip(6) || !reader.ReadU16BE(length))
+        return -1;
+    if (magic != MAGIC || length < HEADER_SIZE)
+        return -1;
+    return code;
+}
+
+int HPTPacket::FinishEncode(const ByteWriter& writer, const MACBytes& adapterMac)
+{
+    if (!writer.Ok())
+        return FailEncode(ENCODE_TOO_LONG);
+    m_length = static_cast<uint16_t>(writer.Position());
+    m_mac = adapterMac;
+    EncodeHeader();
+    return ENCODE_OK;
+}
+
+int HPTPacket::FailEncode(int result)
+{
+    m_length = 0;
+    return result;
+}
+
+bool HPTPacket::DecodeHeader(const unsigned char* bytes, size_t received, size_t textOffset,
+                             ByteReader& reader)
+{
+    if (!bytes)
+        return false;
+    size_t available = received < MAX_SIZE ? received : MAX_SIZE;
+    ByteReader header(bytes, available);
+    uint16_t length = 0;
+    if (!header.ReadU16BE(m_magic) || !header.ReadU8(m_version) || !header.ReadU8(m_pcode)
+        || !header.ReadMAC(m_mac) || !header.ReadU16BE(length))
+        return false;
+    m_length = length;
+
+    size_t effective = length < available ? length : available;
+    if (effective < textOffset)
+        return false;
+    reader = ByteReader(bytes, effective);
+    reader.Skip(HEADER_SIZE);
+    return true;
+}

@@ -1,0 +1,36 @@
+// InitSystemRespPacket: a device's answer to InitSystem.
+#include "InitSystemRespPacket.h"
+
+#include "ReplyItems.h"
+
+namespace
+{
+const ReplyItemTable kItems = {
+    {"DEV_ID", ItemAction::Text, &NAS::m_firmwareVersion},
+    {"MOD_ID", ItemAction::Text, &NAS::m_modelID},
+    {"URL", ItemAction::Text, &NAS::m_url},
+    {"ERROR", ItemAction::Text, &NAS::m_task},
+};
+}
+
+InitSystemRespPacket::InitSystemRespPacket()
+{
+    SetPcode();
+}
+
+void InitSystemRespPacket::SetPcode()
+{
+    m_pcode = PCODE_INIT_SYSTEM_RESP;
+}
+
+bool InitSystemRespPacket::Decode(const unsigned char* bytes, size_t received, NAS& record)
+{
+    ByteReader reader(nullptr, 0);
+    if (!DecodeHeader(bytes, received, TEXT_OFFSET, reader))
+        return false;
+    reader.ReadMAC(record.m_mac1);
+    reader.ReadU8(record.m_status);
+    reader.ReadU8(record.m_initHDD);
+    ParseReplyItems(reader.Current(), reader.Remaining(), kItems, record);
+    return true;
+}

@@ -1,0 +1,199 @@
+// Reply item tables: each reply kind lists its keys with the action and the record field they fill; one parser runs them.
+#include "ReplyItems.h"
+
+#include "InetAddress.h"
+#include "WireText.h"
+
+namespace
+{
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+template <typename T>
+T* FieldOf(NAS& record, const ItemField& field)
+{
+    T NAS::* const* member = std::get_if<T NAS::*>(&field);
+    return member && *member ? &(record.**member) : nullptr;
+}
+
+wxArrayString WireList(const std::string& value)
+{
+    wxArrayString list;
+    for (const std::string& item : ParseItemList(value))
+        list.Add(FromWire(item));
+    return list;
+}
+
+void ApplyItem(const ReplyItem& row, const std::string& value, NAS& record)
+{
+    switch (row.action)
+    {
+    case ItemAction::Text:
+        if (wxString* text = FieldOf<wxString>(record, row.field))
+            *text = FromWire(value);
+        break;
+    case ItemAction::Key:
+        record.SetKey(value);
+        break;
+    case ItemAction::Flag:
+        if (unsigned char* flag = FieldOf<unsigned char>(record, row.field))
+            *flag = ParseItemInteger(value) != 0 ? 1 : 0;
+        break;
+    case ItemAction::Byte:
+        if (unsigned char* byte = FieldOf<unsigned char>(record, row.field))
+            *byte = static_cast<unsigned char>(static_cast<uint32_t>(ParseItemInteger(value)) & 0xFF);
+        break;
+    case ItemAction::Integer:
+        if (int32_t* number = FieldOf<int32_t>(record, row.field))
+            *number = ParseItemInteger(value);
+        break;
+    case ItemAction::Port:
+        if (uint16_t* port = FieldOf<uint16_t>(record, row.field))
+            *port = static_cast<uint16_t>(static_cast<uint32_t>(ParseItemInteger(value)) & 0xFFFF);
+        break;
+    case ItemAction::YesFlag:
+        if (unsigned char* flag = FieldOf<unsigned char>(record, row.field))
+            *flag = value == "Yes" ? 1 : 0;
+        break;
+    case ItemAction::YFlag:
+        if (unsigned char* flag = FieldOf<unsigned char>(record, row.field))
+            *flag = value == "Y" ? 1 : 0;
+        break;
+    case ItemAction::Address:
+        if (wxString* text = FieldOf<wxString>(record, row.field))
+            *text = InetNtoa(DecimalToAddress(ParseItemUnsigned(value)));
+        break;
+    case ItemAction::SplitMAC:
+        if (MACBytes* bytes = FieldOf<MACBytes>(record, row.field))
+            *bytes = ParseSplitMAC(value);
+        break;
+    case ItemAction::ListAppend:
+        if (wxArrayString* list = FieldOf<wxArrayString>(record, row.field))
+            for (const wxString& item : WireList(value))
+                list->Add(item);
+        break;
+    case ItemAction::ListReplace:
+        if (wxArrayString* list = FieldOf<wxArrayString>(record, row.field))
+        {
+            wxArrayString items = WireList(value);
+            if (!items.IsEmpty())
+                *list = items;
+        }
+        break;
+    case ItemAction::Ignore:
+        break;
+    }
+}
+}
+
+void ForEachItem(const unsigned char* text, size_t count,
+                 const std::function<void(const std::string& key, const std::string& value)>& visit)
+{
+    if (!text)
+        return;
+    const char* chars = reinterpret_cast<const char*>(text);
+    size_t end = 0;
+    while (end < count && chars[end] != '\0')
+        ++end;
+
+    size_t pos = 0;
+    while (true)
+    {
+        while (pos < end && chars[pos] == '\t')
+            ++pos;
+        if (pos >= end)
+            break;
+        size_t itemEnd = pos;
+        while (itemEnd < end && chars[itemEnd] != '\t')
+            ++itemEnd;
+        std::string item(chars + pos, itemEnd - pos);
+        size_t colon = item.find(':');
+        if (colon == std::string::npos)
+            visit(item, item);
+        else
+            visit(item.substr(0, colon), item.substr(colon + 1));
+        pos = itemEnd;
+    }
+}
+
+void ParseReplyItems(const unsigned char* text, size_t count, const ReplyItemTable& table, NAS& record)
+{
+    ForEachItem(text, count, [&](const std::string& key, const std::string& value) {
+        for (const ReplyItem& row : table)
+        {
+            if (key == row.key)
+            {
+                ApplyItem(row, value, record);
+                break;
+            }
+        }
+    });
+}
+
+int32_t ParseItemInteger(const std::string& value)
+{
+    size_t pos = 0;
+    while (pos < value.size() && IsBlank(value[pos]))
+        ++pos;
+    bool negative = false;
+    if (pos < value.size() && (value[pos] == '+' || value[pos] == '-'))
+        negative = value[pos++] == '-';
+    const int64_t limit = negative ? 2147483648LL : 2147483647LL;
+    int64_t magnitude = 0;
+    while (pos < value.size() && value[pos] >= '0' && value[pos] <= '9')
+    {
+        magnitude = magnitude * 10 + (value[pos] - '0');
+        if (magnitude > limit)
+            magnitude = limit;   // saturate; stays small enough never to overflow
+        ++pos;
+    }
+    return static_cast<int32_t>(negative ? -magnitude : magnitude);
+}
+
+uint32_t ParseItemUnsigned(const std::string& value)
+{
+    size_t pos = 0;
+    while (pos < value.size() && IsBlank(value[pos]))
+        ++pos;
+    uint64_t number = 0;
+    while (pos < value.size() && value[pos] >= '0' && value[pos] <= '9')
+    {
+        number = number * 10 + static_cast<uint64_t>(value[pos] - '0');
+        if (number > 0xFFFFFFFFull)
+            number = 0xFFFFFFFFull;
+        ++pos;
+    }
+    return static_cast<uint32_t>(number);
+}
+
+MACBytes ParseSplitMAC(const std::string& value)
+{
+    size_t at = value.find('@');
+    std::string first = at == std::string::npos ? value : value.substr(0, at);
+    std::string second = at == std::string::npos ? value : value.substr(at + 1);
+    uint32_t high = static_cast<uint32_t>(ParseItemInteger(first));
+    uint32_t low = static_cast<uint32_t>(ParseItemInteger(second));
+    return MACBytes{
+        static_cast<unsigned char>((high >> 16) & 0xFF),
+        static_cast<unsigned char>((high >> 8) & 0xFF),
+        static_cast<unsigned char>(high & 0xFF),
+        static_cast<unsigned char>((low >> 16) & 0xFF),
+        static_cast<unsigned char>((low >> 8) & 0xFF),
+        static_cast<unsigned char>(low & 0xFF),
+    };
+}
+
+std::vector<std::string> ParseItemList(const std::string& value)
+{
+    std::vector<std::string> items;
+    size_t start = 0;
+    size_t semicolon;
+    while ((semicolon = value.find(';', start)) != std::string::npos)
+    {
+        items.push_back(value.substr(start, semicolon - start));
+        start = semicolon + 1;
+    }
+    return items;
+}
