@@ -1,24 +1,4 @@
-// Entry of the hdk program: a bare window until the application shell lands.
-#include <wx/app.h>
-#include <wx/frame.h>
-#include <wx/log.h>
+// Entry of the hdk program: the toolkit creates the application object.
+#include "HPTApp.h"
 
-#include <csignal>
-
-class HDKBootApp : public wxApp {
-public:
-    bool OnInit() override
-    {
-        if (!wxApp::OnInit())
-            return false;
-        delete wxLog::SetActiveTarget(new wxLogStderr);
-        auto endSession = [](int) { wxTheApp->ExitMainLoop(); };
-        SetSignalHandler(SIGTERM, endSession);
-        SetSignalHandler(SIGHUP, endSession);
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "Kelvo HDK", wxDefaultPosition, wxSize(748, 490));
-        frame->Show();
-        return true;
-    }
-};
-
-wxIMPLEMENT_APP(HDKBootApp);
+wxIMPLEMENT_APP(HPTApp);

@@ -1,0 +1,16 @@
+// The device page: a bare page until its own work builds it.
+#pragma once
+
+#include <wx/string.h>
+
+#include "HDKPageBase.h"
+
+class HDKMainDlg : public HDKPageBase
+{
+public:
+    explicit HDKMainDlg(wxWindow* parent);
+    // Left for this page's own work: does nothing yet.
+    void ResetButtons();
+    // Left for this page's own work: does nothing yet.
+    void LayoutButtons();
+};

@@ -1,0 +1,152 @@
+// Page base: the shared background, text drawing and page buttons of every content page.
+#include "HDKPageBase.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/intl.h>
+
+#include "HPTApp.h"
+#include "HPTNotebook.h"
+#include "TextWrap.h"
+
+wxBEGIN_EVENT_TABLE(HDKPageBase, wxPanel)
+    EVT_BUTTON(ID_PAGE_SKIP, HDKPageBase::HandleSkip)
+    EVT_BUTTON(ID_PAGE_BACK, HDKPageBase::HandleBack)
+    EVT_BUTTON(ID_PAGE_NEXT, HDKPageBase::HandleNext)
+    EVT_BUTTON(ID_PAGE_EXIT, HDKPageBase::HandleExit)
+    EVT_PAINT(HDKPageBase::HandlePaint)
+wxEND_EVENT_TABLE()
+
+wxBitmap LoadPicture(const wxString& path)
+{
+    wxBitmap picture;
+    picture.LoadFile(wxGetTranslation(path), wxBITMAP_TYPE_PNG);
+    return picture;
+}
+
+wxBitmapButton* CreatePictureButton(wxWindow* parent, int id, const wxPoint& position,
+                                    const wxString& picture, const wxString& hover)
+{
+    const wxBitmap normal = LoadPicture(picture);
+    const wxBitmap lit = LoadPicture(hover);
+    const wxSize size = normal.IsOk() ? normal.GetSize() : wxSize(0, 0);
+    auto* button = new wxBitmapButton(parent, id, normal, position, size,
+                                      wxBU_EXACTFIT | wxBORDER_NONE);
+    if (lit.IsOk())
+        button->SetBitmapHover(lit);
+    return button;
+}
+
+HDKPageBase::HDKPageBase(wxWindow* parent, int id)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
+              wxPanelNameStr),
+      m_notebook(wxDynamicCast(parent, HPTNotebook))
+{
+    m_background = LoadPicture("resource/panel_bg.png");
+    // The page paints every pixel itself.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_skipButton = CreatePictureButton(this, ID_PAGE_SKIP, wxPoint(452, 363),
+                                       "resource/btn_skip.png", "resource/btn_skip_on.png");
+    m_backButton = CreatePictureButton(this, ID_PAGE_BACK, wxPoint(523, 363),
+                                       "resource/btn_back.png", "resource/btn_back_on.png");
+    m_nextButton = CreatePictureButton(this, ID_PAGE_NEXT, wxPoint(594, 363),
+                                       "resource/btn_next.png", "resource/btn_next_on.png");
+    m_exitButton = CreatePictureButton(this, ID_PAGE_EXIT, wxPoint(665, 363),
+                                       "resource/btn_exit.png", "resource/btn_exit_on.png");
+    m_skipButton->Hide();
+}
+
+HDKPageBase::~HDKPageBase() = default;
+
+void HDKPageBase::SelectPage(int pageId)
+{
+    if (m_notebook)
+        m_notebook->SelectPage(pageId);
+}
+
+void HDKPageBase::DrawTextInRect(wxString text, wxRect rect, wxFont font, wxColour colour)
+{
+    if (!m_background.IsOk())
+        return;
+    // A copy of its own: drawing never touches the stored background.
+    wxBitmap canvas = m_background.GetSubBitmap(wxRect(wxPoint(0, 0), m_background.GetSize()));
+    wxMemoryDC memory(canvas);
+    memory.SetFont(font);
+    memory.SetTextForeground(colour);
+    const std::vector<wxString> lines = WrapForDrawing(text, CharactersPerLine(rect.width));
+    for (size_t k = 0; k < lines.size(); ++k)
+        memory.DrawText(lines[k], rect.x, rect.y - PAGE_TOP + 14 * int(k));
+    const wxRect band(rect.x, rect.y - PAGE_TOP, rect.width, rect.height);
+    if (m_paintDC) {
+        // Inside a paint cycle the paint context is the screen.
+        m_paintDC->Blit(band.GetPosition(), band.GetSize(), &memory, band.GetPosition(), wxCOPY);
+    } else {
+        wxClientDC screen(this);
+        screen.Blit(band.GetPosition(), band.GetSize(), &memory, band.GetPosition(), wxCOPY);
+    }
+}
+
+void HDKPageBase::DrawTitle(wxString title)
+{
+    m_title = title;
+    wxString text = g_App ? g_App->GetSelectedModelID() : wxString();
+    if (!title.empty())
+        text += " | " + title;
+    DrawTextInRect(text, wxRect(28, 70, 570, 24),
+                   wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD),
+                   wxColour(9, 56, 108));
+}
+
+void HDKPageBase::DrawSubtitle(wxString subtitle)
+{
+    m_subtitle = subtitle;
+    DrawTextInRect(subtitle, wxRect(28, 95, 570, 24),
+                   wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD),
+                   *wxBLACK);
+}
+
+void HDKPageBase::DrawDescription(wxString description)
+{
+    m_description = description;
+    DrawTextInRect(description, wxRect(28, 116, 647, 60),
+                   wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL),
+                   *wxBLACK);
+}
+
+void HDKPageBase::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    if (m_background.IsOk())
+        dc.DrawBitmap(m_background, 0, 0, true);
+    m_paintDC = &dc;
+    DrawTitle(m_title);
+    DrawSubtitle(m_subtitle);
+    DrawDescription(m_description);
+    m_paintDC = nullptr;
+}
+
+void HDKPageBase::OnButtonDefault(wxCommandEvent& event)
+{
+    event.Skip();
+}
+
+void HDKPageBase::OnSkip(wxCommandEvent& event)
+{
+    OnButtonDefault(event);
+}
+
+void HDKPageBase::OnBack(wxCommandEvent& event)
+{
+    OnButtonDefault(event);
+}
+
+void HDKPageBase::OnNext(wxCommandEvent& event)
+{
+    OnButtonDefault(event);
+}
+
+void HDKPageBase::OnExit(wxCommandEvent& event)
+{
+    OnButtonDefault(event);
+}

@@ -1,0 +1,84 @@
+// The base of the content pages: background, title, subtitle, description and the four page buttons.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/panel.h>
+#include <wx/string.h>
+
+class HPTNotebook;
+class wxBitmapButton;
+class wxDC;
+
+enum {
+    ID_PAGE_SKIP = 3841,
+    ID_PAGE_BACK = 3842,
+    ID_PAGE_NEXT = 3843,
+    ID_PAGE_EXIT = 3844
+};
+
+// The notebook lies at this height in the main frame; text rectangles are in frame coordinates.
+constexpr int PAGE_TOP = 53;
+
+class HDKPageBase : public wxPanel
+{
+public:
+    HDKPageBase(wxWindow* parent, int id);
+    ~HDKPageBase() override;
+
+    // Draws text wrapped into rect (frame coordinates) on a copy of the
+    // background and puts the rectangle on the screen at once.
+    virtual void DrawTextInRect(wxString text, wxRect rect, wxFont font, wxColour colour);
+    virtual void DrawTitle(wxString title);
+    virtual void DrawSubtitle(wxString subtitle);
+    virtual void DrawDescription(wxString description);
+    virtual void OnPaint(wxPaintEvent& event);
+    virtual void OnSkip(wxCommandEvent& event);
+    virtual void OnBack(wxCommandEvent& event);
+    virtual void OnNext(wxCommandEvent& event);
+    virtual void OnExit(wxCommandEvent& event);
+
+    // Selects the page registered under a page id.
+    void SelectPage(int pageId);
+
+    const wxBitmap& GetBackground() const { return m_background; }
+    wxString GetTitle() const { return m_title; }
+    wxString GetSubtitle() const { return m_subtitle; }
+    wxString GetDescription() const { return m_description; }
+
+protected:
+    void OnButtonDefault(wxCommandEvent& event);
+    // The lines DrawTextInRect draws into a rectangle of this width.
+    static unsigned CharactersPerLine(int width) { return width > 0 ? unsigned(width) / 6 : 0; }
+
+    HPTNotebook* m_notebook;
+    wxBitmap m_background;
+    wxString m_title;
+    wxString m_subtitle;
+    wxString m_description;
+    wxBitmapButton* m_skipButton = nullptr;
+    wxBitmapButton* m_backButton = nullptr;
+    wxBitmapButton* m_nextButton = nullptr;
+    wxBitmapButton* m_exitButton = nullptr;
+    // The paint context while OnPaint runs; text drawing goes there then.
+    wxDC* m_paintDC = nullptr;
+
+private:
+    void HandleSkip(wxCommandEvent& event) { OnSkip(event); }
+    void HandleBack(wxCommandEvent& event) { OnBack(event); }
+    void HandleNext(wxCommandEvent& event) { OnNext(event); }
+    void HandleExit(wxCommandEvent& event) { OnExit(event); }
+    void HandlePaint(wxPaintEvent& event) { OnPaint(event); }
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// Loads a picture of the install folder's "resource" tree as PNG; the path goes
+// through the translation catalog first, so a catalog can give a localised picture.
+wxBitmap LoadPicture(const wxString& path);
+
+// Creates a picture button sized to its picture with a hover picture.
+wxBitmapButton* CreatePictureButton(wxWindow* parent, int id, const wxPoint& position,
+                                    const wxString& picture, const wxString& hover);

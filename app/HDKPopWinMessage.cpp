@@ -1,0 +1,82 @@
+// Shaped message pop-up: background, word-wrapped message and an OK button; Esc and OK end it with 0.
+#include "HDKPopWinMessage.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/region.h>
+
+#include <vector>
+
+#include "HDKPageBase.h"
+#include "TextWrap.h"
+
+HDKPopWinMessage::HDKPopWinMessage(wxWindow* parent, wxString message, const wxString& background,
+                                   const wxColour& transparent, int okId)
+    : wxDialog(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+               wxBORDER_NONE | wxWANTS_CHARS | wxFRAME_SHAPED, wxDialogNameStr),
+      m_message(message)
+{
+    m_background = LoadPicture(background);
+    if (m_background.IsOk()) {
+        SetShape(wxRegion(m_background, transparent, 0));
+        SetClientSize(m_background.GetSize());
+    }
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    CentreOnParent(wxBOTH);
+
+    m_okPicture = LoadPicture("resource/btn_ok.png");
+    const wxBitmap pressed = LoadPicture("resource/btn_ok_on.png");
+    const wxSize size = m_okPicture.IsOk() ? m_okPicture.GetSize() : wxSize(0, 0);
+    m_okButton = new wxBitmapButton(this, okId, m_okPicture, wxPoint(246, 141), size,
+                                    wxBU_EXACTFIT | wxBORDER_NONE);
+    if (pressed.IsOk())
+        m_okButton->SetBitmapPressed(pressed);
+}
+
+std::vector<wxString> HDKPopWinMessage::GetMessageLines() const
+{
+    return WrapForDrawing(m_message, 32);
+}
+
+void HDKPopWinMessage::DrawMessage(wxDC& dc)
+{
+    if (!m_background.IsOk())
+        return;
+    wxBitmap canvas = m_background.GetSubBitmap(wxRect(wxPoint(0, 0), m_background.GetSize()));
+    wxMemoryDC memory(canvas);
+    memory.SetFont(wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    memory.SetTextForeground(*wxBLACK);
+    const std::vector<wxString> lines = GetMessageLines();
+    for (size_t k = 0; k < lines.size(); ++k)
+        memory.DrawText(lines[k], 120, 50 + 14 * int(k));
+    // The message band, kept inside the picture.
+    const wxRect band = wxRect(20, 42, 647, 80).Intersect(wxRect(m_background.GetSize()));
+    dc.Blit(band.GetPosition(), band.GetSize(), &memory, band.GetPosition(), wxCOPY);
+}
+
+void HDKPopWinMessage::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    if (m_background.IsOk())
+        dc.DrawBitmap(m_background, 0, 0, true);
+    DrawMessage(dc);
+}
+
+void HDKPopWinMessage::OnKeyDown(wxKeyEvent& event)
+{
+    // Esc ends the pop-up from whichever of its windows has the focus, and
+    // goes no further (the main frame behind must not see it).
+    if (event.GetKeyCode() == WXK_ESCAPE) {
+        if (IsModal())
+            EndModal(0);
+        return;
+    }
+    event.Skip();
+}
+
+void HDKPopWinMessage::OnOK(wxCommandEvent&)
+{
+    if (IsModal())
+        EndModal(0);
+}

@@ -1,0 +1,33 @@
+// The shaped message pop-up with one OK button that the information and warning pop-ups share.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/dialog.h>
+#include <wx/string.h>
+
+class wxBitmapButton;
+
+class HDKPopWinMessage : public wxDialog
+{
+public:
+    void SetMessage(wxString message) { m_message = message; }
+    wxString GetMessage() const { return m_message; }
+    // The lines the pop-up draws for its message.
+    std::vector<wxString> GetMessageLines() const;
+
+    void OnPaint(wxPaintEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnOK(wxCommandEvent& event);
+
+protected:
+    HDKPopWinMessage(wxWindow* parent, wxString message, const wxString& background,
+                     const wxColour& transparent, int okId);
+    // Draws the message on a copy of the background into dc.
+    void DrawMessage(wxDC& dc);
+
+    wxBitmap m_background;
+    wxBitmap m_okPicture;
+    wxString m_message;
+    wxBitmapButton* m_okButton = nullptr;
+};

@@ -1,0 +1,298 @@
+// Start-up sequence, configuration file, language choice, install folder and autostart.
+#include "HPTApp.h"
+
+#include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/snglinst.h>
+#include <wx/utils.h>
+
+#include <csignal>
+#include <iostream>
+#include <sys/stat.h>
+
+#include "AutoStart.h"
+#include "HDKMainDlg.h"
+#include "HPTGUI.h"
+#include "HPTNotebook.h"
+#include "PageId.h"
+#include "ProgramPath.h"
+#include "UserSettings.h"
+
+HPTApp* g_App = nullptr;
+
+wxBEGIN_EVENT_TABLE(HPTApp, wxApp)
+    EVT_END_SESSION(HPTApp::OnEndSession)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// The languages the program offers; every other choice becomes English.
+const int kAcceptedLanguages[] = {
+    wxLANGUAGE_CHINESE_SIMPLIFIED, wxLANGUAGE_CHINESE_TRADITIONAL, wxLANGUAGE_ENGLISH,
+    wxLANGUAGE_ENGLISH_DENMARK, wxLANGUAGE_FRENCH, wxLANGUAGE_JAPANESE,
+    wxLANGUAGE_RUSSIAN, wxLANGUAGE_SPANISH,
+};
+
+// SEAM(controller): the older-model list lives with the controller's tables.
+const char* const kOlderModels[] = {
+    "HDX-330", "HDX-330 MAX", "StoreCube", "QR-HUB2", "QR-HUB4", "HDX310", "HDX-4400", "HDX-4401",
+};
+
+// The session ends by SIGTERM or SIGHUP; the toolkit calls this from its
+// event loop on the GUI thread, never from inside the signal handler.
+void OnSessionSignal(int)
+{
+    if (g_App)
+        g_App->EndSession();
+}
+
+} // namespace
+
+HPTApp::HPTApp() = default;
+
+HPTApp::~HPTApp()
+{
+    delete m_config;
+    delete m_checker;
+    if (g_App == this)
+        g_App = nullptr;
+}
+
+bool HPTApp::OnInit()
+{
+    if (!wxApp::OnInit())
+        return false;
+    SetSignalHandler(SIGTERM, OnSessionSignal);
+    SetSignalHandler(SIGHUP, OnSessionSignal);
+    return Startup();
+}
+
+bool HPTApp::Startup()
+{
+    m_checker = new wxSingleInstanceChecker("__WX_HARBOR_DEPLOY_KIT__");
+    if (m_checker->IsAnotherRunning()) {
+        ShowMessage(_("Another HDK exists and is running."), _("Caution!"));
+        return false;
+    }
+    g_App = this;
+
+    if (!PrepareDataDir())
+        return false;
+    OpenConfig();
+    if (!CheckInstallLocation())
+        return false;
+    InitLanguage();
+
+    delete wxLog::SetActiveTarget(new wxLogStream(&std::cerr));
+
+    wxLocale::AddCatalogLookupPathPrefix("locale");
+    if (!m_locale.Init(m_language))
+        wxLogWarning("The locale initialization is failed.");
+    if (!m_locale.AddCatalog("HDK"))
+        wxLogError("Couldn't load the HDK catalog for locale file.");
+
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
+        wxImage::AddHandler(new wxGIFHandler);
+    // The frame's icon file is read as an icon picture.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO))
+        wxImage::AddHandler(new wxICOHandler);
+
+    m_mainFrame = new HPTGUI();
+
+    // SEAM(controller): hand the controller its page pointers from the frame
+    // (older install network page, older install page, network picture page,
+    // wizard network check page, wizard apply page), then InitNetwork(m_controller).
+
+    if (m_config->HasGroup("/Selected")) {
+        RestoreSavedDevice();
+        m_mainFrame->m_mainDlg->LayoutButtons();
+        m_mainFrame->SelectPage(PAGE_MAIN);
+    } else {
+        m_mainFrame->SelectPage(PAGE_TOPOLOGY);
+    }
+    SetTopWindow(m_mainFrame);
+
+    // SEAM(xFerry drop window): create xFerryBucket with the main frame as
+    // parent and attach its drop target to the job page.
+    if (m_dropWindow && ShowsDropWindowAlone()) {
+        // SEAM(xFerry drop window): show it with the blend effect.
+        m_mainFrame->Hide();
+    } else {
+        // SEAM(xFerry drop window): hide it.
+        m_mainFrame->Show();
+    }
+
+    // SEAM(xFerry job page): xFerryJobQueueDlg::LoadTasks.
+    return true;
+}
+
+bool HPTApp::PrepareDataDir()
+{
+    m_dataDir = wxGetHomeDir() + wxFILE_SEP_PATH + "HDK";
+    if (wxFileName::DirExists(m_dataDir))
+        return true;
+    if (wxFileName::Exists(m_dataDir)) {
+        // A plain file stands where the folder goes: keep it under a new name.
+        wxString aside = m_dataDir + ".moved";
+        for (int n = 1; wxFileName::Exists(aside); ++n)
+            aside = wxString::Format("%s.moved-%d", m_dataDir, n);
+        if (!wxRenameFile(m_dataDir, aside, false)) {
+            wxLogError("Cannot move the file %s out of the way of the data folder.", m_dataDir);
+            return false;
+        }
+        wxLogWarning("The file %s stood where the data folder goes; it was moved to %s.",
+                     m_dataDir, aside);
+    }
+    if (!wxMkdir(m_dataDir, 0755)) {
+        wxLogError("Cannot create the data folder %s.", m_dataDir);
+        return false;
+    }
+    return true;
+}
+
+void HPTApp::OpenConfig()
+{
+    const wxString path = m_dataDir + wxFILE_SEP_PATH + "HDK.conf";
+    m_config = new wxFileConfig(wxEmptyString, wxEmptyString, path, wxEmptyString,
+                                wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE,
+                                wxConvAuto());
+    // The file holds passwords: readable by its owner only, also when an
+    // earlier version left it readable by others.
+    m_config->SetUmask(0077);
+    if (wxFileName::FileExists(path))
+        chmod(path.fn_str(), S_IRUSR | S_IWUSR);
+}
+
+bool HPTApp::CheckInstallLocation()
+{
+    const wxString programFolder = wxFileName(GetProgramPath()).GetPath();
+    if (!programFolder.empty() && wxFileName::DirExists(programFolder + "/resource")) {
+        wxSetWorkingDirectory(programFolder);
+        return true;
+    }
+    wxString location;
+    if (ReadInstallLocation(location) && wxFileName::DirExists(location + "/resource")) {
+        wxSetWorkingDirectory(location);
+        return true;
+    }
+    ShowMessage(_("The HDK program may be corrupted. Please re-install it."), _("Warning"));
+    return false;
+}
+
+void HPTApp::InitLanguage()
+{
+    wxString text;
+    int language = wxLANGUAGE_UNKNOWN;
+    if (m_config->Read("/General/Language", &text)) {
+        if (const wxLanguageInfo* info = wxLocale::FindLanguageInfo(text))
+            language = info->Language;
+    }
+    bool accepted = false;
+    for (int candidate : kAcceptedLanguages)
+        accepted = accepted || candidate == language;
+    if (!accepted) {
+        language = wxLANGUAGE_ENGLISH;
+        text = "en";
+    }
+    m_language = language;
+    m_config->Write("/General/Language", text);
+    m_config->Flush();
+}
+
+wxString HPTApp::GetSelectedModelID() const
+{
+    // SEAM(controller): m_controller.m_selected->GetModelID().
+    return m_savedModelID;
+}
+
+bool HPTApp::IsOlderModel() const
+{
+    const wxString model = GetSelectedModelID();
+    for (const char* older : kOlderModels)
+        if (model == older)
+            return true;
+    return false;
+}
+
+bool HPTApp::ShowsDropWindowAlone() const
+{
+    const bool olderSaved = m_config->HasGroup("/Selected") && IsOlderModel();
+    return m_config->HasEntry("/xFerry/Username") && !olderSaved;
+}
+
+void HPTApp::RestoreSavedDevice()
+{
+    wxString mac, model;
+    m_config->Read("/Selected/MAC1", &mac);
+    m_config->Read("/Selected/ModelID", &model);
+
+    wxString xferryMAC;
+    if (m_config->Read("/xFerry/MAC", &xferryMAC) && xferryMAC != mac) {
+        // The saved xFerry login belongs to another device.
+        for (const char* key : {"/xFerry/Username", "/xFerry/Password", "/xFerry/RememberMe",
+                                "/xFerry/MAC", "/xFerry/IP", "/xFerry/Port", "/xFerry/ShareList"})
+            m_config->DeleteEntry(key, true);
+        m_config->Flush();
+    }
+
+    m_savedModelID = model;
+    // SEAM(controller): put mac (characters 0, 3, 6, 9, 12, 15) and model into
+    // the selected record, then SendDiscover for an older model, else SendGetConfig.
+    if (m_startupPauseMs > 0)
+        wxMilliSleep(m_startupPauseMs);
+}
+
+void HPTApp::ShowMessage(const wxString& text, const wxString& caption)
+{
+    wxMessageBox(text, caption, wxOK | wxICON_INFORMATION);
+}
+
+void HPTApp::OnEndSession(wxCloseEvent&)
+{
+    EndSession();
+}
+
+void HPTApp::EndSession()
+{
+    ExitMainLoop();
+}
+
+int HPTApp::OnExit()
+{
+    // Windows that save their state to the configuration (the drop window's
+    // position) go first, while the configuration still exists.
+    DeletePendingObjects();
+    while (!wxTopLevelWindows.empty())
+        delete wxTopLevelWindows.GetFirst()->GetData();
+    m_mainFrame = nullptr;
+    m_dropWindow = nullptr;
+    if (m_config) {
+        m_config->Flush();
+        delete m_config;
+        m_config = nullptr;
+    }
+    // SEAM(controller): m_controller.SetConfig(nullptr);
+    return 0;
+}
+
+bool IsAutoStartEnabled()
+{
+    return IsAutoStartEntryPresent();
+}
+
+bool SetAutoStart(bool on)
+{
+    // Linux starts the program itself, wherever the working folder is.
+    if (on)
+        WriteAutoStartEntry(GetProgramPath());
+    else
+        RemoveAutoStartEntry();
+    return true;
+}

@@ -1,0 +1,70 @@
+// Message box of the older install pages, drawn from BMP pictures.
+#include "HPTMessageDlg.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/dcclient.h>
+#include <wx/intl.h>
+
+wxBEGIN_EVENT_TABLE(HPTMessageDlg, wxDialog)
+    EVT_PAINT(HPTMessageDlg::OnPaint)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+wxBitmap LoadBMP(const wxString& path)
+{
+    wxBitmap picture;
+    picture.LoadFile(wxGetTranslation(path), wxBITMAP_TYPE_BMP);
+    return picture;
+}
+
+} // namespace
+
+HPTMessageDlg::HPTMessageDlg()
+    : wxDialog(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+               wxBORDER_SIMPLE | wxWANTS_CHARS)
+{
+    m_background = LoadBMP("resource/message_bg.bmp");
+    if (m_background.IsOk())
+        SetClientSize(m_background.GetSize());
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    CentreOnScreen();
+    m_okPicture = LoadBMP("resource/English/i_ok.bmp");
+    m_okPressedPicture = LoadBMP("resource/English/i_ok_on.bmp");
+    const wxSize size = m_okPicture.IsOk() ? m_okPicture.GetSize() : wxSize(0, 0);
+    m_okButton = new wxBitmapButton(this, wxID_OK, m_okPicture, wxPoint(130, 150), size,
+                                    wxBU_EXACTFIT | wxBORDER_NONE);
+    if (m_okPressedPicture.IsOk())
+        m_okButton->SetBitmapPressed(m_okPressedPicture);
+}
+
+void HPTMessageDlg::SplitMessage(const wxString& message, wxString& first, wxString& second)
+{
+    const int feed = message.Find('\n');
+    if (feed == wxNOT_FOUND) {
+        first = message;
+        second.clear();
+    } else {
+        first = message.Left(feed);
+        second = message.Mid(feed + 1);
+    }
+}
+
+void HPTMessageDlg::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    if (m_background.IsOk())
+        dc.DrawBitmap(m_background, 0, 0, true);
+    dc.SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    dc.SetTextForeground(wxColour(80, 80, 80));
+    wxString first, second;
+    SplitMessage(m_message, first, second);
+    dc.DrawText(first, 70, 50);
+    if (m_message.Find('\n') != wxNOT_FOUND)
+        dc.DrawText(second, 70, 70);
+    const wxBitmap icon = LoadBMP("resource/s_error.bmp");
+    if (icon.IsOk())
+        dc.DrawBitmap(icon, 32, 43, false);
+    if (m_okPicture.IsOk())
+        m_okButton->SetSize(130, 150, m_okPicture.GetWidth(), m_okPicture.GetHeight());
+}

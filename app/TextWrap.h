@@ -1,0 +1,11 @@
+// The lines a window draws for a word-wrapped text.
+#pragma once
+
+#include <wx/string.h>
+
+#include <vector>
+
+// The lines to draw for text at width characters: every line of the wrapped
+// text, up to the first empty one. A word too long for a line is broken into
+// pieces that fit, so no text without blanks (Chinese, Japanese) vanishes.
+std::vector<wxString> WrapForDrawing(const wxString& text, unsigned width);

@@ -1,0 +1,9 @@
+// The older install page: created with its window id; its content comes with its own work.
+#include "HPTInstallDlg.h"
+
+#include "PageId.h"
+
+HPTInstallDlg::HPTInstallDlg(wxWindow* parent)
+    : wxPanel(parent, ID_INSTALL_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
+{
+}
