@@ -19,6 +19,7 @@
 #include "HDKMainDlg.h"
 #include "HPTGUI.h"
 #include "HPTNotebook.h"
+#include "OlderModels.h"
 #include "PageId.h"
 #include "ProgramPath.h"
 #include "UserSettings.h"
@@ -36,11 +37,6 @@ const int kAcceptedLanguages[] = {
     wxLANGUAGE_CHINESE_SIMPLIFIED, wxLANGUAGE_CHINESE_TRADITIONAL, wxLANGUAGE_ENGLISH,
     wxLANGUAGE_ENGLISH_DENMARK, wxLANGUAGE_FRENCH, wxLANGUAGE_JAPANESE,
     wxLANGUAGE_RUSSIAN, wxLANGUAGE_SPANISH,
-};
-
-// SEAM(controller): the older-model list lives with the controller's tables.
-const char* const kOlderModels[] = {
-    "HDX-330", "HDX-330 MAX", "StoreCube", "QR-HUB2", "QR-HUB4", "HDX310", "HDX-4400", "HDX-4401",
 };
 
 // The session ends by SIGTERM or SIGHUP; the toolkit calls this from its
@@ -214,11 +210,7 @@ wxString HPTApp::GetSelectedModelID() const
 
 bool HPTApp::IsOlderModel() const
 {
-    const wxString model = GetSelectedModelID();
-    for (const char* older : kOlderModels)
-        if (model == older)
-            return true;
-    return false;
+    return IsOlderModelID(GetSelectedModelID());
 }
 
 bool HPTApp::ShowsDropWindowAlone() const
