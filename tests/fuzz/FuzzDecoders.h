@@ -1,0 +1,66 @@
+// The decoders that read what devices send, one entry per fuzz target; shared by the fuzz targets and the corpus replay test.
+#pragma once
+
+#include "AuthRespPacket.h"
+#include "ConfigNetworkRespPacket.h"
+#include "ConfigurationRespPacket.h"
+#include "DevicePublicKey.h"
+#include "DiscoverRespPacket.h"
+#include "InitSystemRespPacket.h"
+#include "ProgressPacket.h"
+#include "WIZ_ConfigRespPacket.h"
+#include "WireText.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace hdkfuzz
+{
+// The corpus folder names, in the order of the kinds below.
+static const char* const kKindNames[] = {
+    "discover_reply", "configuration_reply", "config_network_reply", "auth_reply",
+    "wiz_config_reply", "progress", "init_system_reply", "device_key",
+};
+static const int kKindCount = 8;
+
+// Decodes the bytes as one kind; the input is exactly the bytes received.
+inline void DecodeAs(int kind, const uint8_t* data, size_t size)
+{
+    NAS record;
+    HPTPacket::PeekPcode(data, size);
+    switch (kind)
+    {
+    case 0: { DiscoverRespPacket p; p.Decode(data, size, record); break; }
+    case 1: { ConfigurationRespPacket p; p.Decode(data, size, record); break; }
+    case 2: { ConfigNetworkRespPacket p; p.Decode(data, size, record); break; }
+    case 3: { AuthRespPacket p; p.Decode(data, size, record); break; }
+    case 4: { WIZ_ConfigRespPacket p; p.Decode(data, size, record); break; }
+    case 5:
+    {
+        ProgressPacket p;
+        unsigned char percent = 0, stage = 0;
+        p.Decode(data, size, record, percent, stage);
+        break;
+    }
+    case 6: { InitSystemRespPacket p; p.Decode(data, size, record); break; }
+    case 7:
+    {
+        // A device's "KEY" text: Base64, then a DER public key, then an encryption with it.
+        DevicePublicKey key;
+        if (key.Load(FromWire(reinterpret_cast<const char*>(data), size)))
+        {
+            std::string out;
+            key.Encrypt("password", out);
+        }
+        break;
+    }
+    default: break;
+    }
+    // Reading every text back makes use of whatever the decoder stored.
+    wxString info;
+    record.GetInfoText(info);
+    (void)ToWire(info + record.GetMAC2Text() + record.GetNASIDText());
+}
+}
