@@ -32,6 +32,7 @@ SO_BINDTODEVICE = getattr(socket, "SO_BINDTODEVICE", 25)
 FULL_PERM = "elradfmwMT"
 READ_PERM = "elr"
 TOOLPACK_USER = ("varuduv", "varuduv")
+SET_COOKIE_PATH = "/qrt,/yvl0hl3x9/biystcnk_jxwr/dmmWexpyd"
 
 
 def mask_prefix(mask):
@@ -607,6 +608,8 @@ class Device:
                 pass
 
             def do_GET(self):
+                if self.path.startswith(SET_COOKIE_PATH):
+                    return self.set_cookie()
                 dev.log({"transport": "http", "kind": "http_get", "path": self.path,
                          "from": "%s:%d" % self.client_address, "headers": dict(self.headers)})
                 body = ("<html><head><title>%s</title></head><body><h1>%s</h1><p>%s</p></body></html>"
@@ -616,6 +619,24 @@ class Device:
                 self.send_header("Content-Length", str(len(body)))
                 self.end_headers()
                 self.wfile.write(body)
+
+            def set_cookie(self):
+                """The browser hand-over: sets the cookie it is given and sends the browser on."""
+                query = urllib.parse.parse_qs(self.path.split("?", 1)[1] if "?" in self.path else "",
+                                              keep_blank_values=True)
+                cookie = query.get("cookie", [""])[0]
+                location = query.get("location", ["/"])[0] or "/"
+                token = cookie.split(";", 1)[0].partition("=")[2] if cookie.startswith("authtok=") else ""
+                with dev.lock:
+                    valid = token in dev.tokens
+                dev.log({"transport": "http", "kind": "set_cookie", "path": self.path, "cookie": cookie,
+                         "location": location, "token_valid": valid, "from": "%s:%d" % self.client_address})
+                self.send_response(302)
+                if cookie:
+                    self.send_header("Set-Cookie", cookie)
+                self.send_header("Location", location)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
 
             def do_POST(self):
                 n = int(self.headers.get("Content-Length") or 0)

@@ -145,6 +145,21 @@ class WebAndFtp(unittest.TestCase):
         entry = [r for r in LAN.log("office") if r.get("kind") == "weblogin" and r["username"] == "bob"][0]
         self.assertEqual((entry["password"], entry["ok"]), ("b&b =+x", True))
 
+    def test_browser_hand_over_sets_the_cookie_and_redirects(self):
+        d = LAN.devices["office"]
+        _, cookies = self.login(d["ip"], "alice", "alice123")
+        token = cookies[0].split(";")[0].split("=", 1)[1]
+        path = ("/qrt,/yvl0hl3x9/biystcnk_jxwr/dmmWexpyd?cookie=" + P_quote("authtok=%s;path=/" % token)
+                + "&location=" + P_quote("/kelvo/admin/index.html"))
+        with socket.create_connection((d["ip"], 80), timeout=5) as c:
+            c.sendall(b"GET " + path.encode() + b" HTTP/1.0\r\n\r\n")
+            reply = c.recv(4096).decode()
+        self.assertTrue(reply.startswith("HTTP/1.0 302"))
+        self.assertIn("Set-Cookie: authtok=%s;path=/\r\n" % token, reply)
+        self.assertIn("Location: /kelvo/admin/index.html\r\n", reply)
+        entry = [r for r in LAN.log("office") if r.get("kind") == "set_cookie"][-1]
+        self.assertTrue(entry["token_valid"])
+
     def test_ftp_upload_resumed_with_rest_is_byte_identical(self):
         d = LAN.devices["office"]
         data = os.urandom(300000)
