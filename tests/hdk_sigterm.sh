@@ -9,7 +9,7 @@ HOME=$home XDG_CONFIG_HOME=$home/.config unshare -n "$hdk" >"$home/log" 2>&1 &
 pid=$!
 sleep 3
 if ! kill -0 "$pid" 2>/dev/null; then
-  cat "$home/log" >&2; echo "hdk_sigterm: hdk ended by itself" >&2; exit 1
+  wait "$pid"; status=$?; cat "$home/log" >&2; echo "hdk_sigterm: hdk ended by itself (status $status)" >&2; exit 1
 fi
 kill -TERM "$pid"
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
