@@ -80,6 +80,18 @@ class Changes(unittest.TestCase):
         ftp.quit()
 
 
+    def test_wizard_failure_code_leaves_the_volume(self):
+        pc = LAN.pc[0]
+        d = LAN.devices["office"]
+        LAN.ctl("office", {"faults": {"wiz_code": 1, "progress_interval": 0}})
+        block = {"target": d["mac"], "hostname": "OfficeNAS", "ip": d["ip"], "mask": "255.255.255.0"}
+        groups = [[("DEVNODE", "/dev/md0"), ("DISK", "disk1 disk2"), ("INTERFACE", "Internal"), ("FSTYPE", "XFS"),
+                   ("RAIDTYPE", "RAID0")], [("TZCITY", ""), ("TZDATA", ""), ("CURDATE", ""), ("CURTIME", "")]]
+        replies = self.exchange({"code": "WIZ_Config", "mac": pc["mac"], "block": block, "groups": groups})
+        self.assertEqual([r["block"]["stage"] for r in replies[:-1]], [2, 3, 4, 5, 6])
+        self.assertEqual(P.item_dict(replies[-1]["items"])["ERR_CODE"], "1")
+        self.assertEqual(LAN.ctl("office", {})["state"]["volume"]["raidtype"], "RAID1")
+
 
 if __name__ == "__main__":
     unittest.main()
