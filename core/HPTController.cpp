@@ -63,6 +63,15 @@ void DestroySocket(wxSocketBase* socket)
     socket->Destroy();
 }
 
+// Waits for a started connection without dispatching events: replies that arrive meanwhile
+// are handled afterwards, in order. (The connection itself must start non-blocking, or the
+// system's own time-out of two minutes would apply.)
+void WaitForConnection(wxSocketClient& client, int seconds)
+{
+    client.SetFlags(client.GetFlags() | wxSOCKET_BLOCK);
+    client.WaitOnConnect(seconds, 0);
+}
+
 struct SocketDestroyer
 {
     void operator()(wxSocketBase* socket) const { DestroySocket(socket); }
@@ -543,11 +552,9 @@ bool HPTController::TestConnection(NAS& record)
     local.Hostname(localIP);
     local.Service(0);
 
-    // wxSOCKET_BLOCK keeps the wait from dispatching other events: replies that arrive
-    // meanwhile are handled afterwards, in order.
-    std::unique_ptr<wxSocketClient, SocketDestroyer> client(new wxSocketClient(wxSOCKET_BLOCK));
+    std::unique_ptr<wxSocketClient, SocketDestroyer> client(new wxSocketClient(wxSOCKET_NONE));
     client->Connect(remote, local, false);
-    client->WaitOnConnect(TEST_CONNECTION_SECONDS, 0);
+    WaitForConnection(*client, TEST_CONNECTION_SECONDS);
     if (client->IsConnected())
     {
         client->Close();
@@ -657,7 +664,7 @@ bool HPTController::ConnectTCP(NAS& record)
     }
     m_tcpInput.Clear();
 
-    m_tcpClient = new wxSocketClient(wxSOCKET_BLOCK);
+    m_tcpClient = new wxSocketClient(wxSOCKET_NONE);
     wxIPV4address remote;
     remote.Hostname(record.GetIP1());
     remote.Service(TCP_PORT);
@@ -665,7 +672,7 @@ bool HPTController::ConnectTCP(NAS& record)
     m_tcpClient->SetEventHandler(g_SocketHandler, SOCKET_ID_TCP);
     m_tcpClient->Notify(true);
     m_tcpClient->Connect(remote, false);
-    m_tcpClient->WaitOnConnect(CONNECT_TCP_SECONDS, 0);
+    WaitForConnection(*m_tcpClient, CONNECT_TCP_SECONDS);
     return m_tcpClient->IsConnected();
 }
 
