@@ -1,0 +1,271 @@
+// Discovery against simulated devices: keys, maps, reachability, the saved device, dropped datagrams.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <wx/stopwatch.h>
+
+#include "ControllerFixture.h"
+#include "TestLoop.h"
+
+namespace {
+
+size_t OpenFiles()
+{
+    size_t n = 0;
+    if (DIR* dir = opendir("/proc/self/fd"))
+    {
+        while (readdir(dir) != nullptr)
+            ++n;
+        closedir(dir);
+    }
+    return n;
+}
+
+// True when the device logged a Discover sent from this address and port.
+bool HeardDiscoverFrom(const hdktest::SimLan& lan, const std::string& device, const std::string& from)
+{
+    for (const hdktest::SimJson& entry : lan.Log(device, "Discover"))
+        if (entry["from"].Str() == from)
+            return true;
+    return false;
+}
+
+// A Discover reply block: device MAC, status, DHCP, 16-byte name, address, mask, gateway,
+// DNS-auto and two DNS servers.
+std::vector<unsigned char> DiscoverBlock(const unsigned char mac[6], const char* name,
+                                         const unsigned char ip[4])
+{
+    std::vector<unsigned char> b(mac, mac + 6);
+    b.push_back(1);
+    b.push_back(0);
+    std::string n(name);
+    n.resize(16, '\0');
+    b.insert(b.end(), n.begin(), n.end());
+    b.insert(b.end(), ip, ip + 4);
+    const unsigned char mask[4] = {255, 255, 255, 0};
+    b.insert(b.end(), mask, mask + 4);
+    b.insert(b.end(), 4, 0);
+    b.push_back(0);
+    b.insert(b.end(), 8, 0);
+    return b;
+}
+
+} // namespace
+
+using ControllerDiscovery = ControllerFixture;
+
+TEST_F(ControllerDiscovery, KeysDevicesByHeaderVersionIntoWiredAndWirelessMaps)
+{
+    StartLan(R"({"lan": {"subnet": "10.77.0"}, "devices": [
+      {"name": "v1", "model": "HDX-330", "header_version": 1},
+      {"name": "v2", "model": "NAS-460", "header_version": 2},
+      {"name": "v3", "model": "HDX430", "header_version": 3, "url": "http://10.77.0.12:8080/web"},
+      {"name": "wl", "model": "NAS-W220", "header_version": 2, "wireless": true},
+      {"name": "noid", "model": "NAS-460", "header_version": 2, "items_omit": ["NAS_ID"]},
+      {"name": "duo", "model": "HDX-4401", "header_version": 1, "ports": [{"ip": "0.0.0.0"}, {}]},
+      {"name": "duo2", "model": "HDX-4401", "header_version": 1, "ports": 2}
+    ]})");
+    ASSERT_EQ(1u, m_ctrl->m_udpSockets.size());
+    ASSERT_TRUE(DiscoverDevices(7));
+    hdktest::Pump(300); // a second reply of any device would show as an eighth entry
+
+    const struct { const char* key; const char* url; bool wireless; } want[] = {
+        {"02:4e:41:53:00:00", "http://10.77.0.10", false},        // version 1: first MAC
+        {"00:00:41:53:01:00", "http://10.77.0.11", false},        // version 2: identity
+        {"00:00:41:53:02:00", "http://10.77.0.12:8080/web", false}, // version 3: URL as reported
+        {"00:00:41:53:03:00", "http://10.77.0.13", true},
+        {"00:00:00:00:00:00", "http://10.77.0.14", false},        // version 2 without identity
+        {"02:4e:41:53:05:01", "http://10.77.0.15", false},        // first port without address
+        {"02:4e:41:53:06:00", "http://10.77.0.16", false},
+    };
+    EXPECT_EQ(7u, m_ctrl->m_allDevices.size());
+    EXPECT_EQ(6u, m_ctrl->m_wiredDevices.size());
+    EXPECT_EQ(1u, m_ctrl->m_wirelessDevices.size());
+    for (const auto& w : want)
+    {
+        const NASHashMap& map = w.wireless ? m_ctrl->m_wirelessDevices : m_ctrl->m_wiredDevices;
+        const NAS* r = map.Find(w.key);
+        ASSERT_NE(nullptr, r) << w.key;
+        EXPECT_EQ(wxString(w.url), r->GetURL()) << w.key;
+        EXPECT_EQ(NAS_ONLINE, r->m_status) << w.key;
+        EXPECT_EQ(m_ctrl->m_udpSockets[0], r->m_replySocket) << w.key;
+        EXPECT_NE(nullptr, m_ctrl->m_allDevices.Find(w.key)) << w.key;
+    }
+    EXPECT_EQ(7u, m_pages.Count("UpdateDeviceSlots"));
+    EXPECT_TRUE(m_log->Has("pcode is 1")); // our own broadcast, heard back and dropped
+    EXPECT_TRUE(m_log->Has("Status of http://10.77.0.15 is Online"));
+
+    // A new discovery marks the listed devices down until they answer again.
+    NAS* kept = m_ctrl->m_wiredDevices.Find("02:4e:41:53:00:00");
+    m_ctrl->SendDiscover();
+    EXPECT_EQ(NAS_DOWN, kept->m_status);
+    EXPECT_EQ(NAS_ONLINE, m_ctrl->m_allDevices.Find("02:4e:41:53:00:00")->m_status);
+    ASSERT_TRUE(hdktest::WaitFor([&] { return kept->m_status == NAS_ONLINE; }, 8000));
+    EXPECT_EQ(kept, m_ctrl->m_wiredDevices.Find("02:4e:41:53:00:00")); // same record, refreshed in place
+}
+
+TEST_F(ControllerDiscovery, ReachabilityTestOnPort80)
+{
+    StartLan(R"({"devices": [
+      {"name": "up", "status": 1},
+      {"name": "refused", "status": 5, "faults": {"port80": "closed"}},
+      {"name": "dropped", "status": 5, "faults": {"port80": "drop"}}
+    ]})");
+    wxStopWatch watch;
+    ASSERT_TRUE(DiscoverDevices(3, 20000));
+    EXPECT_GE(watch.Time(), 9500); // the silent device is waited for the full 10 seconds
+
+    const char* up = "00:00:41:53:00:00";
+    const char* refused = "00:00:41:53:01:00";
+    const char* dropped = "00:00:41:53:02:00";
+    EXPECT_EQ(NAS_ONLINE, m_ctrl->m_wiredDevices.Find(up)->m_status);
+    EXPECT_EQ(NAS_ONLINE, m_ctrl->m_allDevices.Find(up)->m_status);
+    for (const char* key : {refused, dropped})
+    {
+        EXPECT_EQ(NAS_UNINITIALIZED, m_ctrl->m_wiredDevices.Find(key)->m_status) << key; // as reported
+        EXPECT_EQ(NAS_UNREACHABLE, m_ctrl->m_allDevices.Find(key)->m_status) << key;
+    }
+    EXPECT_TRUE(m_log->Has("TestConnection() to http://10.77.0.10 successes!!!"));
+
+    // Hosts that are no device address fail at once, without a connection; every test's
+    // socket is released whatever the outcome.
+    hdktest::Pump(100);
+    const size_t files = OpenFiles();
+    const struct { const char* url; bool reachable; } cases[] = {
+        {"", false},
+        {"http://", false},
+        {"http://0.0.0.0", false},
+        {"http://nas.local/", false},
+        {"http://10.77.0", false},
+        {"https://10.77.0.10:443/admin", true},
+        {"10.77.0.10", true},
+        {"http://10.77.0.11", false},
+    };
+    for (const auto& c : cases)
+    {
+        NAS record;
+        record.SetURL(c.url);
+        wxStopWatch one;
+        EXPECT_EQ(c.reachable, m_ctrl->TestConnection(record)) << c.url;
+        EXPECT_LT(one.Time(), 2000) << c.url;
+    }
+    hdktest::Pump(100);
+    EXPECT_EQ(files, OpenFiles());
+}
+
+TEST_F(ControllerDiscovery, RefreshesTheSavedDeviceWithItsXFerryShares)
+{
+    StartLan(R"({"devices": [
+      {"name": "office", "model": "HDX430", "hostname": "OfficeNAS"},
+      {"name": "other", "model": "NAS-460", "hostname": "Other"}
+    ]})");
+    m_config->Write("/Selected/MAC1", "02:4E:41:53:00:00"); // written in upper case by hand
+    m_config->Write("/Selected/ModelID", "HDX430");
+    m_config->Write("/xFerry/ShareList", "photo,rw;music,ro;tail");
+    NAS* initial = m_ctrl->m_selected;
+
+    ASSERT_TRUE(DiscoverDevices(2));
+    ASSERT_TRUE(hdktest::WaitFor([&] { return m_pages.Has("RepaintDevicePage"); }, 3000));
+    EXPECT_EQ(initial, m_ctrl->m_selected);
+    EXPECT_EQ("OfficeNAS", m_ctrl->m_selected->GetHostname());
+    EXPECT_EQ(NAS_ONLINE, m_ctrl->m_selected->m_status);
+    wxArrayString shares = m_ctrl->m_selected->GetShares();
+    ASSERT_EQ(2u, shares.size()); // the text after the last ';' is no item
+    EXPECT_EQ("photo,rw", shares[0]);
+    EXPECT_EQ("music,ro", shares[1]);
+    EXPECT_EQ("10.77.0.10", m_config->Read("/xFerry/IP", ""));
+
+    // Selecting a listed device makes its map entry the selected record.
+    NAS* other = m_ctrl->m_wiredDevices.Find("00:00:41:53:01:00");
+    ASSERT_NE(nullptr, other);
+    m_ctrl->SetSelected(other);
+    EXPECT_EQ("02:4e:41:53:01:00", m_config->Read("/Selected/MAC1", ""));
+    EXPECT_EQ("NAS-460", m_config->Read("/Selected/ModelID", ""));
+    m_ctrl->SendDiscover();
+    EXPECT_EQ(NAS_DOWN, m_ctrl->m_selected->m_status); // the marking shows through
+    ASSERT_TRUE(hdktest::WaitFor([&] { return m_pages.Count("RepaintDevicePage") == 2; }, 8000));
+    EXPECT_EQ(other, m_ctrl->m_selected);
+    EXPECT_EQ(NAS_ONLINE, other->m_status);
+    EXPECT_EQ(2u, other->GetShares().size());
+    EXPECT_EQ("10.77.0.11", m_config->Read("/xFerry/IP", ""));
+
+    // A saved MAC text that is short or malformed never matches.
+    for (const char* bad : {"02:4e:41:53:01:0", "02:4e:41:53:01", "02-4e-41-53-01-00", "zz:4e:41:53:01:00"})
+    {
+        m_config->Write("/Selected/MAC1", bad);
+        const size_t slots = m_pages.Count("UpdateDeviceSlots");
+        m_ctrl->SendDiscover();
+        ASSERT_TRUE(hdktest::WaitFor([&] { return m_pages.Count("UpdateDeviceSlots") == slots + 2; }, 8000));
+        hdktest::Pump(200);
+        EXPECT_EQ(2u, m_pages.Count("RepaintDevicePage")) << bad;
+    }
+}
+
+TEST_F(ControllerDiscovery, DropsBadHeadersForeignMACsAndRequestCodes)
+{
+    StartLan(R"({"devices": [{"name": "one"}]})");
+    AddRawHost("10.77.0.99");
+    const unsigned char mac[6] = {0x02, 0x52, 0x41, 0x57, 0x00, 0x01};
+    const unsigned char ip[4] = {10, 77, 0, 99};
+    const std::string ours = PCAdapterMAC(0);
+    std::vector<unsigned char> good = HandPacket(2, ours, DiscoverBlock(mac, "RAW", ip), "MOD_ID:RAW1", 1);
+
+    std::vector<unsigned char> badMagic = good;
+    badMagic[1] = 0x43;
+    std::vector<unsigned char> shortLength = good;
+    shortLength[10] = 0;
+    shortLength[11] = 5;
+    std::vector<unsigned char> eightBytes(good.begin(), good.begin() + 8);
+    std::vector<unsigned char> foreign = HandPacket(2, "02:de:ad:be:ef:01", DiscoverBlock(mac, "RAW", ip), "", 1);
+    std::vector<unsigned char> request = HandPacket(3, ours, DiscoverBlock(mac, "RAW", ip), "", 1);
+    ASSERT_TRUE(DiscoverDevices(1)); // the sockets report input once a request went out
+    const size_t bad = m_log->Count("pcode is -1"), slots = m_pages.Count("UpdateDeviceSlots");
+    for (const auto& p : {badMagic, shortLength, eightBytes, foreign, request})
+        RawSendUDP(p, "10.77.0.1");
+    hdktest::Pump(500);
+    EXPECT_EQ(bad + 3, m_log->Count("pcode is -1"));
+    EXPECT_EQ(2u, m_log->Count("pcode is 2")); // the device's reply and the foreign one
+    EXPECT_TRUE(m_log->Has("pcode is 3"));
+    EXPECT_EQ(1u, m_ctrl->m_allDevices.size());
+    EXPECT_EQ(slots, m_pages.Count("UpdateDeviceSlots"));
+
+    // A header that claims more than arrived is read only as far as the bytes go.
+    std::vector<unsigned char> overlong = good;
+    overlong[11] = 200;
+    RawSendUDP(overlong, "10.77.0.1");
+    ASSERT_TRUE(hdktest::WaitFor([&] { return m_ctrl->m_allDevices.size() == 2; }, 3000));
+    const NAS* raw = m_ctrl->m_wiredDevices.Find("02:52:41:57:00:01");
+    ASSERT_NE(nullptr, raw);
+    EXPECT_EQ("RAW", raw->GetHostname());
+    EXPECT_EQ("RAW1", raw->GetModelID());
+    EXPECT_EQ(NAS_ONLINE, raw->m_status); // as reported: nothing answers on its port 80
+    EXPECT_EQ(NAS_UNREACHABLE, m_ctrl->m_allDevices.Find("02:52:41:57:00:01")->m_status);
+}
+
+TEST_F(ControllerDiscovery, EachAdapterBroadcastsThroughItselfAndHearsItsOwnReplies)
+{
+    StartLan(R"({"lan": {"pc_adapters": [{"address": "10.77.0.1/24", "segment": 1},
+                                        {"address": "10.78.0.1/24", "segment": 2}]},
+      "devices": [
+        {"name": "near", "ports": [{"address": "10.77.0.10/24", "segment": 1}]},
+        {"name": "far", "ports": [{"address": "10.78.0.10/24", "segment": 2}]}
+      ]})", 2);
+    ASSERT_EQ(2u, m_ctrl->m_nics.size());
+    ASSERT_EQ(2u, m_ctrl->m_udpSockets.size());
+    EXPECT_EQ("10.77.0.1", m_ctrl->GetActiveNIC().GetIP()); // the first usable adapter
+    ASSERT_TRUE(DiscoverDevices(2));
+
+    const NAS* near = m_ctrl->m_wiredDevices.Find("00:00:41:53:00:00");
+    const NAS* far = m_ctrl->m_wiredDevices.Find("00:00:41:53:01:00");
+    ASSERT_TRUE(near != nullptr && far != nullptr);
+    EXPECT_EQ(m_ctrl->m_udpSockets[0], near->m_replySocket);
+    EXPECT_EQ(m_ctrl->m_udpSockets[1], far->m_replySocket);
+    EXPECT_EQ(NAS_ONLINE, far->m_status); // tested from the adapter on its subnet
+
+    // Each segment heard exactly one Discover, from its own adapter, naming the active one.
+    EXPECT_TRUE(HeardDiscoverFrom(*m_lan, "near", "10.77.0.1:50127"));
+    EXPECT_TRUE(HeardDiscoverFrom(*m_lan, "far", "10.78.0.1:50127"));
+    EXPECT_EQ(1u, m_lan->Log("near", "Discover").size());
+    EXPECT_EQ(1u, m_lan->Log("far", "Discover").size());
+}

@@ -1,0 +1,109 @@
+// A controller on a simulated LAN: devices from the simulator, recording pages, captured log.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/fileconf.h>
+#include <wx/log.h>
+
+#include "CheckNetPageReport.h"
+#include "DevicePageReport.h"
+#include "GoSetupPageReport.h"
+#include "HPTController.h"
+#include "SimLan.h"
+#include "InitNetworkPageReport.h"
+#include "InstallPageReport.h"
+#include "TopologyPageReport.h"
+
+// Every report the controller makes, one text line per call, in order.
+class RecordingPages : public TopologyPageReport,
+                       public DevicePageReport,
+                       public CheckNetPageReport,
+                       public GoSetupPageReport,
+                       public InitNetworkPageReport,
+                       public InstallPageReport
+{
+public:
+    void UpdateDeviceSlots() override { calls.push_back("UpdateDeviceSlots"); }
+    void RepaintDevicePage() override { calls.push_back("RepaintDevicePage"); }
+    void OnNetworkSetDone(const NAS& reply) override;
+    void OnNetworkSetFailed() override { calls.push_back("OnNetworkSetFailed"); }
+    void SetGauge(int percent) override { calls.push_back("SetGauge " + std::to_string(percent)); }
+    void SetStatusText(const wxString& text) override;
+    void ResetTicks() override { calls.push_back("ResetTicks"); }
+    void UploadToolpack(const NAS& reply) override;
+    void ShowFirmwarePage(bool initDisk) override;
+    void ShowConnectionFail() override { calls.push_back("ShowConnectionFail"); }
+    void OnTaskProgress(int percent) override { calls.push_back("OnTaskProgress " + std::to_string(percent)); }
+    void OnInvalidFirmware() override { calls.push_back("OnInvalidFirmware"); }
+    void OnInitHDDDone() override { calls.push_back("OnInitHDDDone"); }
+    void OnConnectionTimeout() override { calls.push_back("OnConnectionTimeout"); }
+
+    size_t Count(const std::string& call) const;
+    bool Has(const std::string& call) const { return Count(call) > 0; }
+
+    std::vector<std::string> calls;
+};
+
+// Keeps every log message (and still shows it on standard error).
+class LogCapture : public wxLog
+{
+public:
+    LogCapture();
+    ~LogCapture() override;
+    size_t Count(const wxString& message) const;
+    bool Has(const wxString& message) const { return Count(message) > 0; }
+
+    std::vector<wxString> messages;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo& info) override;
+
+private:
+    wxLog* m_previous;
+};
+
+class ControllerFixture : public testing::Test
+{
+protected:
+    void TearDown() override;
+
+    // Brings up the devices of the scenario (JSON text) beside this process, which gets
+    // the PC adapters, then makes the controller (adapters, pages, configuration, sockets).
+    void StartLan(const std::string& scenario, int adapters = 1);
+    void MakeController();
+
+    // Broadcasts a Discover and waits until count devices are listed in m_allDevices.
+    bool DiscoverDevices(size_t count, int ms = 8000);
+
+
+    // A bare host on the LAN (its own namespace and address) that sends what a test gives it.
+    void AddRawHost(const std::string& ip, int segment = 1);
+    void RawSendUDP(const std::vector<unsigned char>& bytes, const std::string& to);
+    // Starts a one-connection TCP server on the raw host at port 50128 that writes the
+    // chunks with a pause between them.
+    void RawServeTCP(const std::vector<std::vector<unsigned char>>& chunks, int pauseMs);
+
+    std::unique_ptr<hdktest::SimLan> m_lan;
+    std::string m_rawNetns;
+    std::string m_configPath;
+    std::unique_ptr<LogCapture> m_log;
+    std::unique_ptr<wxFileConfig> m_config;
+    std::unique_ptr<HPTController> m_ctrl;
+    RecordingPages m_pages;
+};
+
+// Runs a command line; true when it exits with 0.
+bool RunCommand(const std::string& command);
+
+// A reply packet built by hand: header (the PC adapter's MAC), block and text.
+std::vector<unsigned char> HandPacket(unsigned char code, const std::string& mac,
+                                      const std::vector<unsigned char>& block, const std::string& text,
+                                      unsigned char version = 2);
+
+// The MAC every simulated PC adapter n (from 0) carries.
+std::string PCAdapterMAC(int n = 0);
