@@ -41,6 +41,9 @@ def mask_prefix(mask):
 
 
 def same_subnet(a, b, mask):
+    """True when address b lies in the subnet of a port with address a; a port without an address has none."""
+    if P.ip_bytes(a) in (b"\0\0\0\0", b"\xff\xff\xff\xff"):
+        return False
     ma = P.ip_bytes(mask)
     return all((x & m) == (y & m) for x, y, m in zip(P.ip_bytes(a), P.ip_bytes(b), ma))
 

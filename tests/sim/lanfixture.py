@@ -77,11 +77,17 @@ class Lan:
         return s
 
 
-def collect(sock, seconds, skip_codes=(0x01, 0x03, 0x05, 0x07, 0x41, 0x49, 0x91)):
-    """Every datagram that arrives within the time, minus our own requests heard back."""
+def collect(sock, seconds, skip_codes=(0x01, 0x03, 0x05, 0x07, 0x41, 0x49, 0x91), expect=None, tail=0.3):
+    """Every datagram that arrives within the time, minus our own requests heard back.
+
+    With `expect`, stops `tail` seconds after that many have arrived (late extras still count).
+    """
     out = []
     deadline = time.time() + seconds
     while True:
+        if expect is not None and len(out) >= expect:
+            deadline = min(deadline, time.time() + tail)
+            expect = None
         left = deadline - time.time()
         if left <= 0:
             return out

@@ -24,10 +24,10 @@ def tearDownModule():
 
 
 class Changes(unittest.TestCase):
-    def exchange(self, packet, seconds=1.0):
+    def exchange(self, packet, seconds=1.0, expect=None):
         with LAN.pc_socket() as s:
             s.sendto(P.encode(packet), ("255.255.255.255", 50127))
-            return [P.decode(d) for d, _ in collect(s, seconds)]
+            return [P.decode(d) for d, _ in collect(s, seconds, expect=expect)]
 
     def test_configuration_decrypts_passwords_and_changes_what_the_device_reports(self):
         pc = LAN.pc[0]
@@ -41,10 +41,10 @@ class Changes(unittest.TestCase):
                             ("Mask_2", "16777215"), ("Gateway_2", "0"), ("DeviceNum", "2"), ("WebGUIPort", "80"),
                             ("DualPortMode", "1"), ("VOL_FSTYPE", ""), ("VOL_RAIDTYPE", ""), ("VOL_DISK", ""),
                             ("PASS", enc("wrong"))]}
-        replies = self.exchange(packet)
+        replies = self.exchange(packet, expect=1)
         self.assertEqual([(r["kind"], r["block"]["status"]) for r in replies], [("ConfigurationReply", 2)])
         packet["items"][-1] = ("PASS", enc("duoadmin"))
-        replies = self.exchange(packet)
+        replies = self.exchange(packet, expect=1)
         self.assertEqual([(r["kind"], r["block"]["status"], r["block"]["ip"], r["block"]["hostname"])
                           for r in replies], [("ConfigurationReply", 1, "10.77.0.31", "Renamed")])
         self.assertEqual(P.item_dict(replies[0]["items"])["IP_2"], P.ip_to_decimal("10.77.0.32"))
@@ -63,7 +63,7 @@ class Changes(unittest.TestCase):
                    ("RAIDTYPE", "RAID1")],
                   [("TZCITY", "Berlin"), ("TZDATA", "CET"), ("CURDATE", "2026/12/12"), ("CURTIME", "13:00:00")],
                   [("AddedUsers", "dave,davepw,user;erin,erinpw,admin;")], [("ADMIN_PW", "newadmin")]]
-        replies = self.exchange({"code": "WIZ_Config", "mac": pc["mac"], "block": block, "groups": groups}, 3.0)
+        replies = self.exchange({"code": "WIZ_Config", "mac": pc["mac"], "block": block, "groups": groups}, 3.0, expect=7)
         kinds = [r["kind"] for r in replies]
         self.assertEqual(kinds, ["Progress"] * 6 + ["WIZ_ConfigReply"])
         self.assertEqual([r["block"]["stage"] for r in replies[:-1]], [1, 2, 3, 4, 6, 7])
@@ -72,7 +72,7 @@ class Changes(unittest.TestCase):
         self.assertEqual((items["ERR_CODE"], items["AddedUsers"]), ("0", "dave,davepw,user;erin,erinpw,admin;"))
         self.assertEqual(replies[-1]["block"]["status"], 1)
         with LAN.pc_socket() as s:
-            after = [P.decode(x) for x, src in discover(s, pc, 1.0) if src[0] == d["ip"]]
+            after = [P.decode(x) for x, src in discover(s, pc, 1.0, expect=4) if src[0] == d["ip"]]
         self.assertEqual((after[0]["block"]["status"], after[0]["block"]["hostname"]), (1, "NewName"))
         ftp = ftplib.FTP(d["ip"], timeout=10)
         ftp.login("erin", "erinpw")
@@ -87,7 +87,8 @@ class Changes(unittest.TestCase):
         block = {"target": d["mac"], "hostname": "OfficeNAS", "ip": d["ip"], "mask": "255.255.255.0"}
         groups = [[("DEVNODE", "/dev/md0"), ("DISK", "disk1 disk2"), ("INTERFACE", "Internal"), ("FSTYPE", "XFS"),
                    ("RAIDTYPE", "RAID0")], [("TZCITY", ""), ("TZDATA", ""), ("CURDATE", ""), ("CURTIME", "")]]
-        replies = self.exchange({"code": "WIZ_Config", "mac": pc["mac"], "block": block, "groups": groups})
+        replies = self.exchange({"code": "WIZ_Config", "mac": pc["mac"], "block": block, "groups": groups},
+                                expect=6)
         self.assertEqual([r["block"]["stage"] for r in replies[:-1]], [2, 3, 4, 5, 6])
         self.assertEqual(P.item_dict(replies[-1]["items"])["ERR_CODE"], "1")
         self.assertEqual(LAN.ctl("office", {})["state"]["volume"]["raidtype"], "RAID1")

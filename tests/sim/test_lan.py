@@ -45,10 +45,10 @@ def discover_reply(version, pc_mac, dev_mac, status, dhcp, host, ip, mask, gw, d
     return b"\x00\x42" + bytes([version, 0x02]) + mac(pc_mac) + struct.pack(">H", 12 + len(body)) + body
 
 
-def discover(sock, pc, seconds=1.5):
+def discover(sock, pc, seconds=1.5, expect=None):
     sock.sendto(b"\x00\x42\x02\x01" + mac(pc["mac"]) + b"\x00\x14" + quad(pc["ip"]) + quad(pc["mask"]),
                 ("255.255.255.255", 50127))
-    return collect(sock, seconds)
+    return collect(sock, seconds, expect=expect)
 
 
 class Discovery(unittest.TestCase):
@@ -87,7 +87,7 @@ class Discovery(unittest.TestCase):
                 "\tftpPort:21\tdisk1Size:976762584\tdisk2Size:976762584\trevision:r100\tisWireless:N\tPACKET_VER:2"),
         }
         with LAN.pc_socket() as s:
-            replies = discover(s, pc)
+            replies = discover(s, pc, expect=len(LAN.devices))
         by_source = {}
         for data, src in replies:
             by_source.setdefault(src[0], []).append(data)
@@ -105,7 +105,7 @@ class Discovery(unittest.TestCase):
         with LAN.pc_socket() as s:
             s.sendto(P.encode({"code": "GetConfig", "mac": pc["mac"], "block": {"target": "02:4e:41:53:03:00"}}),
                      ("255.255.255.255", 50127))
-            replies = collect(s, 1.0)
+            replies = collect(s, 1.0, expect=1)
         self.assertEqual([src[0] for _, src in replies], ["10.77.0.14"])
         self.assertEqual(P.decode(replies[0][0])["kind"], "DiscoverReply")
         ignored = [r for r in LAN.log("duo") if r.get("kind") == "GetConfig"]
@@ -192,10 +192,10 @@ def P_quote(text):
 
 
 class Requests(unittest.TestCase):
-    def exchange(self, packet, seconds=1.0):
+    def exchange(self, packet, seconds=1.0, expect=1):
         with LAN.pc_socket() as s:
             s.sendto(P.encode(packet), ("255.255.255.255", 50127))
-            return [P.decode(d) for d, _ in collect(s, seconds)]
+            return [P.decode(d) for d, _ in collect(s, seconds, expect=expect)]
 
     def test_auth_codes_and_share_list(self):
         pc = LAN.pc[0]
@@ -235,7 +235,7 @@ class Requests(unittest.TestCase):
                 f.write(b"firmware" * 100)
             rep = request(c, "InstallFirmware")
             self.assertEqual((rep["block"]["status"], P.item_dict(rep["items"])["ERROR"]), (7, "InstallFirmware"))
-            progress = [P.decode(x) for x, _ in collect(s, 0.3)]
+            progress = [P.decode(x) for x, _ in collect(s, 1.0, expect=3)]
             self.assertEqual([p["block"]["percent"] for p in progress], [70, 80, 90])
 
 
@@ -255,7 +255,7 @@ class Faults(unittest.TestCase):
         with LAN.pc_socket() as s:
             start = time.time()
             s.sendto(P.encode(get), ("255.255.255.255", 50127))
-            got = collect(s, 2.0)
+            got = collect(s, 2.0, expect=5)
         self.assertGreaterEqual(time.time() - start, 1.0)
         self.assertEqual(len(got), 5)
         decoded = [P.decode(d) for d, _ in got]
@@ -288,7 +288,7 @@ class Faults(unittest.TestCase):
                                "items": [("DEV_ID", ""), ("MOD_ID", ""), ("URL", ""),
                                          ("ERROR", "WizardNetworkSetting"), ("DDNS", "0")]}),
                      ("255.255.255.255", 50127))
-            got = {x["kind"]: x for x in (P.decode(d) for d, _ in collect(s, 1.0))}
+            got = {x["kind"]: x for x in (P.decode(d) for d, _ in collect(s, 1.0, expect=2))}
         self.assertEqual(P.item_dict(got["AuthReply"]["items"])["ERRCODE"], "2")
         self.assertEqual(got["ConfigNetworkReply"]["block"]["status"], 2)
         self.assertEqual(P.item_dict(got["ConfigNetworkReply"]["items"])["ERROR"], "Other")

@@ -31,7 +31,7 @@ class TwoAdapters(unittest.TestCase):
         with LAN.pc_socket(0) as first, LAN.pc_socket(1) as second:
             # the program sends the active adapter's Discover on every adapter's socket
             second.sendto(discover_packet(active), ("255.255.255.255", 50127))
-            on_second = [(P.decode(d), src[0]) for d, src in collect(second, 1.2)]
+            on_second = [(P.decode(d), src[0]) for d, src in collect(second, 1.2, expect=3)]
             on_first = collect(first, 0.1)
         self.assertEqual(on_first, [])
         by_name = {p["block"]["hostname"]: (p, src) for p, src in on_second}
