@@ -68,8 +68,10 @@ void DestroySocket(wxSocketBase* socket)
 // system's own time-out of two minutes would apply.)
 void WaitForConnection(wxSocketClient& client, int seconds)
 {
-    client.SetFlags(client.GetFlags() | wxSOCKET_BLOCK);
+    const wxSocketFlags flags = client.GetFlags();
+    client.SetFlags(flags | wxSOCKET_BLOCK);
     client.WaitOnConnect(seconds, 0);
+    client.SetFlags(flags); // a blocking socket would report no input events
 }
 
 struct SocketDestroyer

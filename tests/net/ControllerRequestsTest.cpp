@@ -1,0 +1,242 @@
+// Requests against simulated devices: Auth, WIZ_Config with Progress, ConfigNetwork routing, InitSystem.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <wx/socket.h>
+
+#include "ControllerFixture.h"
+#include "TestLoop.h"
+
+namespace {
+
+const char* OFFICE = R"({"devices": [{"name": "office", "model": "HDX430", "status": 5,
+  "accounts": [{"name": "alice", "password": "alice123"}, {"name": "carol", "password": "c", "admin": true}],
+  "shares": [{"name": "public", "perm": "rw"}, {"name": "photo", "perm": "rw"}]}]})";
+
+// A reply block of the InitSystem and Progress kinds: device MAC, status, then one more byte
+// (initialise-disk flag, or percent and stage for Progress).
+std::vector<unsigned char> Block(unsigned char status, std::vector<unsigned char> tail)
+{
+    std::vector<unsigned char> b = {0x02, 0x52, 0x41, 0x57, 0x00, 0x01, status};
+    b.insert(b.end(), tail.begin(), tail.end());
+    return b;
+}
+
+} // namespace
+
+class ControllerRequests : public ControllerFixture
+{
+protected:
+    // The LAN, a discovery, and the device's wired entry as the selected record.
+    void StartAndSelect(const std::string& scenario)
+    {
+        StartLan(scenario);
+        ASSERT_TRUE(DiscoverDevices(m_lan->Devices().size()));
+        m_ctrl->SetSelected(m_ctrl->m_wiredDevices.Find(m_lan->Devices()[0].nasId));
+        ASSERT_NE(nullptr, m_ctrl->m_selected);
+    }
+
+    bool WaitForCall(const std::string& call, size_t count, int ms = 5000)
+    {
+        return hdktest::WaitFor([&] { return m_pages.Count(call) >= count; }, ms);
+    }
+};
+
+TEST_F(ControllerRequests, AuthStoresTheResultAdminFlagAndShares)
+{
+    StartAndSelect(OFFICE);
+    NAS* selected = m_ctrl->m_selected;
+    selected->AddShare("old,rw");
+    const struct { const char* user; const char* password; int result; int admin; size_t shares; } cases[] = {
+        {"alice", "wrong", 2, 0, 1}, // no list in the reply: the shares stay
+        {"nobody", "x", 1, 0, 1},
+        {"alice", "alice123", 0, 0, 2},
+        {"carol", "c", 0, 1, 2},
+    };
+    for (const auto& c : cases)
+    {
+        selected->m_result = AUTH_PENDING;
+        m_ctrl->SendAuth(c.user, c.password, true, false);
+        ASSERT_TRUE(hdktest::WaitFor([&] { return selected->m_result != AUTH_PENDING; }, 5000)) << c.user;
+        EXPECT_EQ(c.result, selected->m_result) << c.user;
+        EXPECT_EQ(c.admin, selected->m_isAdmin) << c.user;
+        EXPECT_EQ(c.shares, selected->GetShares().size()) << c.user;
+    }
+    EXPECT_EQ("public,rw", selected->GetShares()[0]);
+}
+
+TEST_F(ControllerRequests, WizConfigStreamsProgressToTheApplyPageAndEndsWithItsResult)
+{
+    StartAndSelect(OFFICE);
+    NAS* pending = m_ctrl->SnapshotSelected();
+    EXPECT_EQ(m_ctrl->m_pending, pending);
+    EXPECT_EQ(m_ctrl->m_selected->m_mac1, pending->m_mac1);
+    pending->SetNewAdminPassword("newpw");
+    m_ctrl->m_selected->m_result = WIZ_CONFIG_PENDING;
+    m_ctrl->SendWizConfig(*pending);
+    ASSERT_TRUE(hdktest::WaitFor([&] { return m_ctrl->m_selected->m_result != WIZ_CONFIG_PENDING; }, 10000));
+    EXPECT_EQ(WIZ_CONFIG_DONE, m_ctrl->m_selected->m_result);
+
+    // Every Progress packet: gauge, stage text, tick count back to 0, in this order.
+    const std::vector<std::string>& calls = m_pages.calls;
+    std::vector<std::string> texts;
+    size_t i = 0;
+    while (i < calls.size() && calls[i].rfind("SetGauge", 0) != 0)
+        ++i;
+    for (; i + 2 < calls.size() && calls[i].rfind("SetGauge", 0) == 0; i += 3)
+    {
+        EXPECT_EQ(0u, calls[i + 1].rfind("SetStatusText ", 0));
+        EXPECT_EQ("ResetTicks", calls[i + 2]);
+        texts.push_back(calls[i + 1].substr(14));
+    }
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ("Changing the password of admin...", texts[0]);
+    EXPECT_EQ("Setting the hostname...", texts[1]);
+    EXPECT_EQ("SetGauge 100", calls[i - 3]);
+
+    // A record whose replies came in on no socket of ours sends nothing.
+    NAS stray(*pending);
+    stray.m_replySocket = nullptr;
+    m_ctrl->SendWizConfig(stray);
+    hdktest::Pump(700);
+    EXPECT_EQ(1u, m_lan->Log("office", "WIZ_Config").size());
+}
+
+TEST_F(ControllerRequests, ProgressIsKeptInRangeAndGoesToTheInstallPageForHDX310)
+{
+    StartAndSelect(OFFICE);
+    AddRawHost("10.77.0.99");
+    const std::string ours = PCAdapterMAC(0);
+    m_pages.calls.clear();
+    RawSendUDP(HandPacket(9, ours, Block(0, {150, 6}), ""), "10.77.0.1");
+    RawSendUDP(HandPacket(9, ours, Block(0, {20, 8}), ""), "10.77.0.1");
+    ASSERT_TRUE(WaitForCall("ResetTicks", 2));
+    const std::vector<std::string> want = {"SetGauge 100", "SetStatusText Creating volume...", "ResetTicks",
+                                           "SetGauge 20", "SetStatusText ", "ResetTicks"};
+    EXPECT_EQ(want, m_pages.calls);
+    EXPECT_TRUE(m_log->Has("progPercent=150"));
+
+    m_ctrl->m_selected->m_modelID = "HDX310";
+    RawSendUDP(HandPacket(9, ours, Block(7, {80, 0}), ""), "10.77.0.1");
+    ASSERT_TRUE(WaitForCall("OnTaskProgress 80", 1));
+    EXPECT_EQ(1u, m_pages.Count("SetGauge 20"));
+    EXPECT_EQ(2u, m_pages.Count("ResetTicks"));
+}
+
+TEST_F(ControllerRequests, ConfigNetworkRepliesPassTheGateAndAreRoutedByTheirTask)
+{
+    StartAndSelect(OFFICE);
+    NAS* pending = m_ctrl->SnapshotSelected();
+    const std::string mac = m_lan->Devices()[0].mac;
+
+    // Outside the wizard's window the reply is dropped.
+    pending->SetTask("WizardNetworkSetting");
+    m_ctrl->SendConfigNetwork(*pending);
+    ASSERT_FALSE(m_lan->WaitFor("office", "ConfigNetwork").IsNull());
+    hdktest::Pump(700);
+    EXPECT_FALSE(m_pages.Has("OnNetworkSetDone WizardNetworkSetting"));
+
+    m_ctrl->m_acceptNetworkReply = 1;
+    const struct { const char* task; int status; std::string call; } cases[] = {
+        {"WizardNetworkSetting", 0, "OnNetworkSetDone WizardNetworkSetting"},
+        {"WizardNetworkSetting", 2, "OnNetworkSetFailed"},
+        {"NetworkSetting", 0, "UploadToolpack " + mac},
+        {"NetworkSetting", 2, "ShowConnectionFail"},
+        {"ToolPackTransfer", 0, "ShowFirmwarePage 1"}, // an uninitialised device asks for its disk
+        {"ToolPackTransfer", 2, "ShowConnectionFail"},
+        {"SomethingElse", 0, ""},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(m_lan->SetFault("office", "confignet_status", c.status == 2 ? "2" : "null"));
+        const size_t before = m_pages.calls.size();
+        const size_t heard = m_lan->Log("office", "ConfigNetwork").size();
+        pending->SetTask(c.task);
+        m_ctrl->SendConfigNetwork(*pending);
+        if (c.call.empty())
+        {
+            ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("office", "ConfigNetwork").size() > heard; }, 5000));
+            hdktest::Pump(700);
+            EXPECT_EQ(before, m_pages.calls.size()) << c.task;
+            continue;
+        }
+        ASSERT_TRUE(hdktest::WaitFor([&] { return m_pages.calls.size() > before; }, 5000)) << c.task;
+        EXPECT_EQ(c.call, m_pages.calls.back()) << c.task << " " << c.status;
+    }
+    EXPECT_EQ(1, m_ctrl->m_acceptNetworkReply); // only the wizard pages open and close the window
+    // "NetworkSetting" stores the device under its first MAC.
+    EXPECT_NE(nullptr, m_ctrl->m_allDevices.Find(mac));
+    EXPECT_NE(nullptr, m_ctrl->m_wiredDevices.Find(mac));
+}
+
+TEST_F(ControllerRequests, InitSystemOverTCPAndOverUDP)
+{
+    StartAndSelect(R"({"devices": [{"name": "old", "model": "HDX310", "status": 5}]})");
+    NAS device(*m_ctrl->m_selected);
+    device.SetTask("InitHDD");
+    m_ctrl->SendInitSystem(device); // no connection yet: nothing happens
+    ASSERT_TRUE(m_ctrl->ConnectTCP(device));
+
+    m_ctrl->SendInitSystem(device);
+    ASSERT_TRUE(WaitForCall("OnInitHDDDone", 1));
+    EXPECT_TRUE(m_log->Has("TCP packet pcode is 8"));
+    EXPECT_TRUE(m_log->Has("OnInitHDDDone"));
+
+    // No firmware image on the device: it refuses the install.
+    device.SetTask("InstallFirmware");
+    m_ctrl->SendInitSystem(device);
+    ASSERT_TRUE(WaitForCall("OnInvalidFirmware", 1));
+    EXPECT_TRUE(m_log->Has("OnInvalidFirmware"));
+
+    // With an image: Progress packets reach the install page, the reply ends it and closes the connection.
+    {
+        std::ofstream image(m_lan->Devices()[0].ftpRoot + "/sysdisk/ras.bin");
+        image << "firmware";
+    }
+    m_ctrl->SendInitSystem(device);
+    ASSERT_TRUE(WaitForCall("OnTaskProgress 100", 1, 8000));
+    EXPECT_EQ(1u, m_pages.Count("OnTaskProgress 70"));
+    EXPECT_EQ(1u, m_pages.Count("OnTaskProgress 90"));
+    EXPECT_TRUE(m_log->Has("InstalFirmware, OnTaskProgress"));
+    EXPECT_FALSE(m_ctrl->m_tcpClient->IsConnected());
+
+    // The same reply by UDP is routed alike and closes nothing; a new connection replaces the old.
+    ASSERT_TRUE(m_lan->Control("old", R"({"state": {"initsys_reply": "udp"}})")["ok"].Truthy());
+    ASSERT_TRUE(m_ctrl->ConnectTCP(device));
+    device.SetTask("InitHDD");
+    m_ctrl->SendInitSystem(device);
+    ASSERT_TRUE(WaitForCall("OnInitHDDDone", 2));
+    EXPECT_EQ(1u, m_log->Count("OnInitHDDDone"));
+    EXPECT_TRUE(m_ctrl->m_tcpClient->IsConnected());
+
+    // Status 7 with any other task is ignored.
+    ASSERT_TRUE(m_lan->SetFault("old", "wrong_task", "\"Other\""));
+    const size_t before = m_pages.calls.size();
+    m_ctrl->SendInitSystem(device);
+    ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("old", "InitSystem").size() == 5; }, 5000));
+    hdktest::Pump(700);
+    EXPECT_EQ(before, m_pages.calls.size());
+}
+
+TEST_F(ControllerRequests, TCPRepliesAreFramedByTheirLength)
+{
+    StartLan(OFFICE);
+    AddRawHost("10.77.0.99");
+    const std::string ours = PCAdapterMAC(0);
+    std::vector<unsigned char> initDone = HandPacket(8, ours, Block(7, {1}), "ERROR:InitHDD");
+    std::vector<unsigned char> invalid = HandPacket(8, ours, Block(8, {0}), "ERROR:InstallFirmware");
+    std::vector<unsigned char> joined = initDone;
+    joined.insert(joined.end(), invalid.begin(), invalid.end());
+    std::vector<unsigned char> head(initDone.begin(), initDone.begin() + 5), tail(initDone.begin() + 5, initDone.end());
+    RawServeTCP({joined, head, tail}, 400); // two replies in one read, then one split over two
+
+    NAS raw;
+    raw.m_ip1 = "10.77.0.99";
+    ASSERT_TRUE(m_ctrl->ConnectTCP(raw));
+    ASSERT_TRUE(WaitForCall("OnInitHDDDone", 2, 5000));
+    const std::vector<std::string> want = {"OnInitHDDDone", "OnInvalidFirmware", "OnInitHDDDone"};
+    EXPECT_EQ(want, m_pages.calls);
+    EXPECT_EQ(3u, m_log->Count("TCP packet pcode is 8"));
+    EXPECT_FALSE(m_log->Has("TCP packet pcode is -1"));
+}
