@@ -10,6 +10,8 @@
 #include "HPTNotebook.h"
 #include "TextWrap.h"
 
+wxIMPLEMENT_CLASS(HDKPageBase, wxPanel);
+
 wxBEGIN_EVENT_TABLE(HDKPageBase, wxPanel)
     EVT_BUTTON(ID_PAGE_SKIP, HDKPageBase::HandleSkip)
     EVT_BUTTON(ID_PAGE_BACK, HDKPageBase::HandleBack)

@@ -72,6 +72,7 @@ private:
     void HandleExit(wxCommandEvent& event) { OnExit(event); }
     void HandlePaint(wxPaintEvent& event) { OnPaint(event); }
 
+    wxDECLARE_CLASS(HDKPageBase);
     wxDECLARE_EVENT_TABLE();
 };
 

@@ -2,7 +2,6 @@
 #include "HDKPopWinInfo.h"
 
 wxBEGIN_EVENT_TABLE(HDKPopWinInfo, wxDialog)
-    EVT_PAINT(HDKPopWinMessage::OnPaint)
     EVT_KEY_DOWN(HDKPopWinMessage::OnKeyDown)
     EVT_CHAR_HOOK(HDKPopWinMessage::OnKeyDown)
     EVT_BUTTON(ID_INFO_OK, HDKPopWinMessage::OnOK)

@@ -22,13 +22,18 @@ HDKPopWinMessage::HDKPopWinMessage(wxWindow* parent, wxString message, const wxS
         SetShape(wxRegion(m_background, transparent, 0));
         SetClientSize(m_background.GetSize());
     }
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
     CentreOnParent(wxBOTH);
+
+    // The picture is painted by a child that covers the whole pop-up: a shaped
+    // top-level window's own paint does not stay on the screen under GTK 3.
+    m_canvas = new wxWindow(this, wxID_ANY, wxPoint(0, 0), GetClientSize(), wxBORDER_NONE | wxWANTS_CHARS);
+    m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_canvas->Bind(wxEVT_PAINT, &HDKPopWinMessage::OnPaint, this);
 
     m_okPicture = LoadPicture("resource/btn_ok.png");
     const wxBitmap pressed = LoadPicture("resource/btn_ok_on.png");
     const wxSize size = m_okPicture.IsOk() ? m_okPicture.GetSize() : wxSize(0, 0);
-    m_okButton = new wxBitmapButton(this, okId, m_okPicture, wxPoint(246, 141), size,
+    m_okButton = new wxBitmapButton(m_canvas, okId, m_okPicture, wxPoint(246, 141), size,
                                     wxBU_EXACTFIT | wxBORDER_NONE);
     if (pressed.IsOk())
         m_okButton->SetBitmapPressed(pressed);
@@ -57,7 +62,7 @@ void HDKPopWinMessage::DrawMessage(wxDC& dc)
 
 void HDKPopWinMessage::OnPaint(wxPaintEvent&)
 {
-    wxPaintDC dc(this);
+    wxPaintDC dc(m_canvas);
     if (m_background.IsOk())
         dc.DrawBitmap(m_background, 0, 0, true);
     DrawMessage(dc);

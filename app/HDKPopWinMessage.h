@@ -30,4 +30,5 @@ protected:
     wxBitmap m_okPicture;
     wxString m_message;
     wxBitmapButton* m_okButton = nullptr;
+    wxWindow* m_canvas = nullptr; // paints the picture and holds the button
 };

@@ -2,7 +2,6 @@
 #include "HDKPopWinWarning.h"
 
 wxBEGIN_EVENT_TABLE(HDKPopWinWarning, wxDialog)
-    EVT_PAINT(HDKPopWinMessage::OnPaint)
     EVT_KEY_DOWN(HDKPopWinMessage::OnKeyDown)
     EVT_CHAR_HOOK(HDKPopWinMessage::OnKeyDown)
     EVT_BUTTON(ID_WARNING_OK, HDKPopWinMessage::OnOK)

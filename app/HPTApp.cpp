@@ -77,6 +77,9 @@ bool HPTApp::Startup()
     }
     g_App = this;
 
+    // The log goes to standard error from here on, so that what the data
+    // folder step reports is seen even before the language is known.
+    delete wxLog::SetActiveTarget(new wxLogStream(&std::cerr));
     if (!PrepareDataDir())
         return false;
     OpenConfig();

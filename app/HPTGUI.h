@@ -46,7 +46,7 @@ public:
     void SelectPage(int pageId);
     // What the close button and Esc do: hide to the tray, or minimise where
     // there is no tray to bring the frame back from.
-    void HideToTray();
+    virtual void HideToTray();
 
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);

@@ -1,6 +1,8 @@
 // Page notebook: pages are registered and selected by page id.
 #include "HPTNotebook.h"
 
+wxIMPLEMENT_CLASS(HPTNotebook, wxAuiNotebook);
+
 HPTNotebook::HPTNotebook(wxWindow* parent, wxWindowID id, const wxPoint& position,
                          const wxSize& size, long style)
     : wxAuiNotebook(parent, id, position, size, style), m_pageIds(PAGE_ID_COUNT, NO_PAGE)

@@ -25,4 +25,6 @@ public:
 
 private:
     std::vector<int> m_pageIds; // index = page id, value = notebook index or NO_PAGE
+
+    wxDECLARE_CLASS(HPTNotebook);
 };

@@ -2,13 +2,13 @@
 #include "GuiTest.h"
 
 #include <wx/app.h>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
 
 #include <memory>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace hdktest {
 
@@ -89,13 +89,27 @@ wxImage Grab(wxWindow* window)
     window->Refresh();
     window->Update();
     Pump(150);
+    // Read the pixels from the X server itself: a wxScreenDC source is a
+    // cairo surface of the root window that keeps its first snapshot, so a
+    // second grab in the same process would return stale pixels.
     const wxRect rect = window->GetScreenRect();
-    wxBitmap bitmap(rect.width, rect.height, 24);
-    wxMemoryDC memory(bitmap);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
+    wxImage image;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return image;
+    XImage* shot = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y,
+                             unsigned(rect.width), unsigned(rect.height), AllPlanes, ZPixmap);
+    if (shot) {
+        image.Create(rect.width, rect.height);
+        for (int y = 0; y < rect.height; ++y)
+            for (int x = 0; x < rect.width; ++x) {
+                const unsigned long pixel = XGetPixel(shot, x, y);
+                image.SetRGB(x, y, (pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff);
+            }
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+    return image;
 }
 
 wxString ArtifactDir()

@@ -1,0 +1,324 @@
+// Start-up of the application object: single instance, data folder, configuration,
+// install folder, language, saved device and which window is shown; and the end.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/bmpbuttn.h>
+#include <wx/fileconf.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/snglinst.h>
+#include <wx/utils.h>
+
+#include <iostream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <csignal>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "GuiTest.h"
+#include "HPTApp.h"
+#include "HPTGUI.h"
+#include "HPTNotebook.h"
+
+namespace {
+
+// The application object with its message boxes recorded instead of shown.
+class RecordingApp : public HPTApp {
+public:
+    std::vector<std::pair<wxString, wxString>> messages;
+
+protected:
+    void ShowMessage(const wxString& text, const wxString& caption) override
+    {
+        messages.emplace_back(text, caption);
+    }
+};
+
+wxString Home()
+{
+    return wxGetHomeDir();
+}
+
+int ModeOf(const wxString& path)
+{
+    struct stat info {};
+    if (stat(path.fn_str(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+class Startup : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Every test starts from an empty home folder.
+        for (const char* name : {"/HDK", "/.config", "/__WX_HARBOR_DEPLOY_KIT__"})
+            if (wxFileName::Exists(Home() + name))
+                std::system(("rm -rf '" + std::string((Home() + name).utf8_str()) + "'").c_str());
+        m_cwd = wxGetCwd();
+        // A second application object must not replace the harness's one.
+        wxAppConsole* harness = wxApp::GetInstance();
+        m_app = std::make_unique<RecordingApp>();
+        wxApp::SetInstance(harness);
+        m_app->m_startupPauseMs = 0;
+    }
+
+    void TearDown() override
+    {
+        wxAppConsole* harness = wxApp::GetInstance();
+        m_app->OnExit();
+        m_app.reset();
+        wxApp::SetInstance(harness);
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        wxSetWorkingDirectory(m_cwd);
+    }
+
+    // The install folder named by the installer's record.
+    static void SetLocation(const wxString& folder)
+    {
+        wxFileName::Mkdir(Home() + "/.config/Kelvo", 0755, wxPATH_MKDIR_FULL);
+        wxFFile file(Home() + "/.config/Kelvo/HDK.ini", "w");
+        file.Write("LOCATION=" + folder + "\n");
+    }
+
+    // Writes HDK.conf before start-up.
+    static void WriteConfig(const wxString& text)
+    {
+        wxFileName::Mkdir(Home() + "/HDK", 0755, wxPATH_MKDIR_FULL);
+        wxFFile file(Home() + "/HDK/HDK.conf", "w");
+        file.Write(text);
+    }
+
+    static wxString ReadConfig()
+    {
+        wxString text;
+        wxFFile(Home() + "/HDK/HDK.conf").ReadAll(&text);
+        return text;
+    }
+
+    // Runs start-up with the log captured.
+    bool Start()
+    {
+        std::streambuf* saved = std::cerr.rdbuf(m_log.rdbuf());
+        const bool started = m_app->Startup();
+        hdktest::Pump(100);
+        std::cerr.rdbuf(saved);
+        return started;
+    }
+
+    std::unique_ptr<RecordingApp> m_app;
+    std::stringstream m_log;
+    wxString m_cwd;
+};
+
+} // namespace
+
+TEST_F(Startup, FirstStartWithTheInstallFolderFromLocation)
+{
+    // gui_tests lives in tests/, which has no "resource": LOCATION must be used.
+    SetLocation(HDK_BUILD_DIR);
+    ASSERT_TRUE(Start()) << m_log.str();
+    EXPECT_TRUE(m_app->messages.empty());
+    EXPECT_EQ(g_App, m_app.get());
+    EXPECT_EQ(wxGetCwd(), wxString(HDK_BUILD_DIR));
+
+    // The data folder is 0755 (not decimal 755), the configuration 0600.
+    EXPECT_EQ(ModeOf(Home() + "/HDK"), 0755);
+    EXPECT_EQ(ModeOf(Home() + "/HDK/HDK.conf"), 0600);
+    EXPECT_NE(ReadConfig().Find("Language=en"), wxNOT_FOUND) << ReadConfig();
+
+    // No saved device: the main frame shows the network picture page.
+    HPTGUI* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(m_app->GetTopWindow(), frame);
+    EXPECT_EQ(frame->m_notebook->GetCurrentPageId(), PAGE_TOPOLOGY);
+    EXPECT_FALSE(frame->m_discoveryButton->IsShown());
+}
+
+TEST_F(Startup, RefusalsEndStartUpWithTheirMessage)
+{
+    struct Case {
+        const char* name;
+        bool otherInstance;
+        bool location;
+        const char* text;
+        const char* caption;
+    } cases[] = {
+        {"second instance", true, true, "Another HDK exists and is running.", "Caution!"},
+        {"no resource, no LOCATION", false, false,
+         "The HDK program may be corrupted. Please re-install it.", "Warning"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.location)
+            SetLocation(HDK_BUILD_DIR);
+        else
+            SetLocation(Home() + "/nowhere");
+        std::unique_ptr<wxSingleInstanceChecker> other;
+        if (c.otherInstance) {
+            // Another process holds the lock: a child that sleeps with it.
+            const pid_t child = fork();
+            if (child == 0) {
+                wxSingleInstanceChecker holder("__WX_HARBOR_DEPLOY_KIT__");
+                sleep(5);
+                _exit(0);
+            }
+            hdktest::WaitFor([] { return wxFileName::FileExists(Home() + "/__WX_HARBOR_DEPLOY_KIT__"); }, 3000);
+            EXPECT_FALSE(Start());
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        } else {
+            EXPECT_FALSE(Start());
+        }
+        ASSERT_EQ(m_app->messages.size(), 1u);
+        EXPECT_EQ(m_app->messages[0].first, c.text);
+        EXPECT_EQ(m_app->messages[0].second, c.caption);
+        EXPECT_EQ(m_app->GetMainFrame(), nullptr);
+    }
+}
+
+TEST_F(Startup, LanguageIsKeptWhenAcceptedAndEnglishOtherwise)
+{
+    struct Case { const char* stored; const char* written; int language; } cases[] = {
+        {"fr", "fr", wxLANGUAGE_FRENCH},
+        {"ja", "ja", wxLANGUAGE_JAPANESE},
+        {"zh_TW", "zh_TW", wxLANGUAGE_CHINESE_TRADITIONAL},
+        {"es", "es", wxLANGUAGE_SPANISH},
+        {"xx", "en", wxLANGUAGE_ENGLISH},
+        {"de", "en", wxLANGUAGE_ENGLISH}, // a real language, but not one the program offers
+        {"", "en", wxLANGUAGE_ENGLISH},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TearDown();
+        SetUp();
+        SetLocation(HDK_BUILD_DIR);
+        WriteConfig(wxString("[General]\nLanguage=") + c.stored + "\n");
+        ASSERT_TRUE(Start()) << m_log.str();
+        EXPECT_EQ(m_app->GetLanguage(), c.language);
+        EXPECT_NE(ReadConfig().Find(wxString("Language=") + c.written + "\n"), wxNOT_FOUND)
+            << ReadConfig();
+    }
+}
+
+TEST_F(Startup, SavedDeviceShowsTheDevicePageAndPurgesAnotherDevicesXFerryLogin)
+{
+    struct Case { const char* xferryMAC; bool purged; } cases[] = {
+        {"00:11:22:33:44:55", false},
+        {"00:11:22:33:44:AA", true},
+        {"00:11:22:33:44:5A", true}, // differs from the saved "...:5a" only in letter case
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xferryMAC);
+        TearDown();
+        SetUp();
+        SetLocation(HDK_BUILD_DIR);
+        WriteConfig(wxString("[Selected]\nMAC1=00:11:22:33:44:5") + (c.purged ? "a" : "5") +
+                    "\nModelID=HDX-331\n"
+                    "[xFerry]\nUsername=anna\nPassword=c2VjcmV0LXBhc3M=\nRememberMe=1\n"
+                    "MAC=" + c.xferryMAC + "\nIP=10.0.0.9\nPort=21\nShareList=public,1;\n"
+                    "x=120\n");
+        ASSERT_TRUE(Start()) << m_log.str();
+        EXPECT_EQ(m_app->GetMainFrame()->m_notebook->GetCurrentPageId(), PAGE_MAIN);
+        const wxString text = ReadConfig();
+        for (const char* key : {"Username=", "Password=", "RememberMe=", "MAC=", "IP=", "Port=",
+                                "ShareList="})
+            EXPECT_EQ(text.Find(wxString("\n") + key) == wxNOT_FOUND, c.purged) << key << "\n" << text;
+        // The drop window's own keys stay.
+        EXPECT_NE(text.Find("\nx=120"), wxNOT_FOUND) << text;
+    }
+}
+
+TEST_F(Startup, DropWindowAloneOnlyForANewerOrNoSavedDevice)
+{
+    struct Case { const char* config; bool alone; } cases[] = {
+        {"[xFerry]\nUsername=anna\n", true},
+        {"[Selected]\nMAC1=00:11:22:33:44:55\nModelID=HDX-331\n[xFerry]\nUsername=anna\nMAC=00:11:22:33:44:55\n", true},
+        {"[Selected]\nMAC1=00:11:22:33:44:55\nModelID=HDX-330 MAX\n[xFerry]\nUsername=anna\nMAC=00:11:22:33:44:55\n", false},
+        {"[Selected]\nMAC1=00:11:22:33:44:55\nModelID=HDX-331\n", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        TearDown();
+        SetUp();
+        SetLocation(HDK_BUILD_DIR);
+        WriteConfig(c.config);
+        ASSERT_TRUE(Start()) << m_log.str();
+        EXPECT_EQ(m_app->ShowsDropWindowAlone(), c.alone);
+        // Until the drop window exists the main frame is what the user sees.
+        EXPECT_TRUE(m_app->GetMainFrame()->IsShown());
+    }
+}
+
+TEST_F(Startup, AFileNamedHDKIsMovedAsideNotDeleted)
+{
+    SetLocation(HDK_BUILD_DIR);
+    {
+        wxFFile file(Home() + "/HDK", "w");
+        file.Write(wxString("keep me"));
+    }
+    ASSERT_TRUE(Start()) << m_log.str();
+    EXPECT_TRUE(wxFileName::DirExists(Home() + "/HDK"));
+    const wxString aside = Home() + "/HDK.moved";
+    wxString kept;
+    ASSERT_TRUE(wxFFile(aside).ReadAll(&kept));
+    EXPECT_EQ(kept, "keep me");
+    EXPECT_NE(m_log.str().find(std::string(aside.utf8_str())), std::string::npos) << m_log.str();
+}
+
+TEST_F(Startup, ConfigurationFromAnEarlierVersionBecomesOwnerOnly)
+{
+    SetLocation(HDK_BUILD_DIR);
+    WriteConfig("[General]\nLanguage=en\n");
+    chmod((Home() + "/HDK/HDK.conf").fn_str(), 0644);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ModeOf(Home() + "/HDK/HDK.conf"), 0600);
+}
+
+TEST_F(Startup, PasswordsNeverReachTheLog)
+{
+    SetLocation(HDK_BUILD_DIR);
+    WriteConfig("[Selected]\nMAC1=00:11:22:33:44:55\nModelID=HDX-331\n"
+                "[Mount]\nUsername=admin\nPassword=bW91bnQtc2VjcmV0\n"
+                "[Web]\nUsername=admin\nPassword=d2ViLXNlY3JldA==\n"
+                "[xFerry]\nUsername=anna\nPassword=eGZlcnJ5LXNlY3JldA==\nMAC=00:11:22:33:44:66\n");
+    wxLog::SetVerbose(true);
+    ASSERT_TRUE(Start());
+    const std::string log = m_log.str();
+    for (const char* secret : {"bW91bnQtc2VjcmV0", "mount-secret", "d2ViLXNlY3JldA==", "web-secret",
+                               "eGZlcnJ5LXNlY3JldA==", "xferry-secret"})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in\n" << log;
+}
+
+// A window that saves its state to the configuration when it is destroyed,
+// as the xFerry drop window does.
+class SavesOnDestroy : public wxFrame {
+public:
+    SavesOnDestroy() : wxFrame(nullptr, wxID_ANY, "saves") {}
+    ~SavesOnDestroy() override
+    {
+        g_App->GetConfig()->Write("/xFerry/x", 321);
+    }
+};
+
+TEST_F(Startup, EndOfSessionDestroysWindowsBeforeReleasingTheConfiguration)
+{
+    SetLocation(HDK_BUILD_DIR);
+    ASSERT_TRUE(Start());
+    new SavesOnDestroy;
+    m_app->EndSession();
+    EXPECT_EQ(m_app->OnExit(), 0);
+    EXPECT_EQ(m_app->GetConfig(), nullptr);
+    EXPECT_EQ(m_app->GetMainFrame(), nullptr);
+    EXPECT_NE(ReadConfig().Find("x=321"), wxNOT_FOUND) << ReadConfig();
+}
