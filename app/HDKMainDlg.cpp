@@ -15,3 +15,8 @@ void HDKMainDlg::ResetButtons()
 void HDKMainDlg::LayoutButtons()
 {
 }
+
+void HDKMainDlg::RepaintDevicePage()
+{
+    Refresh(true, nullptr);
+}

@@ -3,9 +3,10 @@
 
 #include <wx/string.h>
 
+#include "DevicePageReport.h"
 #include "HDKPageBase.h"
 
-class HDKMainDlg : public HDKPageBase
+class HDKMainDlg : public HDKPageBase, public DevicePageReport
 {
 public:
     explicit HDKMainDlg(wxWindow* parent);
@@ -13,4 +14,6 @@ public:
     void ResetButtons();
     // Left for this page's own work: does nothing yet.
     void LayoutButtons();
+    // The saved device answered: repaint the whole page.
+    void RepaintDevicePage() override;
 };

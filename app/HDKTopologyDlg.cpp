@@ -11,3 +11,7 @@ HDKTopologyDlg::HDKTopologyDlg(wxWindow* parent)
 void HDKTopologyDlg::StartDiscovery()
 {
 }
+
+void HDKTopologyDlg::UpdateDeviceSlots()
+{
+}

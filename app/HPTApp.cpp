@@ -11,14 +11,21 @@
 #include <wx/snglinst.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <sys/stat.h>
 
 #include "AutoStart.h"
+#include "HDKConfigWiz_CheckNet.h"
+#include "HDKConfigWiz_GoSetup.h"
 #include "HDKMainDlg.h"
+#include "HDKTopologyDlg.h"
 #include "HPTGUI.h"
+#include "HPTInitNetworkDlg.h"
+#include "HPTInstallDlg.h"
 #include "HPTNotebook.h"
+#include "MACText.h"
 #include "OlderModels.h"
 #include "PageId.h"
 #include "ProgramPath.h"
@@ -105,9 +112,14 @@ bool HPTApp::Startup()
 
     m_mainFrame = new HPTGUI();
 
-    // SEAM(controller): hand the controller its page pointers from the frame
-    // (older install network page, older install page, network picture page,
-    // wizard network check page, wizard apply page), then InitNetwork(m_controller).
+    m_controller.SetConfig(m_config);
+    m_controller.m_initNetworkPage = m_mainFrame->m_initNetworkDlg;
+    m_controller.m_installPage = m_mainFrame->m_installDlg;
+    m_controller.m_topologyPage = m_mainFrame->m_topologyDlg;
+    m_controller.m_checkNetPage = m_mainFrame->m_checkNetPage;
+    m_controller.m_goSetupPage = m_mainFrame->m_goSetupPage;
+    m_controller.m_devicePage = m_mainFrame->m_mainDlg;
+    InitNetwork(m_controller);
 
     if (m_config->HasGroup("/Selected")) {
         RestoreSavedDevice();
@@ -207,8 +219,7 @@ void HPTApp::InitLanguage()
 
 wxString HPTApp::GetSelectedModelID() const
 {
-    // SEAM(controller): m_controller.m_selected->GetModelID().
-    return m_savedModelID;
+    return m_controller.m_selected->GetModelID();
 }
 
 bool HPTApp::IsOlderModel() const
@@ -237,9 +248,15 @@ void HPTApp::RestoreSavedDevice()
         m_config->Flush();
     }
 
-    m_savedModelID = model;
-    // SEAM(controller): put mac (characters 0, 3, 6, 9, 12, 15) and model into
-    // the selected record, then SendDiscover for an older model, else SendGetConfig.
+    // A MAC text that is not six two-digit numbers leaves the record's MAC as it is.
+    unsigned char bytes[6];
+    if (ParseMACText(mac, bytes))
+        std::copy(bytes, bytes + 6, m_controller.m_selected->m_mac1.begin());
+    m_controller.m_selected->m_modelID = model;
+    if (IsOlderModel())
+        m_controller.SendDiscover();
+    else
+        m_controller.SendGetConfig();
     if (m_startupPauseMs > 0)
         wxMilliSleep(m_startupPauseMs);
 }
@@ -263,17 +280,24 @@ int HPTApp::OnExit()
 {
     // Windows that save their state to the configuration (the drop window's
     // position) go first, while the configuration still exists.
+    // The pages go with the windows: the controller reports to none of them from here on.
+    m_controller.m_initNetworkPage = nullptr;
+    m_controller.m_installPage = nullptr;
+    m_controller.m_topologyPage = nullptr;
+    m_controller.m_checkNetPage = nullptr;
+    m_controller.m_goSetupPage = nullptr;
+    m_controller.m_devicePage = nullptr;
     DeletePendingObjects();
     while (!wxTopLevelWindows.empty())
         delete wxTopLevelWindows.GetFirst()->GetData();
     m_mainFrame = nullptr;
     m_dropWindow = nullptr;
+    m_controller.SetConfig(nullptr);
     if (m_config) {
         m_config->Flush();
         delete m_config;
         m_config = nullptr;
     }
-    // SEAM(controller): m_controller.SetConfig(nullptr);
     return 0;
 }
 

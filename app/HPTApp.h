@@ -5,6 +5,8 @@
 #include <wx/intl.h>
 #include <wx/string.h>
 
+#include "HPTController.h"
+
 class HPTGUI;
 class xFerryBucket;
 class wxFileConfig;
@@ -39,7 +41,7 @@ public:
     wxFileConfig* GetConfig() const { return m_config; }
     int GetLanguage() const { return m_language; }
 
-    // SEAM(controller): HPTController m_controller; (by value, first member)
+    HPTController m_controller;
     HPTGUI* m_mainFrame = nullptr;
     xFerryBucket* m_dropWindow = nullptr; // SEAM(xFerry drop window)
     wxSingleInstanceChecker* m_checker = nullptr;
@@ -60,8 +62,6 @@ private:
     bool PrepareDataDir();
     void OpenConfig();
     void RestoreSavedDevice();
-
-    wxString m_savedModelID; // SEAM(controller): held by the selected record
 
     wxDECLARE_EVENT_TABLE();
 };

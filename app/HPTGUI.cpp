@@ -260,13 +260,12 @@ void HPTGUI::OnPageChanged(wxAuiNotebookEvent&)
         m_passwdPage->Clear();
         break;
     case PAGE_START:
-        // SEAM(controller): g_App->m_controller.SnapshotSelected();
+        g_App->m_controller.SnapshotSelected();
         m_startPage->Clear();
         break;
     case PAGE_MOUNT_DRIVE:
-        // SEAM(controller): the selected record's host name and first IP.
-        m_mountNetDrive->SetHostname(wxString());
-        m_mountNetDrive->SetIP(wxString());
+        m_mountNetDrive->SetHostname(g_App->m_controller.m_selected->GetHostname());
+        m_mountNetDrive->SetIP(g_App->m_controller.m_selected->GetIP1());
         m_mountNetDrive->LoadDriveLetters();
         m_mountNetDrive->LoadShares();
         m_mountNetDrive->LoadMappedDrives();

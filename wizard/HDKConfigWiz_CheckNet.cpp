@@ -7,3 +7,11 @@ HDKConfigWiz_CheckNet::HDKConfigWiz_CheckNet(wxWindow* parent)
     : HDKPageBase(parent, ID_CHECKNET_PAGE)
 {
 }
+
+void HDKConfigWiz_CheckNet::OnNetworkSetDone(const NAS&)
+{
+}
+
+void HDKConfigWiz_CheckNet::OnNetworkSetFailed()
+{
+}

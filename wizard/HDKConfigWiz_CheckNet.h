@@ -3,10 +3,14 @@
 
 #include <wx/string.h>
 
+#include "CheckNetPageReport.h"
 #include "HDKPageBase.h"
 
-class HDKConfigWiz_CheckNet : public HDKPageBase
+class HDKConfigWiz_CheckNet : public HDKPageBase, public CheckNetPageReport
 {
 public:
     explicit HDKConfigWiz_CheckNet(wxWindow* parent);
+    // Left for this page's own work: do nothing yet.
+    void OnNetworkSetDone(const NAS& reply) override;
+    void OnNetworkSetFailed() override;
 };

@@ -7,3 +7,15 @@ HDKConfigWiz_GoSetup::HDKConfigWiz_GoSetup(wxWindow* parent)
     : HDKPageBase(parent, ID_GOSETUP_PAGE)
 {
 }
+
+void HDKConfigWiz_GoSetup::SetGauge(int)
+{
+}
+
+void HDKConfigWiz_GoSetup::SetStatusText(const wxString&)
+{
+}
+
+void HDKConfigWiz_GoSetup::ResetTicks()
+{
+}

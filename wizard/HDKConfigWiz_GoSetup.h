@@ -3,10 +3,15 @@
 
 #include <wx/string.h>
 
+#include "GoSetupPageReport.h"
 #include "HDKPageBase.h"
 
-class HDKConfigWiz_GoSetup : public HDKPageBase
+class HDKConfigWiz_GoSetup : public HDKPageBase, public GoSetupPageReport
 {
 public:
     explicit HDKConfigWiz_GoSetup(wxWindow* parent);
+    // Left for this page's own work: do nothing yet.
+    void SetGauge(int percent) override;
+    void SetStatusText(const wxString& text) override;
+    void ResetTicks() override;
 };

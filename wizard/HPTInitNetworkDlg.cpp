@@ -7,3 +7,15 @@ HPTInitNetworkDlg::HPTInitNetworkDlg(wxWindow* parent)
     : wxPanel(parent, ID_INIT_NETWORK_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
 {
 }
+
+void HPTInitNetworkDlg::UploadToolpack(const NAS&)
+{
+}
+
+void HPTInitNetworkDlg::ShowFirmwarePage(bool)
+{
+}
+
+void HPTInitNetworkDlg::ShowConnectionFail()
+{
+}

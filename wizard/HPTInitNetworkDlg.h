@@ -5,8 +5,14 @@
 
 #include <wx/panel.h>
 
-class HPTInitNetworkDlg : public wxPanel
+#include "InitNetworkPageReport.h"
+
+class HPTInitNetworkDlg : public wxPanel, public InitNetworkPageReport
 {
 public:
     explicit HPTInitNetworkDlg(wxWindow* parent);
+    // Left for this page's own work: do nothing yet.
+    void UploadToolpack(const NAS& reply) override;
+    void ShowFirmwarePage(bool initDisk) override;
+    void ShowConnectionFail() override;
 };

@@ -7,3 +7,19 @@ HPTInstallDlg::HPTInstallDlg(wxWindow* parent)
     : wxPanel(parent, ID_INSTALL_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
 {
 }
+
+void HPTInstallDlg::OnTaskProgress(int)
+{
+}
+
+void HPTInstallDlg::OnInvalidFirmware()
+{
+}
+
+void HPTInstallDlg::OnInitHDDDone()
+{
+}
+
+void HPTInstallDlg::OnConnectionTimeout()
+{
+}

@@ -5,8 +5,15 @@
 
 #include <wx/panel.h>
 
-class HPTInstallDlg : public wxPanel
+#include "InstallPageReport.h"
+
+class HPTInstallDlg : public wxPanel, public InstallPageReport
 {
 public:
     explicit HPTInstallDlg(wxWindow* parent);
+    // Left for this page's own work: do nothing yet.
+    void OnTaskProgress(int percent) override;
+    void OnInvalidFirmware() override;
+    void OnInitHDDDone() override;
+    void OnConnectionTimeout() override;
 };
