@@ -7,7 +7,6 @@
 #include <wx/config.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/utils.h>
 #include <wx/socket.h>
 
 #include "CheckNetPageReport.h"
@@ -170,8 +169,7 @@ int HPTController::OpenUDPSockets()
         if (!socket->SetOption(SOL_SOCKET, SO_BINDTODEVICE, device.c_str(),
                                static_cast<int>(device.size() + 1)))
         {
-            wxLogMessage("Error at wxDatagramSocket(): %d (%s: %s)", static_cast<int>(wxSOCKET_OPTERR),
-                         nic.GetName(), wxSysErrorMsgStr());
+            wxLogMessage("Error at wxDatagramSocket(): %d", static_cast<int>(wxSOCKET_OPTERR));
             DestroySocket(socket);
             continue;
         }
