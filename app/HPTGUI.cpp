@@ -43,6 +43,7 @@
 #include "HPTInitNetworkDlg.h"
 #include "HPTInstallDlg.h"
 #include "HPTNotebook.h"
+#include "NAS.h"
 #include "xFerryJobQueueDlg.h"
 
 wxBEGIN_EVENT_TABLE(HPTGUI, wxFrame)
@@ -260,12 +261,15 @@ void HPTGUI::OnPageChanged(wxAuiNotebookEvent&)
         m_passwdPage->Clear();
         break;
     case PAGE_START:
-        g_App->m_controller.SnapshotSelected();
+        if (g_App) // a frame without the application (tests) has no controller
+            g_App->m_controller.SnapshotSelected();
         m_startPage->Clear();
         break;
     case PAGE_MOUNT_DRIVE:
-        m_mountNetDrive->SetHostname(g_App->m_controller.m_selected->GetHostname());
-        m_mountNetDrive->SetIP(g_App->m_controller.m_selected->GetIP1());
+        if (g_App) {
+            m_mountNetDrive->SetHostname(g_App->m_controller.m_selected->GetHostname());
+            m_mountNetDrive->SetIP(g_App->m_controller.m_selected->GetIP1());
+        }
         m_mountNetDrive->LoadDriveLetters();
         m_mountNetDrive->LoadShares();
         m_mountNetDrive->LoadMappedDrives();

@@ -25,6 +25,7 @@
 #include "HPTApp.h"
 #include "HPTGUI.h"
 #include "HPTNotebook.h"
+#include "NAS.h"
 
 namespace {
 
@@ -321,4 +322,28 @@ TEST_F(Startup, EndOfSessionDestroysWindowsBeforeReleasingTheConfiguration)
     EXPECT_EQ(m_app->GetConfig(), nullptr);
     EXPECT_EQ(m_app->GetMainFrame(), nullptr);
     EXPECT_NE(ReadConfig().Find("x=321"), wxNOT_FOUND) << ReadConfig();
+}
+
+TEST_F(Startup, PageChangesPrepareTheirPages)
+{
+    SetLocation(HDK_BUILD_DIR);
+    WriteConfig("[Selected]\nMAC1=00:11:22:33:44:55\nModelID=HDX-331\n");
+    ASSERT_TRUE(Start());
+    HPTController& controller = m_app->m_controller;
+    EXPECT_EQ(controller.m_selected->GetMAC1Text(), "00:11:22:33:44:55");
+    EXPECT_EQ(m_app->GetSelectedModelID(), "HDX-331");
+    EXPECT_FALSE(m_app->IsOlderModel());
+
+    // The wizard's Start page gets a fresh copy of the selected record every
+    // time it becomes current, whatever the wizard filled in before.
+    HPTGUI* frame = m_app->GetMainFrame();
+    frame->SelectPage(PAGE_START);
+    NAS* first = controller.m_pending;
+    ASSERT_NE(first, nullptr);
+    first->SetAdminPassword("typed before");
+    frame->SelectPage(PAGE_GENERAL);
+    frame->SelectPage(PAGE_START);
+    ASSERT_NE(controller.m_pending, nullptr);
+    EXPECT_EQ(controller.m_pending->GetAdminPassword(), "");
+    EXPECT_EQ(controller.m_pending->GetModelID(), "HDX-331");
 }
