@@ -26,6 +26,7 @@
 #include "HPTGUI.h"
 #include "HPTNotebook.h"
 #include "NAS.h"
+#include "ProgramPath.h"
 
 namespace {
 
@@ -346,4 +347,17 @@ TEST_F(Startup, PageChangesPrepareTheirPages)
     ASSERT_NE(controller.m_pending, nullptr);
     EXPECT_EQ(controller.m_pending->GetAdminPassword(), "");
     EXPECT_EQ(controller.m_pending->GetModelID(), "HDX-331");
+}
+
+TEST_F(Startup, AutoStartSwitchesTheSessionEntry)
+{
+    EXPECT_FALSE(IsAutoStartEnabled());
+    EXPECT_TRUE(SetAutoStart(true));
+    EXPECT_TRUE(IsAutoStartEnabled());
+    wxString entry;
+    ASSERT_TRUE(wxFFile(Home() + "/.config/autostart/HDK.desktop").ReadAll(&entry));
+    // The entry starts this very program.
+    EXPECT_NE(entry.Find("\nExec=" + GetProgramPath() + "\n"), wxNOT_FOUND) << entry;
+    EXPECT_TRUE(SetAutoStart(false));
+    EXPECT_FALSE(IsAutoStartEnabled());
 }
