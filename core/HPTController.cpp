@@ -186,6 +186,19 @@ void HPTController::SendOn(wxDatagramSocket* socket, const unsigned char* bytes,
     wxIPV4address broadcast;
     broadcast.BroadcastAddress();
     broadcast.Service(m_port);
+    if (m_listening.insert(socket).second)
+    {
+        // A datagram that came in while the socket reported nothing would keep it deaf until
+        // read; nothing that arrived before our first request was asked for.
+        unsigned char stale[MAX_PACKET];
+        wxIPV4address sender;
+        for (int i = 0; i < 256; ++i)
+        {
+            socket->RecvFrom(sender, stale, sizeof stale);
+            if (socket->LastCount() == 0)
+                break;
+        }
+    }
     socket->Notify(true);
     socket->SendTo(broadcast, bytes, static_cast<wxUint32>(count));
 }

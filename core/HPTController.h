@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <wx/string.h>
@@ -109,6 +110,7 @@ private:
     wxConfigBase* m_config = nullptr;
     std::unique_ptr<NAS> m_initialSelected; // the record m_selected starts with
     PacketFramer m_tcpInput;
+    std::set<wxDatagramSocket*> m_listening; // sockets whose notifications are on
 };
 
 // Chooses the adapter the controller talks through: the first one with an address other

@@ -219,7 +219,12 @@ TEST_F(ControllerDiscovery, DropsBadHeadersForeignMACsAndRequestCodes)
     std::vector<unsigned char> eightBytes(good.begin(), good.begin() + 8);
     std::vector<unsigned char> foreign = HandPacket(2, "02:de:ad:be:ef:01", DiscoverBlock(mac, "RAW", ip), "", 1);
     std::vector<unsigned char> request = HandPacket(3, ours, DiscoverBlock(mac, "RAW", ip), "", 1);
-    ASSERT_TRUE(DiscoverDevices(1)); // the sockets report input once a request went out
+    // Before the first request the sockets report nothing, and what arrived meanwhile does
+    // not keep them deaf afterwards.
+    RawSendUDP(good, "10.77.0.1");
+    hdktest::Pump(300);
+    EXPECT_FALSE(m_log->Has("pcode is 2"));
+    ASSERT_TRUE(DiscoverDevices(1));
     const size_t bad = m_log->Count("pcode is -1"), slots = m_pages.Count("UpdateDeviceSlots");
     for (const auto& p : {badMagic, shortLength, eightBytes, foreign, request})
         RawSendUDP(p, "10.77.0.1");
