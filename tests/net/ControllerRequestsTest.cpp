@@ -239,4 +239,47 @@ TEST_F(ControllerRequests, TCPRepliesAreFramedByTheirLength)
     EXPECT_EQ(want, m_pages.calls);
     EXPECT_EQ(3u, m_log->Count("TCP packet pcode is 8"));
     EXPECT_FALSE(m_log->Has("TCP packet pcode is -1"));
+
+    // The server hangs up: logged, nothing else.
+    ASSERT_TRUE(hdktest::WaitFor([&] { return m_log->Has("wxSOCKET_LOST"); }, 5000));
+    EXPECT_EQ(3u, m_pages.calls.size());
+    EXPECT_NE(nullptr, m_ctrl->m_tcpClient);
+}
+
+TEST_F(ControllerRequests, ConfigurationRepliesAreStoredTestedAndFollowedByAQuery)
+{
+    StartAndSelect(R"({"devices": [
+      {"name": "office", "model": "HDX430", "admin_password": "secret"},
+      {"name": "old", "model": "HDX-330", "header_version": 1, "admin_password": "admin"}]})");
+    // What the controller logs right after it read the Configuration reply.
+    auto afterReply = [&]() -> wxString {
+        const std::vector<wxString>& m = m_log->messages;
+        for (size_t i = m.size(); i-- > 1;)
+            if (m[i - 1] == "pcode is 4")
+                return m[i];
+        return wxString();
+    };
+    const struct { const char* password; bool tested; } cases[] = {{"secret", true}, {"wrong", false}};
+    for (const auto& c : cases)
+    {
+        NAS* pending = m_ctrl->SnapshotSelected();
+        pending->SetAdminPassword(c.password);
+        const size_t slots = m_pages.Count("UpdateDeviceSlots");
+        const size_t queries = m_lan->Log("office", "GetConfig").size();
+        m_ctrl->SendConfiguration(*m_ctrl->m_selected, *pending);
+        EXPECT_EQ(NAS_CONFIGURING, m_ctrl->m_selected->m_status);
+        ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("office", "GetConfig").size() > queries; }, 5000))
+            << c.password;
+        ASSERT_TRUE(WaitForCall("UpdateDeviceSlots", slots + 2)); // the reply, then the GetConfig's answer
+        EXPECT_EQ(c.tested, afterReply().StartsWith("TestConnection() to http://10.77.0.10")) << c.password;
+    }
+
+    // For an older model the follow-up is a Discover.
+    m_ctrl->SetSelected(m_ctrl->m_wiredDevices.Find(m_lan->Devices()[1].mac));
+    ASSERT_NE(nullptr, m_ctrl->m_selected);
+    NAS* pending = m_ctrl->SnapshotSelected();
+    pending->SetAdminPassword("admin");
+    const size_t discovers = m_lan->Log("old", "Discover").size();
+    m_ctrl->SendConfiguration(*m_ctrl->m_selected, *pending);
+    EXPECT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("old", "Discover").size() > discovers; }, 5000));
 }
