@@ -9,32 +9,33 @@
 #include <wx/log.h>
 #include <wx/socket.h>
 
-#include "CheckNetPageReport.h"
-#include "DevicePageReport.h"
-#include "DeviceURL.h"
-#include "GoSetupPageReport.h"
-#include "HPTSocketHandler.h"
-#include "InetAddress.h"
-#include "InitNetworkPageReport.h"
-#include "InstallPageReport.h"
-#include "MACText.h"
-#include "NetAdapterList.h"
-#include "OlderModels.h"
 #include "AuthPacket.h"
 #include "AuthRespPacket.h"
+#include "CheckNetPageReport.h"
 #include "ConfigNetworkPacket.h"
 #include "ConfigNetworkRespPacket.h"
 #include "ConfigurationPacket.h"
 #include "ConfigurationRespPacket.h"
+#include "DevicePageReport.h"
+#include "DeviceURL.h"
 #include "DiscoverPacket.h"
 #include "DiscoverRespPacket.h"
 #include "GetConfigPacket.h"
+#include "GoSetupPageReport.h"
+#include "HPTSocketHandler.h"
+#include "InetAddress.h"
+#include "InitNetworkPageReport.h"
 #include "InitSystemPacket.h"
 #include "InitSystemRespPacket.h"
+#include "InstallPageReport.h"
+#include "MACText.h"
+#include "NetAdapterList.h"
+#include "OlderModels.h"
 #include "ProgressPacket.h"
+#include "TextHelpers.h"
+#include "TopologyPageReport.h"
 #include "WIZ_ConfigPacket.h"
 #include "WIZ_ConfigRespPacket.h"
-#include "TopologyPageReport.h"
 
 #include <sys/socket.h>
 
@@ -45,13 +46,6 @@ const int TEST_CONNECTION_SECONDS = 10;
 const int CONNECT_TCP_SECONDS = 60;
 const unsigned short WEB_PORT = 80;
 const unsigned short TCP_PORT = 50128;
-
-// Same subnet: both addresses agree in every bit the mask keeps.
-bool SameSubnet(const wxString& a, const wxString& b, const wxString& mask)
-{
-    const uint32_t m = InetAddr(mask);
-    return (InetAddr(a) & m) == (InetAddr(b) & m);
-}
 
 // Releases a socket the way the toolkit wants it released.
 void DestroySocket(wxSocketBase* socket)
@@ -555,7 +549,7 @@ bool HPTController::TestConnection(NAS& record)
     wxString localIP = m_activeNIC.GetIP();
     for (const NICInfo& nic : m_nics)
     {
-        if (nic.IsUsable() && SameSubnet(nic.GetIP(), host, nic.GetMask()))
+        if (nic.IsUsable() && IsSameSubnet(nic.GetIP(), host, nic.GetMask()))
         {
             localIP = nic.GetIP();
             break;
