@@ -156,6 +156,8 @@ void ControllerFixture::TearDown()
     m_ctrl.reset();
     hdktest::Pump(50); // sockets are released when the loop is idle
     m_config.reset();
+    if (!m_configPath.empty() && wxFileExists(m_configPath))
+        wxRemoveFile(m_configPath);
     m_log.reset();
     if (!m_rawNetns.empty())
         RunCommand("ip netns pids " + m_rawNetns + " | xargs -r kill 2>/dev/null; ip netns del " + m_rawNetns);
@@ -207,4 +209,5 @@ void ControllerFixture::RawServeTCP(const std::vector<std::vector<unsigned char>
                     "time.sleep(2); c.close()' " +
                     std::to_string(pauseMs) + " " + ready + args + " >/dev/null 2>&1 &"));
     hdktest::WaitFor([&] { return wxFileName::FileExists(ready); }, 5000);
+    wxRemoveFile(ready);
 }
