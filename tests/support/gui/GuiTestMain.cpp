@@ -10,6 +10,7 @@
 #include <wx/socket.h>
 #include <wx/toplevel.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -64,12 +65,21 @@ pid_t StartOwnDisplay()
         _exit(127);
     }
     close(fds[1]);
-    char number[16] = {};
-    ssize_t got = pid > 0 ? read(fds[0], number, sizeof number - 1) : -1;
+    // The server writes its display number and a newline once it listens.
+    std::string number;
+    char c = 0;
+    while (pid > 0) {
+        const ssize_t got = read(fds[0], &c, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || c == '\n')
+            break;
+        number += c;
+    }
     close(fds[0]);
-    if (got <= 0)
+    if (number.empty())
         return -1;
-    setenv("DISPLAY", (":" + std::string(number, strcspn(number, "\n"))).c_str(), 1);
+    setenv("DISPLAY", (":" + number).c_str(), 1);
     return pid;
 }
 
