@@ -169,7 +169,7 @@ TEST(PopUps, ShapeSizeButtonAndMessageLines)
         }
         SCOPED_TRACE(kind);
         EXPECT_EQ(popup->GetMessageLines().size(), 2u);
-        wxWindow* ok = popup->FindWindow(kind == 0 ? ID_INFO_OK : ID_WARNING_OK);
+        wxWindow* ok = popup->FindWindow(kind == 0 ? int(ID_INFO_OK) : int(ID_WARNING_OK));
         ASSERT_TRUE(ok);
         EXPECT_EQ(ok->GetPosition(), wxPoint(246, 141));
         popup->Show();
