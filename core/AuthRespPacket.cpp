@@ -25,9 +25,5 @@ void AuthRespPacket::SetPcode()
 
 bool AuthRespPacket::Decode(const unsigned char* bytes, size_t received, NAS& record)
 {
-    ByteReader reader(nullptr, 0);
-    if (!DecodeHeader(bytes, received, TEXT_OFFSET, reader))
-        return false;
-    ParseReplyItems(reader.Current(), reader.Remaining(), kItems, record);
-    return true;
+    return DecodeReply(bytes, received, TEXT_OFFSET, nullptr, kItems, record);
 }

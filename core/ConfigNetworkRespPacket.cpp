@@ -28,10 +28,6 @@ void ConfigNetworkRespPacket::SetPcode()
 
 bool ConfigNetworkRespPacket::Decode(const unsigned char* bytes, size_t received, NAS& record)
 {
-    ByteReader reader(nullptr, 0);
-    if (!DecodeHeader(bytes, received, TEXT_OFFSET, reader))
-        return false;
-    ReadReplyBlock(reader, record);
-    ParseReplyItems(reader.Current(), reader.Remaining(), kItems, record);
-    return true;
+    return DecodeReply(bytes, received, TEXT_OFFSET,
+                       [&](ByteReader& reader) { ReadReplyBlock(reader, record); }, kItems, record);
 }

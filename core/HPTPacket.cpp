@@ -73,3 +73,16 @@ bool HPTPacket::DecodeHeader(const unsigned char* bytes, size_t received, size_t
     reader.Skip(HEADER_SIZE);
     return true;
 }
+
+bool HPTPacket::DecodeReply(const unsigned char* bytes, size_t received, size_t textOffset,
+                            const std::function<void(ByteReader&)>& readBlock,
+                            const ReplyItemTable& items, NAS& record)
+{
+    ByteReader reader(nullptr, 0);
+    if (!DecodeHeader(bytes, received, textOffset, reader))
+        return false;
+    if (readBlock)
+        readBlock(reader);
+    ParseReplyItems(reader.Current(), reader.Remaining(), items, record);
+    return true;
+}

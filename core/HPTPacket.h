@@ -2,10 +2,12 @@
 #pragma once
 
 #include "ByteReader.h"
+#include "ReplyItems.h"
 #include "ByteWriter.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 enum HPTPcode
@@ -77,6 +79,11 @@ protected:
     // header. False (drop the reply) when those bytes do not reach the kind's text offset.
     bool DecodeHeader(const unsigned char* bytes, size_t received, size_t textOffset,
                       ByteReader& reader);
+    // Replies: the header, then the kind's fixed block (readBlock, which may be empty), then
+    // every item of the text area by the kind's table.
+    bool DecodeReply(const unsigned char* bytes, size_t received, size_t textOffset,
+                     const std::function<void(ByteReader&)>& readBlock,
+                     const ReplyItemTable& items, NAS& record);
 
     std::vector<unsigned char> m_wire;
     uint16_t m_length = HEADER_SIZE;

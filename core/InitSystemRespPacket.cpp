@@ -25,12 +25,9 @@ void InitSystemRespPacket::SetPcode()
 
 bool InitSystemRespPacket::Decode(const unsigned char* bytes, size_t received, NAS& record)
 {
-    ByteReader reader(nullptr, 0);
-    if (!DecodeHeader(bytes, received, TEXT_OFFSET, reader))
-        return false;
-    reader.ReadMAC(record.m_mac1);
-    reader.ReadU8(record.m_status);
-    reader.ReadU8(record.m_initHDD);
-    ParseReplyItems(reader.Current(), reader.Remaining(), kItems, record);
-    return true;
+    return DecodeReply(bytes, received, TEXT_OFFSET, [&](ByteReader& reader) {
+        reader.ReadMAC(record.m_mac1);
+        reader.ReadU8(record.m_status);
+        reader.ReadU8(record.m_initHDD);
+    }, kItems, record);
 }

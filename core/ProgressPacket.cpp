@@ -26,13 +26,10 @@ void ProgressPacket::SetPcode()
 bool ProgressPacket::Decode(const unsigned char* bytes, size_t received, NAS& scratch,
                             unsigned char& percent, unsigned char& stage)
 {
-    ByteReader reader(nullptr, 0);
-    if (!DecodeHeader(bytes, received, TEXT_OFFSET, reader))
-        return false;
-    reader.ReadMAC(scratch.m_mac1);
-    reader.ReadU8(scratch.m_status);
-    reader.ReadU8(percent);
-    reader.ReadU8(stage);
-    ParseReplyItems(reader.Current(), reader.Remaining(), kItems, scratch);
-    return true;
+    return DecodeReply(bytes, received, TEXT_OFFSET, [&](ByteReader& reader) {
+        reader.ReadMAC(scratch.m_mac1);
+        reader.ReadU8(scratch.m_status);
+        reader.ReadU8(percent);
+        reader.ReadU8(stage);
+    }, kItems, scratch);
 }

@@ -118,6 +118,40 @@ void ForEachItem(const unsigned char* text, size_t count,
     }
 }
 
+const ReplyItemTable& DeviceReplyItems()
+{
+    static const ReplyItemTable items = {
+        {"DEV_ID", ItemAction::Text, &NAS::m_firmwareVersion},
+        {"MOD_ID", ItemAction::Text, &NAS::m_modelID},
+        {"URL", ItemAction::Text, &NAS::m_url},
+        {"KEY", ItemAction::Key, {}},
+        {"ERROR", ItemAction::Text, &NAS::m_task},
+        {"IP_2", ItemAction::Address, &NAS::m_ip2},
+        {"MAC_2", ItemAction::SplitMAC, &NAS::m_mac2},
+        {"DHCP_2", ItemAction::Flag, &NAS::m_dhcp2},
+        {"Mask_2", ItemAction::Address, &NAS::m_mask2},
+        {"Gateway_2", ItemAction::Address, &NAS::m_gateway2},
+        {"DeviceNum", ItemAction::Byte, &NAS::m_deviceNum},
+        {"WebGUIPort", ItemAction::Text, &NAS::m_webPort},
+        {"DualPortMode", ItemAction::Byte, &NAS::m_dualPortMode},
+        {"PPPoE_Enable", ItemAction::Flag, &NAS::m_pppoeEnable},
+        {"PPPoE_IP", ItemAction::Address, &NAS::m_pppoeIP},
+        {"PPPoE_MASK", ItemAction::Address, &NAS::m_pppoeMask},
+        {"PPPoE_DNS", ItemAction::Address, &NAS::m_pppoeDNS},
+        {"PPPoE_UserID", ItemAction::Text, &NAS::m_pppoeUser},
+        {"PPPoE_PassWd", ItemAction::Text, &NAS::m_pppoePassword},
+        {"NAS_ID", ItemAction::SplitMAC, &NAS::m_nasID},
+    };
+    return items;
+}
+
+ReplyItemTable JoinItems(const ReplyItemTable& shared, std::initializer_list<ReplyItem> own)
+{
+    ReplyItemTable table = shared;
+    table.insert(table.end(), own);
+    return table;
+}
+
 void ParseReplyItems(const unsigned char* text, size_t count, const ReplyItemTable& table, NAS& record)
 {
     ForEachItem(text, count, [&](const std::string& key, const std::string& value) {

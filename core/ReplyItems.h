@@ -40,6 +40,11 @@ struct ReplyItem
 
 typedef std::vector<ReplyItem> ReplyItemTable;
 
+// The items of every reply that describes the whole device (Discover, Configuration and
+// WIZ_Config replies); each of those kinds adds its own rows with JoinItems.
+const ReplyItemTable& DeviceReplyItems();
+ReplyItemTable JoinItems(const ReplyItemTable& shared, std::initializer_list<ReplyItem> own);
+
 // Splits a text area into items (key and value as 8-bit text) and calls back for each, in order:
 // the text ends at the first zero byte, items are separated by runs of TABs, the key is
 // the text before the first colon (the whole item when there is none).
