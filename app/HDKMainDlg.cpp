@@ -1,19 +1,345 @@
-// The device page: created with its window id; its content comes with its own work.
+// Device page: layouts for older and newer models, the device details and the wait for them.
 #include "HDKMainDlg.h"
 
+#include <wx/bmpbuttn.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/fontenum.h>
+#include <wx/gauge.h>
+#include <wx/intl.h>
+
+#include <cmath>
+
+#include "HPTApp.h"
+#include "HPTController.h"
+#include "NAS.h"
+#include "OlderModels.h"
 #include "PageId.h"
+#include "SharedTables.h"
+
+wxBEGIN_EVENT_TABLE(HDKMainDlg, HDKPageBase)
+    EVT_BUTTON(ID_MAIN_XFERRY, HDKMainDlg::OnButtonXFerry)
+    EVT_BUTTON(ID_MAIN_MEDIA, HDKMainDlg::OnButtonMedia)
+    EVT_BUTTON(ID_MAIN_DRIVE, HDKMainDlg::OnButtonDrive)
+    EVT_BUTTON(ID_MAIN_DIRECTORY, HDKMainDlg::OnButtonDirectory)
+    EVT_BUTTON(ID_MAIN_MANAGE, HDKMainDlg::OnButtonManage)
+    EVT_BUTTON(ID_MAIN_WIZARD, HDKMainDlg::OnButtonWizard)
+    EVT_BUTTON(ID_MAIN_DISCOVERY, HDKMainDlg::OnButtonDiscovery)
+    EVT_BUTTON(ID_MAIN_CONFIG, HDKMainDlg::OnButtonConfig)
+    EVT_TIMER(ID_MAIN_TIMER, HDKMainDlg::OnTimer)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+struct ModelPicture {
+    const char* modelID;
+    const char* picture;
+};
+
+// Exact, case-sensitive model ids; the last row (no id) serves every other model.
+const ModelPicture MODEL_PICTURES[] = {
+    {"HDX-330", "resource/hdx330_p.png"},
+    {"HDX-330 MAX", "resource/hdx330max_p.png"},
+    {"HDX310", "resource/hdx310_p.png"},
+    {"StoreCube", "resource/vlt330_p.png"},
+    {"HDX430", "resource/hdx430_p.png"},
+    {"HDX-4400", "resource/hdx4400_p.png"},
+    {"HDX-4401", "resource/hdx4401_p.png"},
+    {nullptr, "resource/hdx331_p.png"},
+};
+
+// Ticks without the device's details before the page reports it down.
+constexpr int DETAILS_TICK_LIMIT = 30;
+
+// A size text in kilobytes as gigabytes; a leading number is taken, anything else is 0.
+double SizeInGB(const wxString& kilobytes)
+{
+    double value = 0;
+    kilobytes.ToDouble(&value);
+    value /= 1048576.0;
+    // Devices have been seen to report garbage: never let it reach the gauge.
+    if (!std::isfinite(value) || value < 0)
+        return 0;
+    return value;
+}
+
+// The feature texts wrap at a sixth of their rectangle's width in characters, which fits
+// a face with Arial's widths; the wider default sans face would run past the rectangles.
+wxFont DescriptionFont()
+{
+    static const wxString face = [] {
+        for (const char* name : {"Liberation Sans", "Nimbus Sans", "Arimo"})
+            if (wxFontEnumerator::IsValidFacename(name))
+                return wxString(name);
+        return wxString();
+    }();
+    return wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, face);
+}
+
+} // namespace
 
 HDKMainDlg::HDKMainDlg(wxWindow* parent)
-    : HDKPageBase(parent, ID_MAIN_PAGE)
+    : HDKPageBase(parent, ID_MAIN_PAGE),
+      m_timer(this, ID_MAIN_TIMER)
 {
+    m_skipButton->Hide();
+    m_backButton->Hide();
+    m_nextButton->Hide();
+    m_exitButton->Hide();
+
+    m_info = LoadPicture("resource/info_bg.png");
+    m_pageBackground = LoadPicture("resource/panel_bg.png");
+    for (int m = 0; m < MODEL_COUNT; ++m)
+        m_models[m] = LoadPicture(MODEL_PICTURES[m].picture);
+    m_statusOK = LoadPicture("resource/status_ok.png");
+    m_statusOther = LoadPicture("resource/status_initialize.png");
+
+    m_xferry = CreatePictureButton(this, ID_MAIN_XFERRY, wxPoint(261, 63),
+                                   "resource/t_xferry.png", "resource/t_xferry_on.png");
+    m_media = CreatePictureButton(this, ID_MAIN_MEDIA, wxPoint(506, 63),
+                                  "resource/t_tunes.png", "resource/t_tunes_on.png");
+    m_drive = CreatePictureButton(this, ID_MAIN_DRIVE, wxPoint(261, 158),
+                                  "resource/t_drive.png", "resource/t_drive_on.png");
+    m_directory = CreatePictureButton(this, ID_MAIN_DIRECTORY, wxPoint(506, 158),
+                                      "resource/t_directory.png", "resource/t_directory_on.png");
+    m_manage = CreatePictureButton(this, ID_MAIN_MANAGE, wxPoint(261, 242),
+                                   "resource/t_manage.png", "resource/t_manage_on.png");
+    m_wizard = CreatePictureButton(this, ID_MAIN_WIZARD, wxPoint(506, 242),
+                                   "resource/t_wizard.png", "resource/t_wizard_on.png");
+    m_config = CreatePictureButton(this, ID_MAIN_CONFIG, wxPoint(506, 315),
+                                   "resource/t_config.png", "resource/t_config_on.png");
+    m_discovery = CreatePictureButton(this, ID_MAIN_DISCOVERY, wxPoint(30, 330),
+                                      "resource/btn_discovery.png",
+                                      "resource/btn_discovery_on.png");
+    m_gauge = new wxGauge(this, wxID_ANY, 100, wxPoint(37, 203), wxSize(176, 14),
+                          wxGA_HORIZONTAL);
+    m_gauge->SetValue(0);
+
+    ResetButtons();
+}
+
+HDKMainDlg::~HDKMainDlg()
+{
+    m_timer.Stop();
+    // The controller may outlive the page (it belongs to the application).
+    if (g_App && g_App->m_controller.m_devicePage == this)
+        g_App->m_controller.m_devicePage = nullptr;
+}
+
+NAS* HDKMainDlg::Selected() const
+{
+    return g_App ? g_App->m_controller.m_selected : nullptr;
+}
+
+bool HDKMainDlg::SelectedIsOlder() const
+{
+    const NAS* selected = Selected();
+    return selected && IsOlderModelID(selected->GetModelID());
+}
+
+void HDKMainDlg::EnableFunctionButtons(bool enable)
+{
+    for (wxBitmapButton* button : {m_xferry, m_media, m_drive, m_directory, m_manage, m_wizard,
+                                   m_config})
+        button->Enable(enable);
 }
 
 void HDKMainDlg::ResetButtons()
 {
+    m_ticks = 0;
+    m_down = false;
+    EnableFunctionButtons(true);
 }
 
 void HDKMainDlg::LayoutButtons()
 {
+    const NAS* selected = Selected();
+    const bool wireless = selected && selected->m_isWireless;
+    if (!SelectedIsOlder()) {
+        m_xferry->SetPosition(wxPoint(261, 63));
+        m_xferry->Show();
+        m_media->SetPosition(wxPoint(506, 63));
+        m_media->Show();
+        m_drive->SetPosition(wxPoint(261, 158));
+        m_directory->SetPosition(wxPoint(506, 158));
+        m_manage->SetPosition(wxPoint(261, 242));
+        m_manage->Show();
+        m_wizard->SetPosition(wxPoint(506, 242));
+        m_wizard->Show();
+        if (wireless) {
+            m_config->Hide();
+        } else {
+            m_config->SetPosition(wxPoint(506, 315));
+            m_config->Show();
+        }
+    } else {
+        m_xferry->Hide();
+        m_media->Hide();
+        m_drive->SetPosition(wxPoint(261, 63));
+        m_directory->SetPosition(wxPoint(261, 138));
+        m_manage->SetPosition(wxPoint(261, 213));
+        m_wizard->Hide();
+        m_config->SetPosition(wxPoint(261, 288));
+        m_config->Show();
+    }
+    m_drive->Show();
+    m_directory->Show();
+}
+
+const wxBitmap& HDKMainDlg::GetModelBitmap(const NAS* device) const
+{
+    const wxString model = device ? device->GetModelID() : wxString();
+    for (int m = 0; m < MODEL_COUNT - 1; ++m) {
+        if (model == MODEL_PICTURES[m].modelID)
+            return m_models[m];
+    }
+    return m_models[MODEL_COUNT - 1];
+}
+
+void HDKMainDlg::DrawDescriptions(bool older, bool wireless)
+{
+    const wxFont font = DescriptionFont();
+    const wxColour black = *wxBLACK;
+    if (!older) {
+        DrawTextInRect(g_FeatureDescriptions[0], wxRect(261, 133, 220, 70), font, black);
+        DrawTextInRect(g_FeatureDescriptions[1], wxRect(506, 133, 220, 70), font, black);
+        DrawTextInRect(g_FeatureDescriptions[2], wxRect(261, 228, 220, 83), font, black);
+        DrawTextInRect(g_FeatureDescriptions[3], wxRect(506, 228, 220, 83), font, black);
+        DrawTextInRect(g_FeatureDescriptions[4], wxRect(261, 312, 220, 83), font, black);
+        DrawTextInRect(g_WizardTypeDescriptions[0], wxRect(506, 312, 220, 83), font, black);
+        if (!wireless)
+            DrawTextInRect(g_WizardTypeDescriptions[1], wxRect(506, 385, 220, 83), font, black);
+    } else {
+        DrawTextInRect(g_FeatureDescriptions[2], wxRect(261, 132, 400, 83), font, black);
+        DrawTextInRect(g_FeatureDescriptions[3], wxRect(261, 207, 400, 83), font, black);
+        DrawTextInRect(g_FeatureDescriptions[4], wxRect(261, 282, 400, 83), font, black);
+        DrawTextInRect(g_WizardTypeDescriptions[1], wxRect(261, 357, 400, 83), font, black);
+    }
+}
+
+void HDKMainDlg::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    m_paintDC = &dc;
+    if (m_pageBackground.IsOk())
+        dc.DrawBitmap(m_pageBackground, 0, 0, true);
+    if (m_info.IsOk())
+        dc.DrawBitmap(m_info, 22, 54, true);
+    const NAS* selected = Selected();
+    DrawDescriptions(SelectedIsOlder(), selected && selected->m_isWireless);
+    LayoutButtons();
+    DrawDeviceInfo();
+    m_paintDC = nullptr;
+}
+
+int HDKMainDlg::CapacityPercent(const wxString& totalKB, const wxString& usedKB, double* usedGB,
+                                double* totalGB)
+{
+    const double total = SizeInGB(totalKB);
+    double used = SizeInGB(usedKB);
+    if (used > total)
+        used = total;
+    int percent = 0;
+    if (int(total) != 0)
+        percent = int(used * 100 / total);
+    percent = std::max(0, std::min(100, percent));
+    if (usedGB)
+        *usedGB = used;
+    if (totalGB)
+        *totalGB = total;
+    return percent;
+}
+
+void HDKMainDlg::DrawDeviceInfo()
+{
+    const NAS* selected = Selected();
+    if (!m_info.IsOk() || !selected)
+        return;
+    // A copy of its own: the stored info picture is never drawn on.
+    wxBitmap canvas = m_info.GetSubBitmap(wxRect(wxPoint(0, 0), m_info.GetSize()));
+    wxMemoryDC memory(canvas);
+
+    const wxBitmap& model = GetModelBitmap(selected);
+    if (model.IsOk())
+        memory.DrawBitmap(model, 104 - model.GetWidth() / 2, 79 - model.GetHeight() / 2, true);
+
+    memory.SetFont(wxFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    memory.SetTextForeground(*wxBLACK);
+
+    if (!IsOlderModelID(selected->GetModelID())) {
+        double used = 0, total = 0;
+        m_gauge->SetValue(CapacityPercent(selected->GetTotalVolSize(),
+                                          selected->GetTotalUsedSize(), &used, &total));
+        m_capacityText = wxString::Format("%.2lf / %.2lf GB", used, total);
+        memory.DrawText(m_capacityText, 17, 157);
+        m_gauge->Show();
+    } else {
+        m_gauge->Hide();
+    }
+
+    memory.DrawText(_("Name:"), 8, 190);
+    memory.DrawText(_("Firmware:"), 8, 208);
+    memory.DrawText(_("IP address:"), 8, 226);
+    memory.DrawText(_("Status:"), 8, 244);
+
+    const wxColour valueColour(13, 63, 148);
+    if (m_down) {
+        memory.SetTextForeground(valueColour);
+        memory.DrawText(_("N/A"), 90, 190);
+        memory.DrawText(_("N/A"), 90, 208);
+        memory.DrawText(_("N/A"), 90, 226);
+        memory.SetTextForeground(wxColour(174, 25, 25));
+        memory.DrawText(_("Down"), 90, 244);
+        EnableFunctionButtons(false);
+    } else if (selected->GetHostname().empty()) {
+        if (!m_timer.IsRunning())
+            m_timer.Start(1000, wxTIMER_CONTINUOUS);
+        memory.SetTextForeground(valueColour);
+        for (int y : {190, 208, 226, 244})
+            memory.DrawText(_("Loading ..."), 90, y);
+    } else {
+        memory.SetTextForeground(valueColour);
+        memory.DrawText(selected->GetHostname(), 90, 190);
+        memory.DrawText(selected->GetFirmwareVersion(), 90, 208);
+        memory.DrawText(selected->GetWebHost(), 90, 226);
+        if (selected->m_status == NAS_ONLINE) {
+            if (m_statusOK.IsOk())
+                memory.DrawBitmap(m_statusOK, 90, 241, true);
+            memory.SetTextForeground(wxColour(5, 133, 46));
+        } else {
+            if (m_statusOther.IsOk())
+                memory.DrawBitmap(m_statusOther, 90, 241, true);
+            memory.SetTextForeground(wxColour(174, 25, 25));
+        }
+        memory.DrawText(selected->GetStatusText(), 110, 244);
+    }
+
+    auto copy = [&](wxDC& screen) {
+        screen.Blit(30, 61, 191, 137, &memory, 8, 9, wxCOPY);
+        screen.Blit(30, 217, 195, 110, &memory, 7, 155, wxCOPY);
+    };
+    if (m_paintDC) {
+        copy(*m_paintDC);
+    } else {
+        wxClientDC screen(this);
+        copy(screen);
+    }
+}
+
+void HDKMainDlg::OnTimer(wxTimerEvent&)
+{
+    const NAS* selected = Selected();
+    if (selected && !selected->GetHostname().empty()) {
+        // The controller's repaint on the reply shows the details.
+        m_timer.Stop();
+        m_down = false;
+        return;
+    }
+    if (++m_ticks > DETAILS_TICK_LIMIT) {
+        m_timer.Stop();
+        m_down = true;
+        Refresh();
+    }
 }
 
 void HDKMainDlg::RepaintDevicePage()

@@ -1,17 +1,346 @@
-// The network picture page: created with its window id; its content comes with its own work.
+// Network picture page: fills its device slots from the controller's maps, four a row at a time.
 #include "HDKTopologyDlg.h"
 
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#include "HPTApp.h"
+#include "HPTController.h"
+#include "NAS.h"
 #include "PageId.h"
+
+wxBEGIN_EVENT_TABLE(HDKTopologyDlg, HDKPageBase)
+    EVT_BUTTON(ID_WIRED_PREV, HDKTopologyDlg::OnWiredPrev)
+    EVT_BUTTON(ID_WIRED_NEXT, HDKTopologyDlg::OnWiredNext)
+    EVT_BUTTON(ID_WIRELESS_PREV, HDKTopologyDlg::OnWirelessPrev)
+    EVT_BUTTON(ID_WIRELESS_NEXT, HDKTopologyDlg::OnWirelessNext)
+    EVT_BUTTON(ID_TOPOLOGY_REFRESH, HDKTopologyDlg::OnRefresh)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+struct ModelPicture {
+    const char* modelID;
+    const char* picture;
+};
+
+// Exact, case-sensitive model ids; the last row (no id) serves every other model.
+const ModelPicture MODEL_PICTURES[] = {
+    {"HDX-330", "resource/hdx330.png"},
+    {"HDX-330 MAX", "resource/hdx330max.png"},
+    {"HDX310", "resource/hdx310.png"},
+    {"StoreCube", "resource/vlt330.png"},
+    {"HDX430", "resource/hdx430.png"},
+    {"HDX-4400", "resource/hdx4400.png"},
+    {"HDX-4401", "resource/hdx4401.png"},
+    {nullptr, "resource/hdx331.png"},
+};
+
+int SlotX(int k)
+{
+    return 233 + 110 * k;
+}
+
+} // namespace
 
 HDKTopologyDlg::HDKTopologyDlg(wxWindow* parent)
     : HDKPageBase(parent, ID_TOPOLOGY_PAGE)
 {
+    m_skipButton->Hide();
+    m_backButton->Hide();
+    m_nextButton->Hide();
+    m_exitButton->Hide();
+    m_title = _("NAS Discovery");
+    m_description = _("The following picture shows the NAS in the network. You can diagnose "
+                      "the NAS connection status and choose one NAS to get related information "
+                      "or do some further settings.");
+
+    m_network = LoadPicture("resource/topology_bg.png");
+    m_refresh = CreatePictureButton(this, ID_TOPOLOGY_REFRESH, wxPoint(647, 84),
+                                    "resource/btn_refresh.png", "resource/btn_refresh_on.png");
+    const struct {
+        wxBitmapButton** button;
+        int id;
+        wxPoint position;
+        const char* picture;
+        const char* hover;
+    } arrows[] = {
+        {&m_wiredPrev, ID_WIRED_PREV, wxPoint(680, 177), "resource/btn_shiftleft.png",
+         "resource/btn_shiftleft_on.png"},
+        {&m_wiredNext, ID_WIRED_NEXT, wxPoint(698, 177), "resource/btn_shiftright.png",
+         "resource/btn_shiftright_on.png"},
+        {&m_wirelessPrev, ID_WIRELESS_PREV, wxPoint(680, 292), "resource/btn_shiftleft.png",
+         "resource/btn_shiftleft_on.png"},
+        {&m_wirelessNext, ID_WIRELESS_NEXT, wxPoint(698, 292), "resource/btn_shiftright.png",
+         "resource/btn_shiftright_on.png"},
+    };
+    for (const auto& arrow : arrows) {
+        *arrow.button = CreatePictureButton(this, arrow.id, arrow.position, arrow.picture,
+                                            arrow.hover);
+        ShowArrow(*arrow.button, false);
+    }
+
+    m_wiredSlotPicture = LoadPicture("resource/blank.png");
+    m_wirelessSlotPicture = LoadPicture("resource/blank_wireless.png");
+    m_wirelessBadge = LoadPicture("resource/i_wireless.png");
+    for (int m = 0; m < MODEL_COUNT; ++m)
+        m_models[m] = LoadPicture(MODEL_PICTURES[m].picture);
+
+    for (int k = 0; k < SLOTS; ++k) {
+        m_wiredOccupied[k] = false;
+        m_wiredButtons[k] = new wxButton(this, ID_WIRED_SLOT + k, wxEmptyString,
+                                         wxPoint(SlotX(k), 218), wxSize(92, 27), 0);
+        m_wiredButtons[k]->Hide();
+        m_wiredButtons[k]->Bind(wxEVT_BUTTON, &HDKTopologyDlg::OnDeviceClick, this);
+        m_wirelessOccupied[k] = false;
+        m_wirelessButtons[k] = new wxButton(this, ID_WIRELESS_SLOT + k, wxEmptyString,
+                                            wxPoint(SlotX(k), 341), wxSize(92, 27), 0);
+        m_wirelessButtons[k]->Hide();
+        m_wirelessButtons[k]->Bind(wxEVT_BUTTON, &HDKTopologyDlg::OnDeviceClick, this);
+    }
+}
+
+HDKTopologyDlg::~HDKTopologyDlg()
+{
+    // The controller may outlive the page (it belongs to the application).
+    if (g_App && g_App->m_controller.m_topologyPage == this)
+        g_App->m_controller.m_topologyPage = nullptr;
 }
 
 void HDKTopologyDlg::StartDiscovery()
 {
+    if (!g_App)
+        return;
+    HPTController& controller = g_App->m_controller;
+    for (const NICInfo& nic : controller.m_nics) {
+        if (nic.GetIP() != "0.0.0.0") {
+            controller.SendDiscover();
+            return;
+        }
+    }
+}
+
+void HDKTopologyDlg::ShowArrow(wxBitmapButton* arrow, bool show)
+{
+    arrow->Enable(show);
+    arrow->Show(show);
 }
 
 void HDKTopologyDlg::UpdateDeviceSlots()
 {
+    UpdateRow(false);
+    UpdateRow(true);
+    ShowArrow(m_wiredPrev, m_wiredPage > 0);
+    ShowArrow(m_wiredNext, m_wiredPage < m_wiredPageCount - 1);
+    ShowArrow(m_wirelessPrev, m_wirelessPage > 0);
+    ShowArrow(m_wirelessNext, m_wirelessPage < m_wirelessPageCount - 1);
+}
+
+void HDKTopologyDlg::UpdateRow(bool wireless)
+{
+    NASHashMap& map = wireless ? g_App->m_controller.m_wirelessDevices
+                               : g_App->m_controller.m_wiredDevices;
+    int& count = wireless ? m_wirelessCount : m_wiredCount;
+    int& pageCount = wireless ? m_wirelessPageCount : m_wiredPageCount;
+    const int page = wireless ? m_wirelessPage : m_wiredPage;
+    count = int(map.size());
+    pageCount = (count + SLOTS - 1) / SLOTS;
+    const int first = page * SLOTS;
+    const int last = std::min(page * SLOTS + SLOTS - 1, count - 1);
+
+    for (int k = 0; k < SLOTS; ++k) {
+        (wireless ? m_wirelessOccupied : m_wiredOccupied)[k] = false;
+        (wireless ? m_wirelessSlots : m_wiredSlots)[k] = nullptr;
+        (wireless ? m_wirelessButtons : m_wiredButtons)[k]->Hide();
+        Refresh();
+    }
+    // The map keeps the order in which devices first answered, so a device keeps its
+    // slot from one discovery to the next.
+    int number = 0;
+    for (NAS* record : map) {
+        if (number > last)
+            break;
+        if (number >= first) {
+            if (wireless)
+                SetWirelessSlot(record, number - first);
+            else
+                SetWiredSlot(record, number - first);
+        }
+        ++number;
+    }
+}
+
+void HDKTopologyDlg::SetWiredSlot(NAS* device, int k)
+{
+    wxString info;
+    device->GetInfoText(info);
+    m_wiredOccupied[k] = true;
+    m_wiredSlots[k] = device;
+    m_wiredButtons[k]->SetLabel(ShortenLabel(device->GetHostname()));
+    m_wiredButtons[k]->SetToolTip(info);
+    m_wiredButtons[k]->Show();
+    Refresh();
+}
+
+void HDKTopologyDlg::SetWirelessSlot(NAS* device, int k)
+{
+    wxString info;
+    device->GetInfoText(info);
+    m_wirelessOccupied[k] = true;
+    m_wirelessSlots[k] = device;
+    m_wirelessButtons[k]->SetLabel(ShortenLabel(device->GetHostname()));
+    m_wirelessButtons[k]->SetToolTip(info);
+    m_wirelessButtons[k]->Show();
+    Refresh();
+}
+
+wxString HDKTopologyDlg::ShortenLabel(const wxString& name)
+{
+    if (name.length() < 10)
+        return name;
+    return name.Left(8) + "...";
+}
+
+wxColour HDKTopologyDlg::GetStatusColour(int status)
+{
+    if (status == NAS_ONLINE)
+        return wxColour(58, 160, 4);
+    return wxColour(195, 51, 51);
+}
+
+const wxBitmap& HDKTopologyDlg::GetModelBitmap(const NAS* device) const
+{
+    const wxString model = device ? device->GetModelID() : wxString();
+    for (int m = 0; m < MODEL_COUNT - 1; ++m) {
+        if (model == MODEL_PICTURES[m].modelID)
+            return m_models[m];
+    }
+    return m_models[MODEL_COUNT - 1];
+}
+
+void HDKTopologyDlg::OnPaint(wxPaintEvent& event)
+{
+    // Background, title and description first (the base opens and closes its own context).
+    HDKPageBase::OnPaint(event);
+    wxPaintDC dc(this);
+    m_paintDC = &dc;
+    if (m_network.IsOk())
+        dc.DrawBitmap(m_network, 65, 97, true);
+    dc.DrawText(_("Wired"), 179, 98);
+    dc.DrawText(_("Wireless"), 179, 305);
+    const wxString pcName = wxGetHostName();
+    dc.DrawText(pcName, 104 - 7 * (int(pcName.length()) / 2), 346);
+    DrawTitle(m_title);
+
+    for (int k = 0; k < SLOTS; ++k) {
+        const int x = SlotX(k);
+        if (m_wiredSlotPicture.IsOk())
+            dc.DrawBitmap(m_wiredSlotPicture, x, 148, true);
+        if (m_wiredOccupied[k] && m_wiredSlots[k]) {
+            const wxColour colour = GetStatusColour(m_wiredSlots[k]->m_status);
+            dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
+            dc.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
+            dc.DrawRectangle(x + 42, 122, 6, 41);
+            const wxBitmap& model = GetModelBitmap(m_wiredSlots[k]);
+            if (model.IsOk())
+                dc.DrawBitmap(model, x, 148, false);
+        }
+    }
+    for (int k = 0; k < SLOTS; ++k) {
+        const int x = SlotX(k);
+        if (m_wirelessSlotPicture.IsOk())
+            dc.DrawBitmap(m_wirelessSlotPicture, x, 266, true);
+        if (m_wirelessOccupied[k] && m_wirelessSlots[k]) {
+            const wxBitmap& model = GetModelBitmap(m_wirelessSlots[k]);
+            if (model.IsOk())
+                dc.DrawBitmap(model, x, 266, true);
+            if (m_wirelessBadge.IsOk())
+                dc.DrawBitmap(m_wirelessBadge, x + 67, 276, true);
+        }
+    }
+    m_paintDC = nullptr;
+}
+
+void HDKTopologyDlg::DrawTitle(wxString title)
+{
+    // Unlike the other pages: no model id, and the stored title stays.
+    if (!m_background.IsOk())
+        return;
+    wxBitmap canvas = m_background.GetSubBitmap(wxRect(wxPoint(0, 0), m_background.GetSize()));
+    wxMemoryDC memory(canvas);
+    memory.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+    memory.SetTextForeground(wxColour(9, 56, 108));
+    memory.DrawText(title, 28, 17);
+    const wxRect band(20, 14, 570, 24);
+    if (m_paintDC) {
+        m_paintDC->Blit(band.GetPosition(), band.GetSize(), &memory, band.GetPosition(), wxCOPY);
+    } else {
+        wxClientDC screen(this);
+        screen.Blit(band.GetPosition(), band.GetSize(), &memory, band.GetPosition(), wxCOPY);
+    }
+}
+
+void HDKTopologyDlg::OnWiredPrev(wxCommandEvent&)
+{
+    if (m_wiredPage > 0)
+        --m_wiredPage;
+    UpdateDeviceSlots();
+}
+
+void HDKTopologyDlg::OnWiredNext(wxCommandEvent&)
+{
+    if (m_wiredPage < m_wiredPageCount - 1)
+        ++m_wiredPage;
+    UpdateDeviceSlots();
+}
+
+void HDKTopologyDlg::OnWirelessPrev(wxCommandEvent&)
+{
+    if (m_wirelessPage > 0)
+        --m_wirelessPage;
+    UpdateDeviceSlots();
+}
+
+void HDKTopologyDlg::OnWirelessNext(wxCommandEvent&)
+{
+    if (m_wirelessPage < m_wirelessPageCount - 1)
+        ++m_wirelessPage;
+    UpdateDeviceSlots();
+}
+
+void HDKTopologyDlg::OnRefresh(wxCommandEvent&)
+{
+    m_refresh->Disable();
+    m_wiredPage = 0;
+    m_wirelessPage = 0;
+    ShowArrow(m_wiredPrev, false);
+    ShowArrow(m_wiredNext, false);
+    ShowArrow(m_wirelessPrev, false);
+    ShowArrow(m_wirelessNext, false);
+    StartDiscovery();
+    m_refresh->Enable();
+}
+
+void HDKTopologyDlg::OnDeviceClick(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    wxLogMessage("evtID = %d", id);
+    HPTController& controller = g_App->m_controller;
+    if (id >= ID_WIRELESS_SLOT) {
+        const int k = id - ID_WIRELESS_SLOT;
+        controller.SetSelected(m_wirelessSlots[k]);
+        wxLogMessage("Click wireless index=%d", k);
+    } else {
+        const int k = id - ID_WIRED_SLOT;
+        controller.SetSelected(m_wiredSlots[k]);
+        wxLogMessage("Click wired index=%d", k);
+    }
+    SelectPage(PAGE_MAIN);
 }

@@ -195,7 +195,7 @@ def network_picture():
 
 def info_panel():
     """The panel behind the device details: the device's stage above, its details below."""
-    w, h = 214, 278
+    w, h = 214, 276
     image = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     d = ImageDraw.Draw(image)
     d.rounded_rectangle((0, 0, w - 1, h - 1), radius=8, fill=rgba(PAGE_DARK))
@@ -249,9 +249,9 @@ def refresh_button(hover=False):
 
 
 def feature_button(label, hover=False):
-    """A feature heading of the device page: a slim rounded bar (17 pixels, the gap
+    """A feature heading of the device page: a slim rounded bar (16 pixels, within the gap
     between a heading and its description)."""
-    w, h = 200, 17
+    w, h = 200, 16
     image = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     d = ImageDraw.Draw(image)
     fill = lighter(NAVY_LIGHT) if hover else NAVY_LIGHT

@@ -115,7 +115,7 @@ TEST_F(Frame, ShapedFrameShowsNoMaskColourAndHasItsHeader)
     EXPECT_EQ(maskPixels, 0);
     // The header band is dark navy, the page below light.
     EXPECT_LT(shot.GetRed(300, 45) + shot.GetGreen(300, 45) + shot.GetBlue(300, 45), 200);
-    EXPECT_GT(shot.GetRed(300, 300) + shot.GetGreen(300, 300) + shot.GetBlue(300, 300), 600);
+    EXPECT_GT(shot.GetRed(735, 300) + shot.GetGreen(735, 300) + shot.GetBlue(735, 300), 600);
     // The header buttons sit at their places with their pictures' sizes.
     EXPECT_EQ(m_frame->m_closeButton->GetPosition(), wxPoint(704, 0));
     EXPECT_EQ(m_frame->m_helpButton->GetPosition(), wxPoint(660, 32));

@@ -1,0 +1,630 @@
+// The network picture page, the device page and the login pop-ups, in the running program
+// against the simulated LAN (or with device records filled by hand where that shows more).
+#include <gtest/gtest.h>
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/ffile.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/gauge.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GuiTest.h"
+#include "HDKMainDlg.h"
+#include "HDKPopWinLogin.h"
+#include "HDKPopWinLoginAuth.h"
+#include "HDKPopWinWarning.h"
+#include "HDKTopologyDlg.h"
+#include "HPTApp.h"
+#include "HPTController.h"
+#include "HPTGUI.h"
+#include "HPTNotebook.h"
+#include "NAS.h"
+#include "SimLan.h"
+
+namespace {
+
+// The application with its start-up message boxes recorded instead of shown.
+class QuietApp : public HPTApp {
+protected:
+    void ShowMessage(const wxString&, const wxString&) override {}
+};
+
+// Runs action on the next modal dialog of type Dialog (pop-ups open on top of each other,
+// so the first modal dialog is not always the one wanted).
+template <class Dialog>
+class ModalOfType : public wxTimer {
+public:
+    ModalOfType(std::function<void(Dialog*)> action, int ms) : m_action(std::move(action)), m_left(ms / 20)
+    {
+        Start(20);
+    }
+    void Notify() override
+    {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<Dialog*>(top);
+            if (dialog && dialog->IsModal() && dialog->IsShown()) {
+                Stop();
+                auto action = std::move(m_action);
+                wxTheApp->CallAfter([action, dialog] { action(dialog); });
+                wxTheApp->CallAfter([this] { delete this; });
+                return;
+            }
+        }
+        if (--m_left <= 0) {
+            Stop();
+            ADD_FAILURE() << "no modal dialog of the expected kind opened";
+            wxTheApp->CallAfter([this] { delete this; });
+        }
+    }
+
+private:
+    std::function<void(Dialog*)> m_action;
+    int m_left;
+};
+
+template <class Dialog>
+void OnNext(std::function<void(Dialog*)> action, int ms = 8000)
+{
+    new ModalOfType<Dialog>(std::move(action), ms);
+}
+
+// Answers the next warning pop-up with OK and returns its message through *text.
+void AnswerWarning(wxString* text)
+{
+    OnNext<HDKPopWinWarning>([text](HDKPopWinWarning* warning) {
+        *text = warning->GetMessage();
+        warning->EndModal(0);
+    });
+}
+
+// The window's pixels as the X server holds them (the toolkit's screen context can hand back
+// an earlier picture of the screen on GTK 3); saved under the artefacts when named.
+wxImage Shot(wxWindow* window, const wxString& name = "")
+{
+    window->Refresh();
+    window->Update();
+    hdktest::Pump(250);
+    const wxRect r = window->GetScreenRect();
+    const wxString path = hdktest::ArtifactDir() + "/" + (name.empty() ? wxString("pages-probe") : name) + ".png";
+    const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d +repage '%s'",
+                                              r.width, r.height, r.x, r.y, path);
+    if (std::system(command.utf8_str()) != 0)
+        return wxImage();
+    return wxImage(path, wxBITMAP_TYPE_PNG);
+}
+
+wxColour PixelAt(const wxImage& shot, int x, int y)
+{
+    return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
+}
+
+class Pages : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const wxString home = wxGetHomeDir();
+        for (const char* name : {"/HDK", "/.config", "/__WX_HARBOR_DEPLOY_KIT__"})
+            if (wxFileName::Exists(home + name))
+                std::system(("rm -rf '" + std::string((home + name).utf8_str()) + "'").c_str());
+        // gui_tests lives in tests/: the installer's record names the install folder.
+        wxFileName::Mkdir(home + "/.config/Kelvo", 0755, wxPATH_MKDIR_FULL);
+        wxFFile(home + "/.config/Kelvo/HDK.ini", "w").Write("LOCATION=" HDK_BUILD_DIR "\n");
+        m_cwd = wxGetCwd();
+    }
+
+    void TearDown() override
+    {
+        if (m_app) {
+            wxAppConsole* harness = wxApp::GetInstance();
+            m_app->OnExit();
+            m_app.reset();
+            wxApp::SetInstance(harness);
+            g_App = nullptr;
+        }
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        wxSetWorkingDirectory(m_cwd);
+        m_lan.reset();
+    }
+
+    // Brings the scenario's LAN up (none for an empty name), then starts the program.
+    void Start(const std::string& scenario = "", const wxString& config = "")
+    {
+        if (!scenario.empty()) {
+            m_lan = std::make_unique<hdktest::SimLan>(scenario);
+            ASSERT_TRUE(m_lan->IsUp()) << m_lan->Error();
+        }
+        if (!config.empty()) {
+            wxFileName::Mkdir(wxGetHomeDir() + "/HDK", 0755, wxPATH_MKDIR_FULL);
+            wxFFile(wxGetHomeDir() + "/HDK/HDK.conf", "w").Write(config);
+        }
+        wxAppConsole* harness = wxApp::GetInstance();
+        m_app = std::make_unique<QuietApp>();
+        wxApp::SetInstance(harness);
+        m_app->m_startupPauseMs = 0;
+        ASSERT_TRUE(m_app->Startup());
+        hdktest::Pump(100);
+        m_frame = m_app->GetMainFrame();
+        ASSERT_NE(m_frame, nullptr);
+        m_topology = m_frame->m_topologyDlg;
+        m_main = m_frame->m_mainDlg;
+    }
+
+    HPTController& Controller() { return m_app->m_controller; }
+
+    // Waits until the rows hold the given numbers of devices.
+    bool WaitForDevices(size_t wired, size_t wireless, int ms = 20000)
+    {
+        return hdktest::WaitFor([&] {
+            return Controller().m_wiredDevices.size() == wired &&
+                   Controller().m_wirelessDevices.size() == wireless;
+        }, ms);
+    }
+
+    NAS* FindByHost(const wxString& host)
+    {
+        for (NASHashMap* map : {&Controller().m_wiredDevices, &Controller().m_wirelessDevices})
+            for (NAS* record : *map)
+                if (record->GetHostname() == host)
+                    return record;
+        return nullptr;
+    }
+
+    std::vector<wxString> WiredLabels()
+    {
+        std::vector<wxString> labels;
+        for (int k = 0; k < HDKTopologyDlg::SLOTS; ++k)
+            if (m_topology->GetWiredSlotButton(k)->IsShown())
+                labels.push_back(m_topology->GetWiredSlotButton(k)->GetLabel());
+        return labels;
+    }
+
+    void ShowPage(int id)
+    {
+        m_frame->SelectPage(id);
+        hdktest::Pump(200);
+    }
+
+    std::unique_ptr<hdktest::SimLan> m_lan;
+    std::unique_ptr<QuietApp> m_app;
+    HPTGUI* m_frame = nullptr;
+    HDKTopologyDlg* m_topology = nullptr;
+    HDKMainDlg* m_main = nullptr;
+    wxString m_cwd;
+};
+
+// A LAN with more wired devices than a row has slots, and one wireless device.
+std::string WriteCrowdedScenario()
+{
+    const std::string path = std::string(wxGetHomeDir().utf8_str()) + "/crowded.json";
+    std::string json = "{\"lan\": {\"subnet\": \"10.77.0\"}, \"devices\": [";
+    const char* models[] = {"HDX-330", "HDX-4400", "HDX-4401", "HDX430", "NAS-460", "StoreCube"};
+    for (int i = 0; i < 6; ++i) {
+        json += "{\"name\": \"d" + std::to_string(i) + "\", \"model\": \"" + models[i] +
+                "\", \"hostname\": \"" + (i == 2 ? std::string("WarehouseStore") : "Store" + std::to_string(i)) +
+                "\"},";
+    }
+    json += "{\"name\": \"air\", \"model\": \"NAS-W220\", \"wireless\": true, \"hostname\": \"AirNAS\"}]}";
+    wxFFile(wxString::FromUTF8(path), "w").Write(wxString::FromUTF8(json));
+    return path;
+}
+
+} // namespace
+
+TEST_F(Pages, DiscoveryFillsBothRowsWithLabelsTooltipsAndStatusBars)
+{
+    Start("default");
+    // Three wired devices (one older model, one uninitialised, one online) and a two-port
+    // wireless device.
+    ASSERT_TRUE(WaitForDevices(3, 1)) << Controller().m_wiredDevices.size();
+    ASSERT_TRUE(hdktest::WaitFor([&] { return m_topology->GetWirelessSlotButton(0)->IsShown(); }, 5000));
+    EXPECT_EQ(m_topology->GetWiredPageCount(), 1);
+    EXPECT_FALSE(m_topology->GetWiredNext()->IsShown());
+    EXPECT_FALSE(m_topology->GetWiredPrev()->IsShown());
+    EXPECT_FALSE(m_topology->GetWiredSlotButton(3)->IsShown());
+
+    // "DuoWireless" has 11 characters: shortened; "OfficeNAS" has 9: whole.
+    EXPECT_EQ(m_topology->GetWirelessSlotButton(0)->GetLabel(), "DuoWirel...");
+    std::vector<wxString> labels = WiredLabels();
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "OfficeNAS"), labels.end());
+
+    for (int k = 0; k < 3; ++k) {
+        NAS* record = m_topology->GetWiredSlotDevice(k);
+        ASSERT_NE(record, nullptr);
+        wxString info;
+        record->GetInfoText(info);
+        EXPECT_EQ(m_topology->GetWiredSlotButton(k)->GetToolTipText(), info);
+        EXPECT_NE(info.Find("Hostname:" + record->GetHostname() + "\n"), wxNOT_FOUND) << info;
+    }
+    wxString duoInfo = m_topology->GetWirelessSlotButton(0)->GetToolTipText();
+    EXPECT_NE(duoInfo.Find("IP 1:"), wxNOT_FOUND) << duoInfo;
+    EXPECT_NE(duoInfo.Find("IP 2:"), wxNOT_FOUND) << duoInfo;
+    EXPECT_NE(duoInfo.Find("Model ID:NAS-W220"), wxNOT_FOUND) << duoInfo;
+
+    // Status bars: green for the online devices, red for the uninitialised one.
+    m_topology->Refresh();
+    hdktest::Pump(300);
+    const wxImage shot = Shot(m_topology);
+    for (int k = 0; k < 3; ++k) {
+        const NAS* record = m_topology->GetWiredSlotDevice(k);
+        const wxColour bar = PixelAt(shot, 233 + 110 * k + 44, 135);
+        EXPECT_EQ(bar, HDKTopologyDlg::GetStatusColour(record->m_status)) << record->GetHostname();
+        EXPECT_EQ(bar, record->m_status == NAS_ONLINE ? wxColour(58, 160, 4) : wxColour(195, 51, 51));
+    }
+    Shot(m_frame, "topology_default");
+}
+
+TEST_F(Pages, PagingRefreshAndStableSlots)
+{
+    Start(WriteCrowdedScenario());
+    ASSERT_TRUE(WaitForDevices(6, 1));
+    hdktest::Pump(300);
+    EXPECT_EQ(m_topology->GetWiredPageCount(), 2);
+    EXPECT_TRUE(m_topology->GetWiredNext()->IsShown());
+    EXPECT_FALSE(m_topology->GetWiredPrev()->IsShown());
+    EXPECT_FALSE(m_topology->GetWirelessNext()->IsShown());
+    const std::vector<wxString> firstPage = WiredLabels();
+    ASSERT_EQ(firstPage.size(), 4u);
+    for (const wxString& label : firstPage)
+        EXPECT_LE(label.length(), 11u) << label;
+
+    hdktest::Click(m_topology->GetWiredNext());
+    EXPECT_EQ(m_topology->GetWiredPage(), 1);
+    const std::vector<wxString> secondPage = WiredLabels();
+    EXPECT_EQ(secondPage.size(), 2u);
+    EXPECT_TRUE(m_topology->GetWiredSlotButton(0)->IsShown());
+    EXPECT_FALSE(m_topology->GetWiredSlotButton(2)->IsShown());
+    EXPECT_TRUE(m_topology->GetWiredPrev()->IsShown());
+    EXPECT_FALSE(m_topology->GetWiredNext()->IsShown());
+    hdktest::Click(m_topology->GetWiredNext()); // already on the last page
+    EXPECT_EQ(m_topology->GetWiredPage(), 1);
+    Shot(m_frame, "topology_page2");
+
+    // Refresh on page 1: back to page 0 and no arrows at once; the slots keep the page-1
+    // devices until the first reply comes in.
+    const size_t discoversBefore = m_lan->Log("d0", "Discover").size();
+    hdktest::Click(m_topology->GetRefreshButton());
+    EXPECT_EQ(m_topology->GetWiredPage(), 0);
+    EXPECT_FALSE(m_topology->GetWiredPrev()->IsShown());
+    EXPECT_FALSE(m_topology->GetWiredNext()->IsShown());
+    EXPECT_TRUE(m_topology->GetRefreshButton()->IsEnabled());
+    EXPECT_EQ(WiredLabels(), secondPage);
+    ASSERT_FALSE(m_lan->WaitFor("d0", "Discover", 5).IsNull());
+    ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("d0", "Discover").size() > discoversBefore; }, 5000));
+
+    // Devices answer in any order; each keeps its slot.
+    ASSERT_TRUE(hdktest::WaitFor([&] {
+        for (NAS* record : Controller().m_wiredDevices)
+            if (record->m_status != NAS_ONLINE)
+                return false;
+        return WiredLabels().size() == 4;
+    }, 20000));
+    EXPECT_EQ(WiredLabels(), firstPage);
+    EXPECT_TRUE(m_topology->GetWiredNext()->IsShown());
+}
+
+TEST_F(Pages, SilentDeviceTurnsRedOnTheNextDiscovery)
+{
+    Start("default");
+    ASSERT_TRUE(WaitForDevices(3, 1));
+    NAS* office = FindByHost("OfficeNAS");
+    ASSERT_NE(office, nullptr);
+    ASSERT_TRUE(m_lan->SetFault("office", "no_reply", "true"));
+    hdktest::Click(m_topology->GetRefreshButton());
+    NAS* old = FindByHost("HDX330");
+    ASSERT_NE(old, nullptr);
+    ASSERT_TRUE(hdktest::WaitFor([&] { return old->m_status == NAS_ONLINE; }, 20000));
+    hdktest::Pump(300);
+    EXPECT_EQ(office->m_status, NAS_DOWN);
+    int slot = -1;
+    for (int k = 0; k < 4; ++k)
+        if (m_topology->GetWiredSlotDevice(k) == office)
+            slot = k;
+    ASSERT_GE(slot, 0);
+    m_topology->Refresh();
+    hdktest::Pump(200);
+    EXPECT_EQ(PixelAt(Shot(m_topology), 233 + 110 * slot + 44, 135), wxColour(195, 51, 51));
+}
+
+TEST_F(Pages, ClickSelectsTheDeviceAndOpensItsPage)
+{
+    Start("default");
+    ASSERT_TRUE(WaitForDevices(3, 1));
+    hdktest::Pump(200);
+
+    struct Case {
+        const char* host;
+        const char* shot;
+        bool older;
+        bool wireless;
+        const char* capacity; // empty for older models
+    } cases[] = {
+        {"OfficeNAS", "device_newer_wired", false, false, "0.02 / 931.51 GB"},
+        {"DuoWireless", "device_newer_wireless", false, true, "0.00 / 931.51 GB"},
+        {"HDX330", "device_older", true, false, ""},
+        {"NAS460", "device_uninitialised", false, false, "0.00 / 0.00 GB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        ShowPage(PAGE_TOPOLOGY);
+        ASSERT_TRUE(WaitForDevices(3, 1));
+        ASSERT_TRUE(hdktest::WaitFor([&] {
+            NAS* r = FindByHost(c.host);
+            return r && r->m_status != NAS_DOWN && (c.wireless ? m_topology->GetWirelessSlotButton(0)->IsShown() : true);
+        }, 20000));
+        hdktest::Pump(200);
+        NAS* record = FindByHost(c.host);
+        wxButton* slotButton = nullptr;
+        for (int k = 0; k < 4; ++k) {
+            if (c.wireless && m_topology->GetWirelessSlotDevice(k) == record)
+                slotButton = m_topology->GetWirelessSlotButton(k);
+            if (!c.wireless && m_topology->GetWiredSlotDevice(k) == record)
+                slotButton = m_topology->GetWiredSlotButton(k);
+        }
+        ASSERT_NE(slotButton, nullptr);
+        hdktest::Click(slotButton);
+        hdktest::Pump(300);
+
+        // The selected record is the map's own record, and it is saved.
+        EXPECT_EQ(Controller().m_selected, record);
+        EXPECT_EQ(m_frame->m_notebook->GetCurrentPageId(), PAGE_MAIN);
+        wxString savedMAC;
+        m_app->GetConfig()->Read("/Selected/MAC1", &savedMAC);
+        EXPECT_EQ(savedMAC, record->GetMAC1Text());
+
+        EXPECT_EQ(m_main->GetXFerryButton()->IsShown(), !c.older);
+        EXPECT_EQ(m_main->GetWizardButton()->IsShown(), !c.older);
+        EXPECT_EQ(m_main->GetConfigButton()->IsShown(), !c.wireless);
+        EXPECT_TRUE(m_main->GetDriveButton()->IsShown());
+        EXPECT_TRUE(m_main->GetXFerryButton()->IsEnabled());
+        EXPECT_EQ(m_main->GetDriveButton()->GetPosition(), c.older ? wxPoint(261, 63) : wxPoint(261, 158));
+        EXPECT_EQ(m_main->GetConfigButton()->GetPosition(), c.older ? wxPoint(261, 288) : wxPoint(506, 315));
+        EXPECT_EQ(m_main->GetGauge()->IsShown(), !c.older);
+        if (!c.older) {
+            EXPECT_EQ(m_main->GetCapacityText(), c.capacity);
+        }
+        EXPECT_FALSE(m_main->GetTimer().IsRunning());
+        Shot(m_frame, c.shot);
+    }
+}
+
+TEST_F(Pages, DeviceWithoutDetailsIsShownDownAfterThirtyTicks)
+{
+    // A saved device that does not answer at start-up.
+    hdktest::SimLan probe("default");
+    ASSERT_TRUE(probe.IsUp()) << probe.Error();
+    const hdktest::SimDevice* office = probe.Find("office");
+    ASSERT_NE(office, nullptr);
+    ASSERT_TRUE(probe.SetFault("office", "no_reply", "true"));
+    Start("", "[Selected]\nMAC1=" + wxString(office->mac) + "\nModelID=HDX430\n");
+    ShowPage(PAGE_MAIN);
+    ASSERT_EQ(m_frame->m_notebook->GetCurrentPageId(), PAGE_MAIN);
+    ASSERT_TRUE(Controller().m_selected->GetHostname().empty());
+    EXPECT_TRUE(m_main->GetTimer().IsRunning()); // the loading paint started the wait
+    EXPECT_EQ(m_main->GetCapacityText(), "0.00 / 0.00 GB");
+    Shot(m_frame, "device_loading");
+
+    m_main->GetTimer().Stop(); // from here on only our ticks count
+    for (int tick = 1; tick <= 30; ++tick)
+        hdktest::Tick(m_main->GetTimer());
+    EXPECT_FALSE(m_main->IsDown());
+    EXPECT_TRUE(m_main->GetDriveButton()->IsEnabled());
+    hdktest::Tick(m_main->GetTimer());
+    EXPECT_TRUE(m_main->IsDown());
+    hdktest::Pump(300);
+    for (wxBitmapButton* button : {m_main->GetXFerryButton(), m_main->GetMediaButton(), m_main->GetDriveButton(),
+                                   m_main->GetDirectoryButton(), m_main->GetManageButton(),
+                                   m_main->GetWizardButton(), m_main->GetConfigButton()})
+        EXPECT_FALSE(button->IsEnabled());
+    EXPECT_TRUE(m_main->GetDiscoveryButton()->IsEnabled());
+    Shot(m_frame, "device_down");
+
+    // Coming back to the page starts over.
+    ShowPage(PAGE_TOPOLOGY);
+    ShowPage(PAGE_MAIN);
+    EXPECT_FALSE(m_main->IsDown());
+    EXPECT_EQ(m_main->GetTicks(), 0);
+    EXPECT_TRUE(m_main->GetDriveButton()->IsEnabled());
+}
+
+TEST_F(Pages, CapacityNeverLeavesTheGaugeRange)
+{
+    Start();
+    NAS& selected = *Controller().m_selected;
+    selected.m_hostname = "Sizes";
+    selected.SetModelID("HDX430");
+    struct Case {
+        const char* total;
+        const char* used;
+        int gauge;
+        const char* text;
+    } cases[] = {
+        {"2097152", "1048576", 50, "1.00 / 2.00 GB"},
+        {"524288", "262144", 0, "0.25 / 0.50 GB"},     // below 1 GB: no gauge
+        {"0", "0", 0, "0.00 / 0.00 GB"},
+        {"abc", "12", 0, "0.00 / 0.00 GB"},
+        // Device faults: a used size above the total shows full, the rest counts as 0.
+        {"2097152", "4194304", 100, "2.00 / 2.00 GB"},
+        {"2097152", "-1048576", 0, "0.00 / 2.00 GB"},
+        {"-2097152", "1048576", 0, "0.00 / 0.00 GB"},
+        {"nan", "1048576", 0, "0.00 / 0.00 GB"},
+        {"2097152", "inf", 0, "0.00 / 2.00 GB"},
+        {"1e400", "1048576", 0, "0.00 / 0.00 GB"},
+    };
+    ShowPage(PAGE_MAIN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.total) + " / " + c.used);
+        selected.SetTotalVolSize(c.total);
+        selected.SetTotalUsedSize(c.used);
+        m_main->Refresh();
+        hdktest::Pump(150); // an assert in the paint (gauge out of range) fails the test
+        EXPECT_EQ(m_main->GetGauge()->GetValue(), c.gauge);
+        EXPECT_EQ(m_main->GetCapacityText(), c.text);
+    }
+}
+
+TEST_F(Pages, LoginPopupFlagsAndValidation)
+{
+    Start();
+    wxString warning;
+
+    // 0x13: the remembered user shown but locked, no check boxes, an empty password refused.
+    {
+        wxString user = "admin", password;
+        bool remember = true;
+        HDKPopWinLogin login(m_frame, "HDX430 Login", 0x13, &user, &password, &remember, nullptr);
+        OnNext<HDKPopWinLogin>([&](HDKPopWinLogin* d) {
+            EXPECT_EQ(d->GetUserField()->GetValue(), "admin");
+            EXPECT_FALSE(d->GetUserField()->IsEnabled());
+            EXPECT_FALSE(d->GetRememberBox()->IsShown());
+            EXPECT_FALSE(d->GetGuestBox()->IsShown());
+            AnswerWarning(&warning);
+            hdktest::Click(d->GetLoginButton());
+            EXPECT_EQ(warning, "Please enter password.");
+            EXPECT_TRUE(d->IsModal());
+            d->GetPasswordField()->SetValue("s3cret");
+            hdktest::Click(d->GetLoginButton());
+        });
+        EXPECT_EQ(login.ShowModal(), 0);
+        EXPECT_EQ(user, "admin");
+        EXPECT_EQ(password, "s3cret");
+        EXPECT_TRUE(remember);
+    }
+
+    // 0x111 without "Remember Me": stored texts are not shown; an empty user is refused.
+    {
+        wxString user = "stored", password = "storedpw";
+        bool remember = false;
+        HDKPopWinLogin login(m_frame, "HDX430 Web Login", 0x111, &user, &password, &remember, nullptr);
+        OnNext<HDKPopWinLogin>([&](HDKPopWinLogin* d) {
+            EXPECT_TRUE(d->GetUserField()->GetValue().empty());
+            EXPECT_TRUE(d->GetPasswordField()->GetValue().empty());
+            EXPECT_TRUE(d->GetRememberBox()->IsShown());
+            EXPECT_FALSE(d->GetGuestBox()->IsShown());
+            AnswerWarning(&warning);
+            hdktest::Click(d->GetLoginButton());
+            EXPECT_EQ(warning, "Please enter username.");
+            hdktest::PressKey(d->GetUserField(), WXK_ESCAPE);
+        });
+        EXPECT_EQ(login.ShowModal(), 1);
+        EXPECT_EQ(user, "stored"); // nothing written on cancel
+        EXPECT_FALSE(remember);
+    }
+
+    // 0x1111 with "Guest": no field is checked and the fields' texts are written out.
+    {
+        wxString user, password;
+        bool remember = false, guest = false;
+        HDKPopWinLogin login(m_frame, "HDX430 Login", 0x1111, &user, &password, &remember, &guest);
+        OnNext<HDKPopWinLogin>([&](HDKPopWinLogin* d) {
+            d->GetUserField()->SetValue("bob");
+            d->GetGuestBox()->SetValue(true);
+            wxCommandEvent tick(wxEVT_CHECKBOX, ID_LOGIN_GUEST);
+            tick.SetInt(1);
+            d->GetEventHandler()->ProcessEvent(tick);
+            EXPECT_FALSE(d->GetUserField()->IsEnabled());
+            EXPECT_FALSE(d->GetPasswordField()->IsEnabled());
+            hdktest::Pump(200);
+            Shot(d, "login_0x1111_guest");
+            hdktest::Click(d->GetLoginButton());
+        });
+        EXPECT_EQ(login.ShowModal(), 0);
+        EXPECT_EQ(user, "bob");
+        EXPECT_TRUE(password.empty());
+        EXPECT_TRUE(guest);
+    }
+
+    // Close and cancel end with 1 and write nothing.
+    for (int which = 0; which < 2; ++which) {
+        wxString user = "kept";
+        bool remember = true;
+        HDKPopWinLogin login(m_frame, "Login", 0x111, &user, nullptr, &remember, nullptr);
+        OnNext<HDKPopWinLogin>([&](HDKPopWinLogin* d) {
+            d->GetUserField()->SetValue("typed");
+            hdktest::Click(which == 0 ? d->GetCloseButton() : d->GetCancelButton());
+        });
+        EXPECT_EQ(login.ShowModal(), 1);
+        EXPECT_EQ(user, "kept");
+    }
+}
+
+TEST_F(Pages, LoginCheckedAgainstTheDevice)
+{
+    Start("default");
+    ASSERT_TRUE(WaitForDevices(3, 1));
+    NAS* office = FindByHost("OfficeNAS");
+    ASSERT_NE(office, nullptr);
+    Controller().SetSelected(office);
+
+    struct Case {
+        const char* user;
+        const char* password;
+        const char* fault;     // auth fault to set first, or nullptr
+        const char* faultValue;
+        const char* warning;   // expected failure, or nullptr for an accepted login
+    } cases[] = {
+        {"alice", "alice123", nullptr, nullptr, nullptr},
+        {"nobody", "x", nullptr, nullptr, "No such user."},
+        {"alice", "wrong", nullptr, nullptr, "Incorrect password."},
+        // A code the device should never send ends the wait as a failure.
+        {"alice", "alice123", "auth_code", "7", "The NAS refused the login. Please try again."},
+        {"alice", "alice123", "no_reply", "[\"Auth\"]", "The NAS is not responding. Please check on it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + "/" + c.password + (c.fault ? std::string(" ") + c.fault : ""));
+        ASSERT_TRUE(m_lan->ClearFaults("office"));
+        if (c.fault) {
+            ASSERT_TRUE(m_lan->SetFault("office", c.fault, c.faultValue));
+        }
+        const size_t authsBefore = m_lan->Log("office", "Auth").size();
+        wxString user, password, warning;
+        bool remember = false;
+        HDKPopWinLoginAuth login(m_frame, "HDX430 Login", 1, 1, 0x111, &user, &password, &remember, nullptr);
+        OnNext<HDKPopWinLoginAuth>([&](HDKPopWinLoginAuth* d) {
+            d->GetUserField()->SetValue(c.user);
+            d->GetPasswordField()->SetValue(c.password);
+            hdktest::Click(d->GetLoginButton());
+            EXPECT_FALSE(d->GetLoginButton()->IsEnabled());
+            EXPECT_FALSE(d->GetCancelButton()->IsEnabled());
+            EXPECT_EQ(office->m_result, AUTH_PENDING);
+            ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("office", "Auth").size() > authsBefore; }, 5000));
+            d->GetTimer().Stop(); // from here on only our ticks count
+            if (std::string(c.fault ? c.fault : "") == "no_reply") {
+                hdktest::Pump(300);
+                for (int tick = 1; tick <= 20; ++tick)
+                    hdktest::Tick(d->GetTimer());
+                EXPECT_TRUE(warning.empty());
+                EXPECT_EQ(d->GetTicks(), 20);
+            } else {
+                ASSERT_TRUE(hdktest::WaitFor([&] { return office->m_result != AUTH_PENDING; }, 5000));
+            }
+            if (c.warning)
+                AnswerWarning(&warning);
+            hdktest::Tick(d->GetTimer());
+            if (!c.warning)
+                return; // accepted: the pop-up ended with 0
+            EXPECT_EQ(warning, c.warning);
+            // Back to editing: the user can correct the entry, or leave.
+            EXPECT_FALSE(d->GetTimer().IsRunning());
+            EXPECT_TRUE(d->GetLoginButton()->IsEnabled());
+            EXPECT_TRUE(d->GetCancelButton()->IsEnabled());
+            EXPECT_EQ(d->GetUserField()->GetValue(), c.user);
+            hdktest::Click(d->GetCancelButton());
+        });
+        EXPECT_EQ(login.ShowModal(), c.warning ? 1 : 0);
+        EXPECT_EQ(user, c.user); // written before each check
+        if (!c.warning) {
+            EXPECT_FALSE(office->GetShares().IsEmpty()); // share list asked for and received
+        }
+    }
+}
