@@ -88,22 +88,6 @@ void AnswerWarning(wxString* text)
     });
 }
 
-// The window's pixels as the X server holds them (the toolkit's screen context can hand back
-// an earlier picture of the screen on GTK 3); saved under the artefacts when named.
-wxImage Shot(wxWindow* window, const wxString& name = "")
-{
-    window->Refresh();
-    window->Update();
-    hdktest::Pump(250);
-    const wxRect r = window->GetScreenRect();
-    const wxString path = hdktest::ArtifactDir() + "/" + (name.empty() ? wxString("pages-probe") : name) + ".png";
-    const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d +repage '%s'",
-                                              r.width, r.height, r.x, r.y, path);
-    if (std::system(command.utf8_str()) != 0)
-        return wxImage();
-    return wxImage(path, wxBITMAP_TYPE_PNG);
-}
-
 wxColour PixelAt(const wxImage& shot, int x, int y)
 {
     return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
@@ -254,14 +238,14 @@ TEST_F(Pages, DiscoveryFillsBothRowsWithLabelsTooltipsAndStatusBars)
     // Status bars: green for the online devices, red for the uninitialised one.
     m_topology->Refresh();
     hdktest::Pump(300);
-    const wxImage shot = Shot(m_topology);
+    const wxImage shot = hdktest::Grab(m_topology);
     for (int k = 0; k < 3; ++k) {
         const NAS* record = m_topology->GetWiredSlotDevice(k);
         const wxColour bar = PixelAt(shot, 233 + 110 * k + 44, 135);
         EXPECT_EQ(bar, HDKTopologyDlg::GetStatusColour(record->m_status)) << record->GetHostname();
         EXPECT_EQ(bar, record->m_status == NAS_ONLINE ? wxColour(58, 160, 4) : wxColour(195, 51, 51));
     }
-    Shot(m_frame, "topology_default");
+    hdktest::Screenshot(m_frame, "topology_default");
 }
 
 TEST_F(Pages, PagingRefreshAndStableSlots)
@@ -288,7 +272,7 @@ TEST_F(Pages, PagingRefreshAndStableSlots)
     EXPECT_FALSE(m_topology->GetWiredNext()->IsShown());
     hdktest::Click(m_topology->GetWiredNext()); // already on the last page
     EXPECT_EQ(m_topology->GetWiredPage(), 1);
-    Shot(m_frame, "topology_page2");
+    hdktest::Screenshot(m_frame, "topology_page2");
 
     // Refresh on page 1: back to page 0 and no arrows at once; the slots keep the page-1
     // devices until the first reply comes in.
@@ -333,7 +317,7 @@ TEST_F(Pages, SilentDeviceTurnsRedOnTheNextDiscovery)
     ASSERT_GE(slot, 0);
     m_topology->Refresh();
     hdktest::Pump(200);
-    EXPECT_EQ(PixelAt(Shot(m_topology), 233 + 110 * slot + 44, 135), wxColour(195, 51, 51));
+    EXPECT_EQ(PixelAt(hdktest::Grab(m_topology), 233 + 110 * slot + 44, 135), wxColour(195, 51, 51));
 }
 
 TEST_F(Pages, ClickSelectsTheDeviceAndOpensItsPage)
@@ -394,7 +378,7 @@ TEST_F(Pages, ClickSelectsTheDeviceAndOpensItsPage)
             EXPECT_EQ(m_main->GetCapacityText(), c.capacity);
         }
         EXPECT_FALSE(m_main->GetTimer().IsRunning());
-        Shot(m_frame, c.shot);
+        hdktest::Screenshot(m_frame, c.shot);
     }
 }
 
@@ -412,7 +396,7 @@ TEST_F(Pages, DeviceWithoutDetailsIsShownDownAfterThirtyTicks)
     ASSERT_TRUE(Controller().m_selected->GetHostname().empty());
     EXPECT_TRUE(m_main->GetTimer().IsRunning()); // the loading paint started the wait
     EXPECT_EQ(m_main->GetCapacityText(), "0.00 / 0.00 GB");
-    Shot(m_frame, "device_loading");
+    hdktest::Screenshot(m_frame, "device_loading");
 
     m_main->GetTimer().Stop(); // from here on only our ticks count
     for (int tick = 1; tick <= 30; ++tick)
@@ -427,7 +411,7 @@ TEST_F(Pages, DeviceWithoutDetailsIsShownDownAfterThirtyTicks)
                                    m_main->GetWizardButton(), m_main->GetConfigButton()})
         EXPECT_FALSE(button->IsEnabled());
     EXPECT_TRUE(m_main->GetDiscoveryButton()->IsEnabled());
-    Shot(m_frame, "device_down");
+    hdktest::Screenshot(m_frame, "device_down");
 
     // Coming back to the page starts over.
     ShowPage(PAGE_TOPOLOGY);
@@ -471,6 +455,9 @@ TEST_F(Pages, CapacityNeverLeavesTheGaugeRange)
         EXPECT_EQ(m_main->GetGauge()->GetValue(), c.gauge);
         EXPECT_EQ(m_main->GetCapacityText(), c.text);
     }
+    // Any status but online: the red status text beside the trouble picture.
+    selected.m_status = NAS_UNREACHABLE;
+    hdktest::Screenshot(m_frame, "device_unreachable");
 }
 
 TEST_F(Pages, LoginPopupFlagsAndValidation)
@@ -535,7 +522,7 @@ TEST_F(Pages, LoginPopupFlagsAndValidation)
             EXPECT_FALSE(d->GetUserField()->IsEnabled());
             EXPECT_FALSE(d->GetPasswordField()->IsEnabled());
             hdktest::Pump(200);
-            Shot(d, "login_0x1111_guest");
+            hdktest::Screenshot(d, "login_0x1111_guest");
             hdktest::Click(d->GetLoginButton());
         });
         EXPECT_EQ(login.ShowModal(), 0);
