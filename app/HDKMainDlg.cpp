@@ -4,13 +4,13 @@
 #include <wx/bmpbuttn.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/fontenum.h>
 #include <wx/gauge.h>
 #include <wx/intl.h>
 
 #include <cmath>
 
 #include "HPTApp.h"
+#include "PageFont.h"
 #include "HPTController.h"
 #include "NAS.h"
 #include "OlderModels.h"
@@ -63,18 +63,6 @@ double SizeInGB(const wxString& kilobytes)
     return value;
 }
 
-// The feature texts wrap at a sixth of their rectangle's width in characters, which fits
-// a face with Arial's widths; the wider default sans face would run past the rectangles.
-wxFont DescriptionFont()
-{
-    static const wxString face = [] {
-        for (const char* name : {"Liberation Sans", "Nimbus Sans", "Arimo"})
-            if (wxFontEnumerator::IsValidFacename(name))
-                return wxString(name);
-        return wxString();
-    }();
-    return wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, face);
-}
 
 } // namespace
 
@@ -198,7 +186,7 @@ const wxBitmap& HDKMainDlg::GetModelBitmap(const NAS* device) const
 
 void HDKMainDlg::DrawDescriptions(bool older, bool wireless)
 {
-    const wxFont font = DescriptionFont();
+    const wxFont font = PageFont(10);
     const wxColour black = *wxBLACK;
     if (!older) {
         DrawTextInRect(g_FeatureDescriptions[0], wxRect(261, 133, 220, 70), font, black);

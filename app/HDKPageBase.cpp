@@ -7,6 +7,7 @@
 #include <wx/intl.h>
 
 #include "HPTApp.h"
+#include "PageFont.h"
 #include "HPTNotebook.h"
 #include "TextWrap.h"
 
@@ -96,7 +97,7 @@ void HDKPageBase::DrawTitle(wxString title)
     if (!title.empty())
         text += " | " + title;
     DrawTextInRect(text, wxRect(28, 70, 570, 24),
-                   wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD),
+                   PageFont(12, wxFONTWEIGHT_BOLD),
                    wxColour(9, 56, 108));
 }
 
@@ -104,7 +105,7 @@ void HDKPageBase::DrawSubtitle(wxString subtitle)
 {
     m_subtitle = subtitle;
     DrawTextInRect(subtitle, wxRect(28, 95, 570, 24),
-                   wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD),
+                   PageFont(10, wxFONTWEIGHT_BOLD),
                    *wxBLACK);
 }
 
@@ -112,7 +113,7 @@ void HDKPageBase::DrawDescription(wxString description)
 {
     m_description = description;
     DrawTextInRect(description, wxRect(28, 116, 647, 60),
-                   wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL),
+                   PageFont(10),
                    *wxBLACK);
 }
 
