@@ -126,6 +126,8 @@ TEST(ReplyPackets, DiscoverReplyEdgeValues)
         {"URL:http://10.0.0.1:8080/a:b", [](const NAS& n) { EXPECT_EQ("http://10.0.0.1:8080/a:b", n.GetURL()); }},
         {"mod_id:X", [](const NAS& n) { EXPECT_EQ("", n.GetModelID()); }},
         {"MOD_ID:A\tMOD_ID:B", [](const NAS& n) { EXPECT_EQ("B", n.GetModelID()); }},
+        // The DNS-auto flag comes from the block (1 here); this reply kind has no such items.
+        {"DDNS:0\tInitHDD:1", [](const NAS& n) { EXPECT_EQ(1, n.m_dnsAuto); EXPECT_EQ(0, n.m_initHDD); }},
     };
     for (const auto& c : cases)
     {
@@ -233,7 +235,8 @@ TEST(ReplyPackets, AuthReplyEmptyShareListKeepsShares)
 TEST(ReplyPackets, WizConfigReplyAppendsLists)
 {
     ByteString reply = ReplyBlock(0x4A, "AddedUsers:alice;bob;\tShareList:Public,rw;\t"
-                                        "DEVNODE:md0\tRAIDTYPE:raid1\tMAC_2:6699@3951966\tERR_CODE:1");
+                                        "DEVNODE:md0\tRAIDTYPE:raid1\tMAC_2:6699@3951966\tERR_CODE:1\t"
+                                        "isWireless:Y");
     WIZ_ConfigRespPacket packet;
     NAS nas;
     nas.AddShare("Music,r");
@@ -248,6 +251,7 @@ TEST(ReplyPackets, WizConfigReplyAppendsLists)
     EXPECT_EQ("Public,rw", shares[1]);
     EXPECT_EQ("Public,rw", shares[2]);
     EXPECT_EQ(4u, nas.GetUsers().size());
+    EXPECT_EQ(0, nas.m_isWireless);   // not an item of this reply
 }
 
 TEST(ReplyPackets, Progress)
@@ -308,6 +312,16 @@ TEST(ReplyPackets, DecodeStaysInsideTheBytesReceived)
             EXPECT_EQ(NAS_ONLINE, nas.m_status) << c.what;
         }
     }
+
+    // More than a packet can hold, received and claimed: only the first 4312 bytes count.
+    const size_t itemStart = HPTPacket::MAX_SIZE - 4 - 7;   // "MOD_ID:" then 4 bytes reach 4312
+    ByteString big = DiscoverReply("X:" + std::string(itemStart - 57 - 3, 'p') + "\tMOD_ID:ABCDEFGH");
+    big.Zeros(5000 - big.size()).SetLengthField();
+    std::vector<unsigned char> received(big.bytes);
+    DiscoverRespPacket packet;
+    NAS nas;
+    ASSERT_TRUE(packet.Decode(received.data(), received.size(), nas));
+    EXPECT_EQ("ABCD", nas.GetModelID());
 }
 
 // A long share list must not push later items out of reach: the whole text area is parsed.
