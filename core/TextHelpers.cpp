@@ -9,6 +9,19 @@
 
 #include <wx/tokenzr.h>
 
+namespace
+{
+// Only blanks: a TAB or line feed at a line's end belongs to its word and stays, so a line
+// made of such a word is not taken for the end of the text.
+wxString TrimBlanks(const wxString& line)
+{
+    const size_t first = line.find_first_not_of(' ');
+    if (first == wxString::npos)
+        return wxString();
+    return line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
+}
+
 wxString GetWrappedLine(const wxString& text, unsigned width, unsigned n)
 {
     wxArrayString words = wxStringTokenize(text, " ", wxTOKEN_STRTOK);
@@ -21,7 +34,7 @@ wxString GetWrappedLine(const wxString& text, unsigned width, unsigned n)
         if (line.length() + word.length() + 1 > width)
         {
             if (count == n)
-                return line.Strip(wxString::both);
+                return TrimBlanks(line);
             ++count;
             line = word;
         }
@@ -29,7 +42,7 @@ wxString GetWrappedLine(const wxString& text, unsigned width, unsigned n)
             line += " " + word;
     }
     if (count == n && line.length() <= width)
-        return line.Strip(wxString::both);
+        return TrimBlanks(line);
     return wxString();
 }
 

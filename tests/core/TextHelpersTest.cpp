@@ -23,6 +23,10 @@ TEST(TextHelpers, GetWrappedLine)
         {"", 10, 0, ""},
         {"  lead   and  trail  ", 40, 0, "lead and trail"},
         {"line\nfeed word", 40, 0, "line\nfeed word"},
+        // Only blanks are trimmed; a line made of a TAB or line-feed word is a line, not the end.
+        {"end. \n", 40, 0, "end. \n"},
+        {"aaaaaaaa \t bbbbbbbbb", 10, 1, "\t"},
+        {"aaaaaaaa \t bbbbbbbbb", 10, 2, "bbbbbbbbb"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.line, GetWrappedLine(c.text, c.width, c.n)) << c.text << " width " << c.width << " line " << c.n;
