@@ -233,8 +233,22 @@ void HDKTopologyDlg::OnPaint(wxPaintEvent& event)
     m_paintDC = &dc;
     if (m_network.IsOk())
         dc.DrawBitmap(m_network, 65, 97, true);
-    dc.DrawText(_("Wired"), 179, 98);
-    dc.DrawText(_("Wireless"), 179, 305);
+    // The row labels stand left of the first slot: the default face, made smaller where a
+    // label (or its translation) would run under the slot pictures.
+    const wxString wired = _("Wired");
+    const wxString wireless = _("Wireless");
+    const int labelRoom = SlotX(0) - 179 - 3;
+    const wxFont defaultFont = dc.GetFont().IsOk() ? dc.GetFont() : *wxNORMAL_FONT;
+    wxFont labelFont = defaultFont;
+    for (int size = labelFont.GetPointSize(); size > 6; --size) {
+        labelFont.SetPointSize(size);
+        dc.SetFont(labelFont);
+        if (dc.GetTextExtent(wired).x <= labelRoom && dc.GetTextExtent(wireless).x <= labelRoom)
+            break;
+    }
+    dc.DrawText(wired, 179, 98);
+    dc.DrawText(wireless, 179, 305);
+    dc.SetFont(defaultFont);
     const wxString pcName = wxGetHostName();
     dc.DrawText(pcName, 104 - 7 * (int(pcName.length()) / 2), 346);
     DrawTitle(m_title);

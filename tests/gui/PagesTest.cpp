@@ -245,6 +245,13 @@ TEST_F(Pages, DiscoveryFillsBothRowsWithLabelsTooltipsAndStatusBars)
         EXPECT_EQ(bar, HDKTopologyDlg::GetStatusColour(record->m_status)) << record->GetHostname();
         EXPECT_EQ(bar, record->m_status == NAS_ONLINE ? wxColour(58, 160, 4) : wxColour(195, 51, 51));
     }
+    // The row labels end before the first slot: no text pixel in the columns next to it.
+    for (int top : {98, 305})
+        for (int y = top; y < top + 16; ++y)
+            for (int x = 228; x < 233; ++x) {
+                const wxColour c = PixelAt(shot, x, y);
+                EXPECT_GT(c.Red() + c.Green() + c.Blue(), 3 * 170) << "label pixel at " << x << "," << y;
+            }
     hdktest::Screenshot(m_frame, "topology_default");
 }
 
