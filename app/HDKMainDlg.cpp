@@ -228,7 +228,9 @@ int HDKMainDlg::CapacityPercent(const wxString& totalKB, const wxString& usedKB,
     if (used > total)
         used = total;
     int percent = 0;
-    if (int(total) != 0)
+    // Below 1 GB the gauge stays at 0 (the integer part of the total is 0); compared as a
+    // double, since a huge total does not fit an int.
+    if (total >= 1.0)
         percent = int(used * 100 / total);
     percent = std::max(0, std::min(100, percent));
     if (usedGB)

@@ -42,11 +42,13 @@ void HDKPopWinLoginAuth::OnLogin(wxCommandEvent&)
 void HDKPopWinLoginAuth::StartAuth()
 {
     HPTController& controller = g_App->m_controller;
+    // Pending before the request leaves, so an answer that comes while it is sent is not
+    // overwritten.
+    if (controller.m_selected)
+        controller.m_selected->m_result = AUTH_PENDING;
     controller.SendAuth(m_userOut ? *m_userOut : wxString(),
                         m_passwordOut ? *m_passwordOut : wxString(), m_shareRequest != 0,
                         m_ftpRequest != 0);
-    if (controller.m_selected)
-        controller.m_selected->m_result = AUTH_PENDING;
     m_ticks = 0;
     m_tickLimit = 20;
     m_timer.Start(1000, wxTIMER_CONTINUOUS);
@@ -54,6 +56,12 @@ void HDKPopWinLoginAuth::StartAuth()
 
 void HDKPopWinLoginAuth::OnTimer(wxTimerEvent&)
 {
+    // Esc during the check ended the pop-up: a late answer must not open a
+    // warning over whatever the caller shows next.
+    if (!IsModal()) {
+        m_timer.Stop();
+        return;
+    }
     const NAS* selected = g_App->m_controller.m_selected;
     const int result = selected ? selected->m_result : AUTH_PENDING;
     switch (result) {

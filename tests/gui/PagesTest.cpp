@@ -451,6 +451,8 @@ TEST_F(Pages, CapacityNeverLeavesTheGaugeRange)
         {"nan", "1048576", 0, "0.00 / 0.00 GB"},
         {"2097152", "inf", 0, "0.00 / 2.00 GB"},
         {"1e400", "1048576", 0, "0.00 / 0.00 GB"},
+        {"1e30", "1048576", 0, nullptr}, // a total far beyond an int
+        {"2097152 kB", "1048576kB", 50, "1.00 / 2.00 GB"}, // a leading number is taken
     };
     ShowPage(PAGE_MAIN);
     for (const Case& c : cases) {
@@ -460,7 +462,9 @@ TEST_F(Pages, CapacityNeverLeavesTheGaugeRange)
         m_main->Refresh();
         hdktest::Pump(150); // an assert in the paint (gauge out of range) fails the test
         EXPECT_EQ(m_main->GetGauge()->GetValue(), c.gauge);
-        EXPECT_EQ(m_main->GetCapacityText(), c.text);
+        if (c.text) {
+            EXPECT_EQ(m_main->GetCapacityText(), c.text);
+        }
     }
     // Any status but online: the red status text beside the trouble picture.
     selected.m_status = NAS_UNREACHABLE;
@@ -621,4 +625,38 @@ TEST_F(Pages, LoginCheckedAgainstTheDevice)
             EXPECT_FALSE(office->GetShares().IsEmpty()); // share list asked for and received
         }
     }
+}
+
+TEST_F(Pages, GuestLoginSendsAnEmptyAccountAndEscEndsTheCheck)
+{
+    Start("default");
+    ASSERT_TRUE(WaitForDevices(3, 1));
+    NAS* office = FindByHost("OfficeNAS");
+    ASSERT_NE(office, nullptr);
+    Controller().SetSelected(office);
+    ASSERT_TRUE(m_lan->SetFault("office", "no_reply", "[\"Auth\"]"));
+
+    const size_t authsBefore = m_lan->Log("office", "Auth").size();
+    wxString user = "old", password = "oldpw";
+    bool remember = false, guest = true;
+    HDKPopWinLoginAuth login(m_frame, "HDX430 Login", 0, 0, 0x1111, &user, &password, &remember, &guest);
+    OnNext<HDKPopWinLoginAuth>([&](HDKPopWinLoginAuth* d) {
+        EXPECT_FALSE(d->GetUserField()->IsEnabled()); // a guest at the start: no account fields
+        d->GetUserField()->SetValue("alice");
+        hdktest::Click(d->GetLoginButton());
+        ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("office", "Auth").size() > authsBefore; }, 5000));
+        const hdktest::SimJson sent = m_lan->Log("office", "Auth").back();
+        EXPECT_EQ(sent.Item("USERNAME"), "");
+        EXPECT_EQ(sent.Item("PASSWORD"), "");
+        EXPECT_TRUE(d->GetTimer().IsRunning());
+        hdktest::PressKey(d, WXK_ESCAPE);
+    });
+    EXPECT_EQ(login.ShowModal(), 1);
+    EXPECT_TRUE(user.empty()); // written before the check
+    EXPECT_TRUE(password.empty());
+    EXPECT_TRUE(guest);
+    // The ended pop-up stops waiting at its next tick: no late warning over the caller.
+    hdktest::Tick(login.GetTimer());
+    EXPECT_FALSE(login.GetTimer().IsRunning());
+    EXPECT_EQ(login.GetTicks(), 0);
 }
