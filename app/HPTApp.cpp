@@ -39,11 +39,32 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-// The languages the program offers; every other choice becomes English.
-const int kAcceptedLanguages[] = {
-    wxLANGUAGE_CHINESE_SIMPLIFIED, wxLANGUAGE_CHINESE_TRADITIONAL, wxLANGUAGE_ENGLISH,
-    wxLANGUAGE_ENGLISH_DENMARK, wxLANGUAGE_FRENCH, wxLANGUAGE_JAPANESE,
-    wxLANGUAGE_RUSSIAN, wxLANGUAGE_SPANISH,
+// The languages the program offers, as the lookup of the toolkit's 2.9 series
+// named them (its identifiers 44, 45, 56, 64, 78, 110, 156 and 176). That series
+// gave each language one entry whose code carried the country ("fr_FR",
+// "ja_JP", "en_GB") and whose name was plain ("Chinese (Simplified)"); the
+// current toolkit has separate entries for these codes and names, so each of
+// them is listed here with the language it stood for. Every other choice
+// becomes English.
+const struct {
+    int found;
+    int language;
+} kAcceptedLanguages[] = {
+    {wxLANGUAGE_CHINESE_SIMPLIFIED, wxLANGUAGE_CHINESE_SIMPLIFIED},
+    {wxLANGUAGE_CHINESE_SIMPLIFIED_EXPLICIT, wxLANGUAGE_CHINESE_SIMPLIFIED},
+    {wxLANGUAGE_CHINESE_TRADITIONAL, wxLANGUAGE_CHINESE_TRADITIONAL},
+    {wxLANGUAGE_CHINESE_TRADITIONAL_EXPLICIT, wxLANGUAGE_CHINESE_TRADITIONAL},
+    {wxLANGUAGE_ENGLISH, wxLANGUAGE_ENGLISH},
+    {wxLANGUAGE_ENGLISH_UK, wxLANGUAGE_ENGLISH},
+    {wxLANGUAGE_ENGLISH_DENMARK, wxLANGUAGE_ENGLISH_DENMARK},
+    {wxLANGUAGE_FRENCH, wxLANGUAGE_FRENCH},
+    {wxLANGUAGE_FRENCH_FRANCE, wxLANGUAGE_FRENCH},
+    {wxLANGUAGE_JAPANESE, wxLANGUAGE_JAPANESE},
+    {wxLANGUAGE_JAPANESE_JAPAN, wxLANGUAGE_JAPANESE},
+    {wxLANGUAGE_RUSSIAN, wxLANGUAGE_RUSSIAN},
+    {wxLANGUAGE_RUSSIAN_RUSSIA, wxLANGUAGE_RUSSIAN},
+    {wxLANGUAGE_SPANISH, wxLANGUAGE_SPANISH},
+    {wxLANGUAGE_SPANISH_SPAIN, wxLANGUAGE_SPANISH},
 };
 
 // The session ends by SIGTERM or SIGHUP; the toolkit calls this from its
@@ -206,8 +227,13 @@ void HPTApp::InitLanguage()
             language = info->Language;
     }
     bool accepted = false;
-    for (int candidate : kAcceptedLanguages)
-        accepted = accepted || candidate == language;
+    for (const auto& entry : kAcceptedLanguages) {
+        if (entry.found == language) {
+            language = entry.language;
+            accepted = true;
+            break;
+        }
+    }
     if (!accepted) {
         language = wxLANGUAGE_ENGLISH;
         text = "en";

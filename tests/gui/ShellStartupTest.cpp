@@ -190,22 +190,42 @@ TEST_F(Startup, RefusalsEndStartUpWithTheirMessage)
 
 TEST_F(Startup, LanguageIsKeptWhenAcceptedAndEnglishOtherwise)
 {
+    // The eight languages by the names and codes their entries had in the
+    // toolkit's 2.9 series, whose identifiers the accepted list was made of.
     struct Case { const char* stored; const char* written; int language; } cases[] = {
-        {"fr", "fr", wxLANGUAGE_FRENCH},
-        {"ja", "ja", wxLANGUAGE_JAPANESE},
+        {"zh_CN", "zh_CN", wxLANGUAGE_CHINESE_SIMPLIFIED},
+        {"Chinese (Simplified)", "Chinese (Simplified)", wxLANGUAGE_CHINESE_SIMPLIFIED},
         {"zh_TW", "zh_TW", wxLANGUAGE_CHINESE_TRADITIONAL},
+        {"Chinese (Traditional)", "Chinese (Traditional)", wxLANGUAGE_CHINESE_TRADITIONAL},
+        {"English", "English", wxLANGUAGE_ENGLISH},
+        {"en_GB", "en_GB", wxLANGUAGE_ENGLISH},
+        {"en_DK", "en_DK", wxLANGUAGE_ENGLISH_DENMARK},
+        {"fr", "fr", wxLANGUAGE_FRENCH},
+        {"fr_FR", "fr_FR", wxLANGUAGE_FRENCH},
+        {"ja_JP", "ja_JP", wxLANGUAGE_JAPANESE},
+        {"Russian", "Russian", wxLANGUAGE_RUSSIAN},
+        {"ru_RU", "ru_RU", wxLANGUAGE_RUSSIAN},
         {"es", "es", wxLANGUAGE_SPANISH},
+        {"es_ES", "es_ES", wxLANGUAGE_SPANISH},
+        // Neighbours of the accepted entries, which were entries of their own.
+        {"zh", "en", wxLANGUAGE_ENGLISH},
+        {"zh_HK", "en", wxLANGUAGE_ENGLISH},
+        {"en_US", "en", wxLANGUAGE_ENGLISH},
+        {"fr_CA", "en", wxLANGUAGE_ENGLISH},
         {"xx", "en", wxLANGUAGE_ENGLISH},
         {"de", "en", wxLANGUAGE_ENGLISH}, // a real language, but not one the program offers
         {"", "en", wxLANGUAGE_ENGLISH},
     };
+    // Start-up chooses the language; later choices run the same step again.
+    SetLocation(HDK_BUILD_DIR);
+    WriteConfig(wxString("[General]\nLanguage=") + cases[0].stored + "\n");
+    ASSERT_TRUE(Start()) << m_log.str();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        TearDown();
-        SetUp();
-        SetLocation(HDK_BUILD_DIR);
-        WriteConfig(wxString("[General]\nLanguage=") + c.stored + "\n");
-        ASSERT_TRUE(Start()) << m_log.str();
+        if (&c != &cases[0]) {
+            m_app->GetConfig()->Write("/General/Language", wxString(c.stored));
+            m_app->InitLanguage();
+        }
         EXPECT_EQ(m_app->GetLanguage(), c.language);
         EXPECT_NE(ReadConfig().Find(wxString("Language=") + c.written + "\n"), wxNOT_FOUND)
             << ReadConfig();
