@@ -3,6 +3,8 @@
 
 #include <wx/tokenzr.h>
 
+#include <algorithm>
+
 #include "TextHelpers.h"
 
 std::vector<wxString> WrapForDrawing(const wxString& text, unsigned width)
@@ -10,15 +12,20 @@ std::vector<wxString> WrapForDrawing(const wxString& text, unsigned width)
     std::vector<wxString> lines;
     if (width < 2)
         return lines;
-    // Line 0 holds one character less than the others (its leading blank), so
-    // pieces of width - 1 characters fit on every line.
-    const size_t piece = width - 1;
+    // Only words that could not stand on a line of their own are broken: the
+    // first word must leave room for line 0's leading blank (width - 1
+    // characters), every later word may fill a whole line.
     wxString broken;
+    size_t room = width - 1;
     wxStringTokenizer words(text, " ", wxTOKEN_STRTOK);
     while (words.HasMoreTokens()) {
         const wxString word = words.GetNextToken();
-        for (size_t at = 0; at < word.length(); at += piece)
-            broken += word.Mid(at, piece) + " ";
+        for (size_t at = 0; at < word.length();) {
+            const size_t take = std::min<size_t>(room, word.length() - at);
+            broken += word.Mid(at, take) + " ";
+            at += take;
+            room = width;
+        }
     }
     for (unsigned n = 0;; ++n) {
         const wxString line = GetWrappedLine(broken, width, n);

@@ -107,6 +107,9 @@ TEST(TextWrap, WordsLongerThanALineAreBrokenNotDropped)
         {"abcdefghijklmnopqrstuvwxyz0123456", 32, {"abcdefghijklmnopqrstuvwxyz01234", "56"}},
         // A first word exactly the width long.
         {"abcdefgh ij", 8, {"abcdefg", "h ij"}},
+        // A later word exactly the width long fills its line whole.
+        {"ab abcdefgh", 8, {"ab", "abcdefgh"}},
+        {"ab abcdefghi", 8, {"ab", "abcdefgh", "i"}},
         {"twenty-characters-aa twenty-characters-bb", 32,
          {"twenty-characters-aa", "twenty-characters-bb"}},
         {"", 32, {}},
