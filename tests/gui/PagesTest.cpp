@@ -486,6 +486,8 @@ TEST_F(Pages, LoginPopupFlagsAndValidation)
             EXPECT_FALSE(d->GetUserField()->IsEnabled());
             EXPECT_FALSE(d->GetRememberBox()->IsShown());
             EXPECT_FALSE(d->GetGuestBox()->IsShown());
+            hdktest::Pump(200);
+            hdktest::Screenshot(d, "login_0x13");
             AnswerWarning(&warning);
             hdktest::Click(d->GetLoginButton());
             EXPECT_EQ(warning, "Please enter password.");
