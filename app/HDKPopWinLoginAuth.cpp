@@ -73,10 +73,10 @@ void HDKPopWinLoginAuth::OnTimer(wxTimerEvent&)
         m_timer.Stop();
         Finish(0);
         return;
-    case AUTH_NO_USER:
+    case AUTH_NO_SUCH_USER:
         Fail(_("No such user."));
         break;
-    case AUTH_WRONG_PASSWORD:
+    case AUTH_BAD_PASSWORD:
         Fail(_("Incorrect password."));
         break;
     default:

@@ -29,18 +29,18 @@ enum AuthResult
 {
     AUTH_PENDING = -1,
     AUTH_OK = 0,
-    AUTH_NO_USER = 1,
-    AUTH_WRONG_PASSWORD = 2
+    AUTH_NO_SUCH_USER = 1,
+    AUTH_BAD_PASSWORD = 2
 };
 
 // Values of the result field after a WIZ_Config request.
 enum WizConfigResult
 {
-    WIZ_CONFIG_PENDING = -1,
-    WIZ_CONFIG_DONE = 0,
-    WIZ_CONFIG_VOLUME_NOT_CREATED = 1,
-    WIZ_CONFIG_USER_NOT_ADDED = 2,
-    WIZ_CONFIG_VOLUME_NOT_DELETED = 3
+    WIZ_RESULT_PENDING = -1,
+    WIZ_RESULT_OK = 0,
+    WIZ_RESULT_VOLUME_CREATE_FAILED = 1,
+    WIZ_RESULT_USER_ADD_FAILED = 2,
+    WIZ_RESULT_VOLUME_DELETE_FAILED = 3
 };
 
 class NAS

@@ -207,7 +207,7 @@ TEST(ReplyPackets, AuthReply)
     for (const char* s : {"a", "b", "c", "d", "e"})
         nas.AddShare(s);
     ASSERT_TRUE(packet.Decode(reply.data(), reply.size(), nas));
-    EXPECT_EQ(AUTH_WRONG_PASSWORD, nas.m_result);
+    EXPECT_EQ(AUTH_BAD_PASSWORD, nas.m_result);
     EXPECT_EQ("bad password", nas.GetTask());
     ASSERT_EQ(2u, nas.GetShares().size());
     EXPECT_EQ("Public,rw", nas.GetShares()[0]);
@@ -242,7 +242,7 @@ TEST(ReplyPackets, WizConfigReplyAppendsLists)
     nas.AddShare("Music,r");
     ASSERT_TRUE(packet.Decode(reply.data(), reply.size(), nas));
     ASSERT_TRUE(packet.Decode(reply.data(), reply.size(), nas));
-    EXPECT_EQ(WIZ_CONFIG_VOLUME_NOT_CREATED, nas.m_result);
+    EXPECT_EQ(WIZ_RESULT_VOLUME_CREATE_FAILED, nas.m_result);
     EXPECT_EQ("md0", nas.GetVolDevNode());
     EXPECT_EQ("raid1", nas.GetVolRAIDType());
     EXPECT_EQ("00:1a:2b:3c:4d:5e", nas.GetMAC2Text());
@@ -335,10 +335,10 @@ TEST(ReplyPackets, LongTextIsParsedToTheEnd)
     ASSERT_LE(reply.size(), HPTPacket::MAX_SIZE);
     WIZ_ConfigRespPacket packet;
     NAS nas;
-    nas.m_result = WIZ_CONFIG_PENDING;
+    nas.m_result = WIZ_RESULT_PENDING;
     ASSERT_TRUE(packet.Decode(reply.data(), reply.size(), nas));
     EXPECT_EQ(200u, nas.GetShares().size());
-    EXPECT_EQ(WIZ_CONFIG_VOLUME_NOT_DELETED, nas.m_result);
+    EXPECT_EQ(WIZ_RESULT_VOLUME_DELETE_FAILED, nas.m_result);
 }
 
 TEST(ReplyPackets, PeekPcode)

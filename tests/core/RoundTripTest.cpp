@@ -82,7 +82,7 @@ NAS Source()
     nas.AddShare("Public,rw");
     nas.AddShare("Music,r");
     nas.m_newAdminPassword = "new-admin";
-    nas.m_result = WIZ_CONFIG_USER_NOT_ADDED;
+    nas.m_result = WIZ_RESULT_USER_ADD_FAILED;
     nas.m_isAdmin = 1;
     nas.SetRevision("r3");
     return nas;

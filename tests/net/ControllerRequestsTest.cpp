@@ -73,10 +73,10 @@ TEST_F(ControllerRequests, WizConfigStreamsProgressToTheApplyPageAndEndsWithItsR
     EXPECT_EQ(m_ctrl->m_pending, pending);
     EXPECT_EQ(m_ctrl->m_selected->m_mac1, pending->m_mac1);
     pending->SetNewAdminPassword("newpw");
-    m_ctrl->m_selected->m_result = WIZ_CONFIG_PENDING;
+    m_ctrl->m_selected->m_result = WIZ_RESULT_PENDING;
     m_ctrl->SendWizConfig(*pending);
-    ASSERT_TRUE(hdktest::WaitFor([&] { return m_ctrl->m_selected->m_result != WIZ_CONFIG_PENDING; }, 10000));
-    EXPECT_EQ(WIZ_CONFIG_DONE, m_ctrl->m_selected->m_result);
+    ASSERT_TRUE(hdktest::WaitFor([&] { return m_ctrl->m_selected->m_result != WIZ_RESULT_PENDING; }, 10000));
+    EXPECT_EQ(WIZ_RESULT_OK, m_ctrl->m_selected->m_result);
 
     // Every Progress packet: gauge, stage text, tick count back to 0, in this order.
     const std::vector<std::string>& calls = m_pages.calls;
