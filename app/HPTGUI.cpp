@@ -152,9 +152,9 @@ void HPTGUI::SelectPage(int pageId)
 
 void HPTGUI::HideToTray()
 {
-    // Without a tray nothing could show a hidden frame again, and a second
-    // start is refused: minimise instead.
-    if (wxTaskBarIcon::IsAvailable())
+    // Only our tray icon can show a hidden frame again, and a second start is
+    // refused: without a tray, or without our icon in it, minimise instead.
+    if (m_taskBarIcon && wxTaskBarIcon::IsAvailable())
         Hide();
     else
         Iconize(true);

@@ -4,6 +4,8 @@
 #include <wx/bmpbuttn.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/filefn.h>
+#include <wx/utils.h>
 #include <wx/taskbar.h>
 
 #include "GuiTest.h"
@@ -137,6 +139,27 @@ TEST_F(Frame, CloseAndEscMinimiseInsteadOfHidingWithoutATray)
     // Other keys pass by.
     hdktest::PressKey(m_frame->m_mainDlg, 'A');
     EXPECT_EQ(m_frame->hides, 2);
+}
+
+TEST_F(Frame, ATrayWithoutOurIconDoesNotMakeCloseHideTheFrame)
+{
+    // A tray host on the test display: the desktop has a tray, but the frame
+    // put no icon into it, so nothing could show a hidden frame again.
+    if (!wxFileExists("/usr/bin/trayer"))
+        GTEST_SKIP() << "trayer is not installed";
+    const char* argv[] = {"/usr/bin/trayer", "--expand", "false", nullptr};
+    const long pid = wxExecute(const_cast<char**>(argv), wxEXEC_ASYNC);
+    ASSERT_GT(pid, 0);
+    const bool tray = hdktest::WaitFor([] { return wxTaskBarIcon::IsAvailable(); }, 5000);
+    if (tray) {
+        hdktest::Click(m_frame->m_closeButton);
+        hdktest::PressKey(m_frame->m_mainDlg, WXK_ESCAPE);
+        EXPECT_EQ(m_frame->hides, 2);
+        EXPECT_TRUE(m_frame->IsShown());
+    }
+    wxKill(pid, wxSIGTERM);
+    hdktest::WaitFor([] { return !wxTaskBarIcon::IsAvailable(); }, 3000);
+    ASSERT_TRUE(tray) << "trayer started no tray";
 }
 
 TEST_F(Frame, EscInAPopUpEndsThePopUpOnly)
