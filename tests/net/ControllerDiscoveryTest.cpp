@@ -1,7 +1,9 @@
 // Discovery against simulated devices: keys, maps, reachability, the saved device, dropped datagrams.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <wx/stopwatch.h>
 
@@ -9,18 +11,6 @@
 #include "TestLoop.h"
 
 namespace {
-
-size_t OpenFiles()
-{
-    size_t n = 0;
-    if (DIR* dir = opendir("/proc/self/fd"))
-    {
-        while (readdir(dir) != nullptr)
-            ++n;
-        closedir(dir);
-    }
-    return n;
-}
 
 // True when the device logged a Discover sent from this address and port.
 bool HeardDiscoverFrom(const hdktest::SimLan& lan, const std::string& device, const std::string& from)
@@ -64,11 +54,13 @@ TEST_F(ControllerDiscovery, KeysDevicesByHeaderVersionIntoWiredAndWirelessMaps)
       {"name": "wl", "model": "NAS-W220", "header_version": 2, "wireless": true},
       {"name": "noid", "model": "NAS-460", "header_version": 2, "items_omit": ["NAS_ID"]},
       {"name": "duo", "model": "HDX-4401", "header_version": 1, "ports": [{"ip": "0.0.0.0"}, {}]},
-      {"name": "duo2", "model": "HDX-4401", "header_version": 1, "ports": 2}
+      {"name": "duo2", "model": "HDX-4401", "header_version": 1, "ports": 2},
+      {"name": "split", "model": "NAS-460", "header_version": 2,
+       "ports": [{"address": "10.78.0.20/24", "segment": 2}, {"address": "10.77.0.30/24", "segment": 1}]}
     ]})");
     ASSERT_EQ(1u, m_ctrl->m_udpSockets.size());
-    ASSERT_TRUE(DiscoverDevices(7));
-    hdktest::Pump(300); // a second reply of any device would show as an eighth entry
+    ASSERT_TRUE(DiscoverDevices(8));
+    hdktest::Pump(300); // a second reply of any device would show as a ninth entry
 
     const struct { const char* key; const char* url; bool wireless; } want[] = {
         {"02:4e:41:53:00:00", "http://10.77.0.10", false},        // version 1: first MAC
@@ -78,9 +70,10 @@ TEST_F(ControllerDiscovery, KeysDevicesByHeaderVersionIntoWiredAndWirelessMaps)
         {"00:00:00:00:00:00", "http://10.77.0.14", false},        // version 2 without identity
         {"02:4e:41:53:05:01", "http://10.77.0.15", false},        // first port without address
         {"02:4e:41:53:06:00", "http://10.77.0.16", false},
+        {"00:00:41:53:07:00", "http://10.77.0.30", false},        // version 2: the port on our subnet
     };
-    EXPECT_EQ(7u, m_ctrl->m_allDevices.size());
-    EXPECT_EQ(6u, m_ctrl->m_wiredDevices.size());
+    EXPECT_EQ(8u, m_ctrl->m_allDevices.size());
+    EXPECT_EQ(7u, m_ctrl->m_wiredDevices.size());
     EXPECT_EQ(1u, m_ctrl->m_wirelessDevices.size());
     for (const auto& w : want)
     {
@@ -92,7 +85,9 @@ TEST_F(ControllerDiscovery, KeysDevicesByHeaderVersionIntoWiredAndWirelessMaps)
         EXPECT_EQ(m_ctrl->m_udpSockets[0], r->m_replySocket) << w.key;
         EXPECT_NE(nullptr, m_ctrl->m_allDevices.Find(w.key)) << w.key;
     }
-    EXPECT_EQ(7u, m_pages.Count("UpdateDeviceSlots"));
+    EXPECT_EQ(8u, m_pages.Count("UpdateDeviceSlots"));
+    // The address is chosen after the entry of all devices is stored: that one keeps the URL reported.
+    EXPECT_EQ("http://10.78.0.20", m_ctrl->m_allDevices.Find("00:00:41:53:07:00")->GetURL());
     EXPECT_TRUE(m_log->Has("pcode is 1")); // our own broadcast, heard back and dropped
     EXPECT_TRUE(m_log->Has("Status of http://10.77.0.15 is Online"));
 
@@ -128,14 +123,23 @@ TEST_F(ControllerDiscovery, ReachabilityTestOnPort80)
     }
     EXPECT_TRUE(m_log->Has("TestConnection() to http://10.77.0.10 successes!!!"));
 
-    // Hosts that are no device address fail at once, without a connection; every test's
-    // socket is released whatever the outcome.
+    // Hosts that are no device address fail at once, without a connection (port 80 of this
+    // PC answers now, so a connection to 0.0.0.0 or a looked-up name would succeed); every
+    // test's socket is released whatever the outcome.
     hdktest::Pump(100);
     const size_t files = OpenFiles();
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in any = {};
+    any.sin_family = AF_INET;
+    any.sin_port = htons(80);
+    ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&any), sizeof any));
+    ASSERT_EQ(0, listen(listener, 16));
     const struct { const char* url; bool reachable; } cases[] = {
         {"", false},
         {"http://", false},
         {"http://0.0.0.0", false},
+        {"http://0.0.0.0:80/", false},
+        {"http://localhost", false},
         {"http://nas.local/", false},
         {"http://10.77.0", false},
         {"https://10.77.0.10:443/admin", true},
@@ -150,6 +154,7 @@ TEST_F(ControllerDiscovery, ReachabilityTestOnPort80)
         EXPECT_EQ(c.reachable, m_ctrl->TestConnection(record)) << c.url;
         EXPECT_LT(one.Time(), 2000) << c.url;
     }
+    close(listener);
     hdktest::Pump(100);
     EXPECT_EQ(files, OpenFiles());
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <wx/filefn.h>
@@ -31,6 +32,18 @@ std::string Hex(const std::vector<unsigned char>& bytes)
 bool RunCommand(const std::string& command)
 {
     return std::system(command.c_str()) == 0;
+}
+
+size_t OpenFiles()
+{
+    size_t n = 0;
+    if (DIR* dir = opendir("/proc/self/fd"))
+    {
+        while (readdir(dir) != nullptr)
+            ++n;
+        closedir(dir);
+    }
+    return n;
 }
 
 std::string PCAdapterMAC(int n)

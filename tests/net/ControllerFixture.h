@@ -105,5 +105,8 @@ std::vector<unsigned char> HandPacket(unsigned char code, const std::string& mac
                                       const std::vector<unsigned char>& block, const std::string& text,
                                       unsigned char version = 2);
 
+// The number of files (sockets among them) this process has open.
+size_t OpenFiles();
+
 // The MAC every simulated PC adapter n (from 0) carries.
 std::string PCAdapterMAC(int n = 0);

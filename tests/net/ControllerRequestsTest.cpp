@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <wx/socket.h>
+#include <wx/stopwatch.h>
 
 #include "ControllerFixture.h"
 #include "TestLoop.h"
@@ -246,6 +247,40 @@ TEST_F(ControllerRequests, TCPRepliesAreFramedByTheirLength)
     EXPECT_NE(nullptr, m_ctrl->m_tcpClient);
 }
 
+TEST_F(ControllerRequests, ANewConnectionClosesTheOldOneAndDropsItsBytes)
+{
+    StartAndSelect(R"({"devices": [{"name": "old", "model": "HDX310", "status": 5}]})");
+    AddRawHost("10.77.0.99");
+    NAS device(*m_ctrl->m_selected);
+    device.SetTask("InitHDD");
+    NAS raw;
+    raw.m_ip1 = "10.77.0.99";
+
+    // Nothing listens yet: refused at once, and a request on that client reports the failure.
+    wxStopWatch watch;
+    EXPECT_FALSE(m_ctrl->ConnectTCP(raw));
+    EXPECT_LT(watch.Time(), 3000);
+    m_ctrl->SendInitSystem(device);
+    EXPECT_TRUE(m_pages.Has("OnConnectionTimeout"));
+
+    // A peer that sent the first bytes of a reply, then the device: the old connection goes,
+    // and its half reply does not spoil the new one's.
+    const std::vector<unsigned char> reply = HandPacket(8, PCAdapterMAC(0), {0x02, 0x52, 0x41, 0x57, 0, 1, 7, 1},
+                                                        "ERROR:InitHDD");
+    RawServeTCP({std::vector<unsigned char>(reply.begin(), reply.begin() + 20)}, 0);
+    ASSERT_TRUE(m_ctrl->ConnectTCP(raw));
+    hdktest::Pump(500);
+    const size_t files = OpenFiles();
+    ASSERT_TRUE(m_ctrl->ConnectTCP(device));
+    EXPECT_EQ(files, OpenFiles());
+    m_ctrl->SendInitSystem(device);
+    ASSERT_TRUE(WaitForCall("OnInitHDDDone", 1));
+    hdktest::Pump(300);
+    EXPECT_EQ(1u, m_pages.Count("OnInitHDDDone"));
+    EXPECT_EQ(1u, m_log->Count("TCP packet pcode is 8"));
+    EXPECT_FALSE(m_log->Has("TCP packet pcode is -1"));
+}
+
 TEST_F(ControllerRequests, ConfigurationRepliesAreStoredTestedAndFollowedByAQuery)
 {
     StartAndSelect(R"({"devices": [
@@ -272,6 +307,23 @@ TEST_F(ControllerRequests, ConfigurationRepliesAreStoredTestedAndFollowedByAQuer
             << c.password;
         ASSERT_TRUE(WaitForCall("UpdateDeviceSlots", slots + 2)); // the reply, then the GetConfig's answer
         EXPECT_EQ(c.tested, afterReply().StartsWith("TestConnection() to http://10.77.0.10")) << c.password;
+    }
+
+    // A reply whose reachability test fails changes no status: the one reported stays in
+    // every map (the follow-up query goes unanswered, so no Discover reply follows).
+    ASSERT_TRUE(m_lan->SetFault("office", "port80", "\"closed\""));
+    ASSERT_TRUE(m_lan->SetFault("office", "no_reply", "[\"GetConfig\"]"));
+    ASSERT_TRUE(m_lan->Control("office", R"({"state": {"status": 5}})")["ok"].Truthy());
+    {
+        NAS* pending = m_ctrl->SnapshotSelected();
+        pending->SetAdminPassword("secret");
+        const size_t queries = m_lan->Log("office", "GetConfig").size();
+        m_ctrl->SendConfiguration(*m_ctrl->m_selected, *pending);
+        ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("office", "GetConfig").size() > queries; }, 5000));
+        EXPECT_TRUE(afterReply().Contains("TestConnection() ")) << afterReply();
+        const wxString key = m_lan->Devices()[0].nasId;
+        EXPECT_EQ(NAS_UNINITIALIZED, m_ctrl->m_wiredDevices.Find(key)->m_status);
+        EXPECT_EQ(NAS_UNINITIALIZED, m_ctrl->m_allDevices.Find(key)->m_status);
     }
 
     // For an older model the follow-up is a Discover.
