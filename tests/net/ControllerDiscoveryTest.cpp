@@ -278,4 +278,11 @@ TEST_F(ControllerDiscovery, EachAdapterBroadcastsThroughItselfAndHearsItsOwnRepl
     EXPECT_TRUE(HeardDiscoverFrom(*m_lan, "far", "10.78.0.1:50127"));
     EXPECT_EQ(1u, m_lan->Log("near", "Discover").size());
     EXPECT_EQ(1u, m_lan->Log("far", "Discover").size());
+
+    // A reply that names the other adapter of this PC in its header is ours too.
+    AddRawHost("10.77.0.99");
+    const unsigned char mac[6] = {0x02, 0x52, 0x41, 0x57, 0x00, 0x01};
+    const unsigned char ip[4] = {10, 77, 0, 99};
+    RawSendUDP(HandPacket(2, PCAdapterMAC(1), DiscoverBlock(mac, "RAW", ip), "MOD_ID:RAW1", 1), "10.77.0.1");
+    EXPECT_TRUE(hdktest::WaitFor([&] { return m_ctrl->m_allDevices.Find("02:52:41:57:00:01") != nullptr; }, 3000));
 }
