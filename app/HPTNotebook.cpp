@@ -15,6 +15,11 @@ void HPTNotebook::AddPageWithId(int pageId, wxWindow* page, const wxString& capt
     AddPage(page, caption, false);
     if (pageId >= 0 && pageId < PAGE_ID_COUNT)
         m_pageIds[pageId] = GetPageIndex(page);
+    // The tab row has no height but would still take the focus, and its arrow
+    // keys would switch pages past the page ids: it takes neither.
+    for (wxWindow* child : GetChildren())
+        if (wxDynamicCast(child, wxAuiTabCtrl) && child->IsEnabled())
+            child->Disable();
 }
 
 void HPTNotebook::SelectPage(int pageId)

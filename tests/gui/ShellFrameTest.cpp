@@ -7,6 +7,7 @@
 #include <wx/filefn.h>
 #include <wx/utils.h>
 #include <wx/taskbar.h>
+#include <wx/uiaction.h>
 
 #include "GuiTest.h"
 #include "HDKConfigWiz_Start.h"
@@ -102,6 +103,23 @@ TEST_F(Frame, EverySwitchReportsItsPageIdAndIdsWithoutPageChangeNothing)
     EXPECT_FALSE(m_frame->m_discoveryButton->IsShown());
     m_frame->SelectPage(PAGE_START);
     EXPECT_TRUE(m_frame->m_discoveryButton->IsShown());
+}
+
+TEST_F(Frame, KeysMoveTheFocusButNeverThePage)
+{
+    // The notebook's invisible tab row must not take the focus and switch
+    // pages with its arrow keys: pages move only by page id.
+    m_frame->SelectPage(PAGE_TOPOLOGY);
+    m_frame->m_topologyDlg->FindWindow(ID_TOPOLOGY_REFRESH)->SetFocus();
+    hdktest::Pump(100);
+    wxUIActionSimulator keys;
+    for (int k = 0; k < 6; ++k) {
+        keys.Char(WXK_TAB);
+        keys.Char(WXK_RIGHT);
+        keys.Char(WXK_PAGEDOWN, wxMOD_CONTROL);
+        hdktest::Pump(100);
+        ASSERT_EQ(m_frame->m_notebook->GetCurrentPageId(), PAGE_TOPOLOGY) << "after Tab " << k + 1;
+    }
 }
 
 TEST_F(Frame, ShapedFrameShowsNoMaskColourAndHasItsHeader)
