@@ -7,6 +7,7 @@
 #include "HDKPopWinWarning.h"
 #include "HPTApp.h"
 #include "HPTController.h"
+#include "HPTPacket.h"
 #include "NAS.h"
 
 wxBEGIN_EVENT_TABLE(HDKPopWinLoginAuth, HDKPopWinLogin)
@@ -46,9 +47,15 @@ void HDKPopWinLoginAuth::StartAuth()
     // overwritten.
     if (controller.m_selected)
         controller.m_selected->m_result = AUTH_PENDING;
-    controller.SendAuth(m_userOut ? *m_userOut : wxString(),
-                        m_passwordOut ? *m_passwordOut : wxString(), m_shareRequest != 0,
-                        m_ftpRequest != 0);
+    if (controller.SendAuth(m_userOut ? *m_userOut : wxString(),
+                            m_passwordOut ? *m_passwordOut : wxString(), m_shareRequest != 0,
+                            m_ftpRequest != 0) != ENCODE_OK) {
+        // Nothing was sent (a TAB or NUL pasted into a field): waiting would only end
+        // in a misleading "not responding".
+        Fail(_("The user name or password contains a character that cannot be sent to the NAS."));
+        EnableButtons(true);
+        return;
+    }
     m_ticks = 0;
     m_tickLimit = 20;
     m_timer.Start(1000, wxTIMER_CONTINUOUS);

@@ -612,46 +612,55 @@ NAS* HPTController::SnapshotSelected()
 
 // ---------------------------------------------------------------- requests
 
-void HPTController::SendConfiguration(NAS& device, NAS& edited)
+// A request that cannot be built is logged and not sent; the caller gets the reason.
+static int Refused(int result, const char* kind)
+{
+    wxLogError("The %s request could not be built.", kind);
+    return result;
+}
+
+int HPTController::SendConfiguration(NAS& device, NAS& edited)
 {
     ConfigurationPacket packet;
-    if (packet.Encode(m_activeNIC.GetMAC(), device, edited) == ENCODE_OK)
-        Broadcast(packet.GetBuffer(), packet.GetLength());
-    else
-        wxLogError("The Configuration request could not be built.");
+    const int result = packet.Encode(m_activeNIC.GetMAC(), device, edited);
+    if (result != ENCODE_OK)
+        return Refused(result, "Configuration");
+    Broadcast(packet.GetBuffer(), packet.GetLength());
     device.m_status = NAS_CONFIGURING;
+    return ENCODE_OK;
 }
 
-void HPTController::SendConfigNetwork(NAS& record)
+int HPTController::SendConfigNetwork(NAS& record)
 {
     ConfigNetworkPacket packet;
-    if (packet.Encode(m_activeNIC.GetMAC(), record) == ENCODE_OK)
-        Broadcast(packet.GetBuffer(), packet.GetLength());
-    else
-        wxLogError("The ConfigNetwork request could not be built.");
+    const int result = packet.Encode(m_activeNIC.GetMAC(), record);
+    if (result != ENCODE_OK)
+        return Refused(result, "ConfigNetwork");
+    Broadcast(packet.GetBuffer(), packet.GetLength());
+    return ENCODE_OK;
 }
 
-void HPTController::SendAuth(const wxString& user, const wxString& password, bool wantShares, bool wantFTP)
+int HPTController::SendAuth(const wxString& user, const wxString& password, bool wantShares, bool wantFTP)
 {
     AuthPacket packet;
-    if (packet.Encode(m_activeNIC.GetMAC(), *m_selected, user, password, wantShares ? 1 : 0,
-                      wantFTP ? 1 : 0) == ENCODE_OK)
-        Broadcast(packet.GetBuffer(), packet.GetLength());
-    else
-        wxLogError("The Auth request could not be built.");
+    const int result = packet.Encode(m_activeNIC.GetMAC(), *m_selected, user, password,
+                                     wantShares ? 1 : 0, wantFTP ? 1 : 0);
+    if (result != ENCODE_OK)
+        return Refused(result, "Auth");
+    Broadcast(packet.GetBuffer(), packet.GetLength());
+    return ENCODE_OK;
 }
 
-void HPTController::SendWizConfig(NAS& record)
+int HPTController::SendWizConfig(NAS& record)
 {
     WIZ_ConfigPacket packet;
-    if (packet.Encode(m_activeNIC.GetMAC(), record) != ENCODE_OK)
-    {
-        wxLogError("The WIZ_Config request could not be built.");
-        return;
-    }
+    const int result = packet.Encode(m_activeNIC.GetMAC(), record);
+    if (result != ENCODE_OK)
+        return Refused(result, "WIZ_Config");
     for (wxDatagramSocket* socket : m_udpSockets)
         if (socket == record.m_replySocket)
             SendOn(socket, packet.GetBuffer(), packet.GetLength());
+    return ENCODE_OK;
 }
 
 void HPTController::CloseTCP()
@@ -683,16 +692,14 @@ bool HPTController::ConnectTCP(NAS& record)
     return m_tcpClient->IsConnected();
 }
 
-void HPTController::SendInitSystem(NAS& record)
+int HPTController::SendInitSystem(NAS& record)
 {
     if (m_tcpClient == nullptr)
-        return;
+        return ENCODE_OK;
     InitSystemPacket packet;
-    if (packet.Encode(m_activeNIC.GetMAC(), record) != ENCODE_OK)
-    {
-        wxLogError("The InitSystem request could not be built.");
-        return;
-    }
+    const int result = packet.Encode(m_activeNIC.GetMAC(), record);
+    if (result != ENCODE_OK)
+        return Refused(result, "InitSystem");
     m_tcpClient->Write(packet.GetBuffer(), packet.GetLength());
     if (m_tcpClient->LastCount() != packet.GetLength())
     {
@@ -700,6 +707,7 @@ void HPTController::SendInitSystem(NAS& record)
         if (m_installPage != nullptr)
             m_installPage->OnConnectionTimeout();
     }
+    return ENCODE_OK;
 }
 
 void HPTController::OnTCPInput(wxSocketBase* socket)

@@ -53,12 +53,14 @@ public:
     NAS* SnapshotSelected();
 
     // Requests and the system-initialisation exchange.
-    void SendConfiguration(NAS& device, NAS& edited);
-    void SendConfigNetwork(NAS& record);
-    void SendAuth(const wxString& user, const wxString& password, bool wantShares, bool wantFTP);
-    void SendWizConfig(NAS& record);
+    // The request senders return ENCODE_OK when the request went out; any other code
+    // (EncodeResult) means it could not be built and nothing was sent.
+    int SendConfiguration(NAS& device, NAS& edited);
+    int SendConfigNetwork(NAS& record);
+    int SendAuth(const wxString& user, const wxString& password, bool wantShares, bool wantFTP);
+    int SendWizConfig(NAS& record);
     bool ConnectTCP(NAS& record);
-    void SendInitSystem(NAS& record);
+    int SendInitSystem(NAS& record);
     void OnTCPInput(wxSocketBase* socket);
 
     // The configuration file the controller reads and writes ("/Selected", "/xFerry");

@@ -629,6 +629,32 @@ TEST_F(Pages, LoginCheckedAgainstTheDevice)
     }
 }
 
+TEST_F(Pages, LoginThatCannotBeSentFailsAtOnceAndSendsNothing)
+{
+    Start("default");
+    ASSERT_TRUE(WaitForDevices(3, 1));
+    NAS* office = FindByHost("OfficeNAS");
+    ASSERT_NE(office, nullptr);
+    Controller().SetSelected(office);
+
+    wxString user, password, warning;
+    bool remember = false;
+    HDKPopWinLoginAuth login(m_frame, "HDX430 Login", 1, 1, 0x111, &user, &password, &remember, nullptr);
+    OnNext<HDKPopWinLoginAuth>([&](HDKPopWinLoginAuth* d) {
+        d->GetUserField()->SetValue("alice");
+        d->GetPasswordField()->SetValue("pasted\twith a tab");
+        AnswerWarning(&warning);
+        hdktest::Click(d->GetLoginButton());
+        EXPECT_EQ(warning, "The user name or password contains a character that cannot be sent to the NAS.");
+        EXPECT_FALSE(d->GetTimer().IsRunning());
+        EXPECT_TRUE(d->GetLoginButton()->IsEnabled());
+        hdktest::Click(d->GetCancelButton());
+    });
+    EXPECT_EQ(login.ShowModal(), 1);
+    hdktest::Pump(500);
+    EXPECT_TRUE(m_lan->Log("office", "Auth").empty());
+}
+
 TEST_F(Pages, GuestLoginSendsAnEmptyAccountAndEscEndsTheCheck)
 {
     Start("default");

@@ -20,6 +20,8 @@
 
 #include "Isolation.h"
 
+#include <X11/Xlib.h>
+
 namespace {
 
 class GuiTestApp : public wxApp {
@@ -101,7 +103,21 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const pid_t display = StartOwnDisplay();
+    // Under load a new Xvfb sometimes fails to compile its keymap and quits:
+    // a display counts only once a client could connect to it.
+    pid_t display = -1;
+    for (int attempt = 0; attempt < 3 && display < 0; ++attempt) {
+        display = StartOwnDisplay();
+        if (display < 0)
+            continue;
+        if (Display* x = XOpenDisplay(nullptr)) {
+            XCloseDisplay(x);
+            break;
+        }
+        kill(display, SIGTERM);
+        waitpid(display, nullptr, 0);
+        display = -1;
+    }
     if (display < 0)
         std::fprintf(stderr, "gui_tests: no display of our own, using DISPLAY=%s\n", getenv("DISPLAY") ? getenv("DISPLAY") : "");
 
