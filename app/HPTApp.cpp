@@ -198,6 +198,9 @@ void HPTApp::OpenConfig()
     // The file holds passwords: readable by its owner only, also when an
     // earlier version left it readable by others.
     m_config->SetUmask(0077);
+    // Values are kept as users and devices gave them: a '$' in a share name or a
+    // user name is not a variable to expand.
+    m_config->SetExpandEnvVars(false);
     if (wxFileName::FileExists(path))
         chmod(path.fn_str(), S_IRUSR | S_IWUSR);
 }

@@ -307,6 +307,14 @@ TEST_F(Startup, ConfigurationFromAnEarlierVersionBecomesOwnerOnly)
     EXPECT_EQ(ModeOf(Home() + "/HDK/HDK.conf"), 0600);
 }
 
+TEST_F(Startup, StoredValuesAreReadBackAsWritten)
+{
+    SetLocation(HDK_BUILD_DIR);
+    WriteConfig("[xFerry]\nShareList=backup$HOME,1;\n");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_app->GetConfig()->Read("/xFerry/ShareList", wxString()), "backup$HOME,1;");
+}
+
 TEST_F(Startup, PasswordsNeverReachTheLog)
 {
     SetLocation(HDK_BUILD_DIR);
