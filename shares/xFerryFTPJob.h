@@ -1,0 +1,73 @@
+// One upload job of the importer: a local file, where it goes, and how far it got.
+#pragma once
+
+#include <cstdint>
+
+#include <wx/filename.h>
+#include <wx/string.h>
+
+#include "MediaType.h"
+
+class wxGauge;
+class wxStaticText;
+class JobQueueButton;
+
+enum JobState
+{
+    JOB_CLEARED = 0,      // finished and acknowledged; stays in the list without a row
+    JOB_DONE = 1,         // uploaded and confirmed by the server
+    JOB_REQUEUED = 2,     // waiting, taken before queued jobs
+    JOB_TRANSFERRING = 3,
+    JOB_STOPPED = 4,      // failed or paused; a retry resumes it
+    JOB_QUEUED = 5
+};
+
+// Why a job stopped, so its row can say what the user can do about it.
+enum JobFault
+{
+    FAULT_NONE = 0,
+    FAULT_CONNECT,        // no connection or login (also: paused, transfer cut)
+    FAULT_LOCAL_FILE,     // the local file is missing, unreadable or changed while read
+    FAULT_BAD_NAME,       // a name holds CR, LF or NUL and cannot be sent over FTP
+    FAULT_REMOTE_FOLDER,  // the destination folder cannot be reached or created
+    FAULT_REFUSED,        // the server refused to store the file
+    FAULT_TRANSFER,       // the transfer was cut or not confirmed with the full size
+};
+
+// Stable identity of a job for as long as the program runs; 0 is no job.
+using JobId = std::uint64_t;
+
+class xFerryFTPJob
+{
+public:
+    xFerryFTPJob();
+
+    wxFileName m_localFile;
+    wxString m_account;
+    wxString m_password;       // in clear in memory only, never logged
+    wxString m_destination;    // remote path with the file name, parts separated by "/"
+    wxString m_ip;
+    int m_port;
+    std::uint64_t m_transferred;   // bytes the server holds of this file
+    std::uint64_t m_total;         // size of the local file
+    JobState m_state;
+    MediaType m_mediaType;
+
+    // The row's controls; created, used and destroyed on the GUI thread only.
+    wxGauge* m_gauge;
+    wxStaticText* m_percentText;
+    JobQueueButton* m_actionButton;
+    JobQueueButton* m_stopButton;
+
+    JobId m_id;
+    JobFault m_fault;
+    // Set once this program's STOR for this destination was accepted: only then may a
+    // remote file of that name be continued. Remembers the local file as it was then,
+    // so a file changed since is sent again from the start.
+    bool m_started;
+    std::uint64_t m_startedSize;
+    std::int64_t m_startedTime;
+};
+
+// True when the text holds CR, LF or NUL, which would end or split an FTP command.
+bool HasCommandBreak(const wxString& text);

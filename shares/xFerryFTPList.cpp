@@ -1,0 +1,191 @@
+// The importer's shared job list.
+#include "xFerryFTPList.h"
+
+#include "xFerryTaskFile.h"
+
+xFerryFTPList FTPJobList;
+
+void xFerryFTPList::SetTaskFile(xFerryTaskFile* file)
+{
+    std::lock_guard<std::mutex> save(m_saveMutex);
+    m_taskFile = file;
+}
+
+JobId xFerryFTPList::Append(std::unique_ptr<xFerryFTPJob> job)
+{
+    std::vector<std::unique_ptr<xFerryFTPJob>> one;
+    one.push_back(std::move(job));
+    return AppendAll(std::move(one)).front();
+}
+
+std::vector<JobId> xFerryFTPList::AppendAll(std::vector<std::unique_ptr<xFerryFTPJob>> jobs)
+{
+    std::vector<JobId> ids;
+    ids.reserve(jobs.size());
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto& job : jobs) {
+            job->m_id = ++m_lastId;
+            ids.push_back(job->m_id);
+            m_jobs.push_back(JobPtr(std::move(job)));
+            m_index[ids.back()] = std::prev(m_jobs.end());
+        }
+    }
+    Save(true);
+    return ids;
+}
+
+xFerryFTPList::JobPtr xFerryFTPList::Remove(JobId id)
+{
+    JobPtr job;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_index.find(id);
+        if (it == m_index.end())
+            return nullptr;
+        job = *it->second;
+        m_jobs.erase(it->second);
+        m_index.erase(it);
+    }
+    Save(true);
+    return job;
+}
+
+std::vector<xFerryFTPList::JobPtr> xFerryFTPList::RemoveFinished()
+{
+    std::vector<JobPtr> removed;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_jobs.begin(); it != m_jobs.end();) {
+            if (IsSaved((*it)->m_state)) {
+                ++it;
+                continue;
+            }
+            removed.push_back(*it);
+            m_index.erase((*it)->m_id);
+            it = m_jobs.erase(it);
+        }
+    }
+    // Finished jobs are not in the task file, so it stays as it is.
+    return removed;
+}
+
+xFerryFTPList::JobPtr xFerryFTPList::Find(JobId id) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_index.find(id);
+    return it == m_index.end() ? nullptr : *it->second;
+}
+
+size_t xFerryFTPList::Count() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_jobs.size();
+}
+
+std::vector<xFerryFTPList::JobPtr> xFerryFTPList::Jobs() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::vector<JobPtr>(m_jobs.begin(), m_jobs.end());
+}
+
+int xFerryFTPList::GetState(JobId id) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_index.find(id);
+    return it == m_index.end() ? -1 : (*it->second)->m_state;
+}
+
+bool xFerryFTPList::SetState(JobId id, JobState state, JobFault fault)
+{
+    return SetState(Find(id), state, fault);
+}
+
+bool xFerryFTPList::SetState(const JobPtr& job, JobState state, JobFault fault)
+{
+    if (!job)
+        return false;
+    bool changesFile;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        changesFile = IsSaved(job->m_state) != IsSaved(state) && m_index.count(job->m_id);
+        job->m_state = state;
+        job->m_fault = fault;
+    }
+    if (changesFile)
+        Save(false);
+    return true;
+}
+
+bool xFerryFTPList::ChangeState(JobId id, JobState from, JobState to)
+{
+    bool changesFile;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_index.find(id);
+        if (it == m_index.end() || (*it->second)->m_state != from)
+            return false;
+        changesFile = IsSaved(from) != IsSaved(to);
+        (*it->second)->m_state = to;
+        (*it->second)->m_fault = FAULT_NONE;
+    }
+    if (changesFile)
+        Save(true);
+    return true;
+}
+
+JobId xFerryFTPList::NextJob() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const JobPtr& job : m_jobs)
+        if (job->m_state == JOB_REQUEUED)
+            return job->m_id;
+    for (const JobPtr& job : m_jobs)
+        if (job->m_state == JOB_QUEUED)
+            return job->m_id;
+    return 0;
+}
+
+void xFerryFTPList::Modify(const JobPtr& job, const std::function<void(xFerryFTPJob&)>& fn)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    fn(*job);
+}
+
+void xFerryFTPList::MarkStarted(const JobPtr& job, std::uint64_t size, std::int64_t modTime, bool save)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (job->m_started && job->m_startedSize == size && job->m_startedTime == modTime)
+            return;
+        job->m_started = true;
+        job->m_startedSize = size;
+        job->m_startedTime = modTime;
+    }
+    if (save)
+        Save(false);
+}
+
+void xFerryFTPList::Save(bool sync)
+{
+    std::lock_guard<std::mutex> save(m_saveMutex);
+    if (!m_taskFile)
+        return;
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        xFerryTaskFile::TaskWriter writer(text);
+        for (const JobPtr& job : m_jobs)
+            if (IsSaved(job->m_state))
+                writer.Add(*job);
+        writer.Finish();
+    }
+    m_taskFile->Write(text, sync);
+}
+
+void xFerryFTPList::Clear()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_jobs.clear();
+    m_index.clear();
+}

@@ -1,0 +1,76 @@
+// Local files for uploads, opened through POSIX with UTF-8 paths and 64-bit sizes.
+#include "xFerryLocalFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "WireText.h"
+
+static std::int64_t ModTimeOf(const struct stat& st)
+{
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+xFerryLocalFile::~xFerryLocalFile()
+{
+    Close();
+}
+
+bool xFerryLocalFile::Open(const wxFileName& file)
+{
+    Close();
+    const std::string path = ToWire(file.GetFullPath());
+    if (path.empty())
+        return false;
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Close();
+        return false;
+    }
+    m_size = static_cast<std::uint64_t>(st.st_size);
+    m_modTime = ModTimeOf(st);
+    // A file we may open but not read (a folder opened as file on some systems, a
+    // broken mount) must fail now, before anything is sent.
+    char probe;
+    if (m_size > 0 && ::pread(m_fd, &probe, 1, 0) != 1) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void xFerryLocalFile::Close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+long xFerryLocalFile::ReadAt(std::uint64_t pos, char* buffer, std::size_t count)
+{
+    if (m_fd < 0)
+        return -1;
+    for (;;) {
+        const ssize_t n = ::pread(m_fd, buffer, count, static_cast<off_t>(pos));
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 ? -1 : static_cast<long>(n);
+    }
+}
+
+bool xFerryLocalFile::Stat(const wxFileName& file, std::uint64_t& size, std::int64_t& modTime)
+{
+    const std::string path = ToWire(file.GetFullPath());
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    size = static_cast<std::uint64_t>(st.st_size);
+    modTime = ModTimeOf(st);
+    return true;
+}

@@ -1,0 +1,432 @@
+// Uploading jobs by FTP: connection reuse, folder creation, safe resume and the
+// confirmation that makes a job done.
+#include "xFerryUploader.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include <wx/log.h>
+#include <wx/protocol/ftp.h>
+#include <wx/sckaddr.h>
+#include <wx/sckstrm.h>
+#include <wx/socket.h>
+#include <wx/stream.h>
+
+#include "xFerryFTPThread.h"
+#include "xFerryLocalFile.h"
+
+// What the worker needs of a job, copied under the list's lock.
+struct xFerryUploader::Work
+{
+    wxFileName local;
+    wxString account, password, destination, ip;
+    int port = 0;
+    bool started = false;
+    std::uint64_t startedSize = 0;
+    std::int64_t startedTime = 0;
+};
+
+// A text the FTP client can send: no command break, and convertible to bytes by the
+// C library on this thread (an unconvertible text would go out empty and hang).
+static bool Sendable(const wxString& text)
+{
+    if (HasCommandBreak(text))
+        return false;
+    if (text.empty())
+        return true;
+    const wxCharBuffer bytes = text.mb_str();
+    return bytes.data() && std::strlen(bytes.data()) > 0;
+}
+
+// The destination's folder and file name. A destination without "/" goes to the
+// working folder; one directly under the top goes to "/".
+static void SplitDestination(const wxString& destination, wxString& folder, wxString& name)
+{
+    const size_t slash = destination.rfind('/');
+    if (slash == wxString::npos) {
+        folder.clear();
+        name = destination;
+        return;
+    }
+    folder = destination.substr(0, slash);
+    name = destination.substr(slash + 1);
+    if (folder.empty())
+        folder = "/";
+}
+
+// The data connection under the FTP output stream, reached through the stream's
+// protected member, to tell a lost connection from a slow one.
+struct DataSocketOf : wxSocketOutputStream
+{
+    static wxSocketBase* Get(wxOutputStream* stream)
+    {
+        auto* socketStream = dynamic_cast<wxSocketOutputStream*>(stream);
+        return socketStream ? socketStream->*(&DataSocketOf::m_o_socket) : nullptr;
+    }
+};
+
+// True when the data connection is gone for good (reset or closed by the server), as
+// opposed to a write that timed out and may be tried again.
+static bool DataConnectionLost(wxOutputStream* stream)
+{
+    wxSocketBase* socket = DataSocketOf::Get(stream);
+    if (!socket)
+        return false;
+    return !socket->IsConnected() || socket->LastError() == wxSOCKET_IOERR ||
+           socket->LastError() == wxSOCKET_INVSOCK;
+}
+
+xFerryUploader::xFerryUploader(xFerryFTPList& list) : m_list(list), m_buffer(BLOCK_SIZE)
+{
+}
+
+xFerryUploader::~xFerryUploader()
+{
+    StopThread();
+    CloseConnection();
+}
+
+JobId xFerryUploader::GetNextJob()
+{
+    const JobId id = m_list.NextJob();
+    m_idle = id == 0;
+    return id;
+}
+
+void xFerryUploader::Notify(const xFerryFTPJob& job)
+{
+    if (m_observer)
+        m_observer(job.m_id);
+}
+
+void xFerryUploader::DeleteConnection()
+{
+    delete m_ftp;
+    m_ftp = nullptr;
+}
+
+void xFerryUploader::CloseConnection()
+{
+    if (m_ftp)
+        m_ftp->Close();
+    DeleteConnection();
+}
+
+bool xFerryUploader::Connect(const Work& work)
+{
+    if (m_ftp && m_ftp->IsConnected()) {
+        // A kept connection serves only the device and account it is logged in as.
+        if (m_ftpIp == work.ip && m_ftpPort == work.port && m_ftpAccount == work.account &&
+            m_ftp->ChDir("/"))
+            return true;
+        CloseConnection();
+    }
+    DeleteConnection();
+
+    m_ftp = new wxFTP;
+    m_ftp->SetUser(work.account);
+    m_ftp->SetPassword(work.password);
+    m_ftp->SetPassive(true);
+    m_ftp->SetTimeout(m_timeout);
+    wxIPV4address address;
+    if (!address.Hostname(work.ip) || !address.Service(static_cast<unsigned short>(work.port & 0xFFFF)) ||
+        !m_ftp->Connect(address)) {
+        DeleteConnection();
+        return false;
+    }
+    m_ftpIp = work.ip;
+    m_ftpPort = work.port;
+    m_ftpAccount = work.account;
+    return true;
+}
+
+bool xFerryUploader::EnterFolder(const wxString& folder)
+{
+    if (folder.empty())
+        return true;
+    std::vector<wxString> missing;   // deepest first
+    wxString at = folder;
+    while (!m_ftp->ChDir(at)) {
+        missing.push_back(at.AfterLast('/'));
+        at = at.BeforeLast('/');
+        // The walk ends at the top: some servers take an empty CWD for the login
+        // folder, which would make folders where none of the path exists.
+        if (at == "/" || at.empty())
+            return false;
+    }
+    for (auto part = missing.rbegin(); part != missing.rend(); ++part) {
+        if (!m_ftp->MkDir(*part))
+            return false;
+        m_ftp->ChDir(*part);
+    }
+    return true;
+}
+
+// The size of a remote file in 64 bits, by SIZE; -1 when absent or unknown.
+long long xFerryUploader::RemoteSize(const wxString& name)
+{
+    if (m_ftp->SendCommand("SIZE " + name) != '2')
+        return -1;
+    const wxString reply = m_ftp->GetLastResult();
+    if (!reply.StartsWith("213"))
+        return -1;
+    const std::string text = reply.Mid(3).Trim(false).ToStdString();
+    unsigned long long size = 0;
+    size_t digits = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        const unsigned d = static_cast<unsigned>(c - '0');
+        if (size > (static_cast<unsigned long long>(LLONG_MAX) - d) / 10)
+            return -1;
+        size = size * 10 + d;
+        ++digits;
+    }
+    return digits ? static_cast<long long>(size) : -1;
+}
+
+// REST must be answered with 350; anything else means the upload starts from 0.
+bool xFerryUploader::Restart(std::uint64_t offset)
+{
+    m_ftp->SendCommand(wxString::Format("REST %llu", static_cast<unsigned long long>(offset)));
+    return m_ftp->GetLastResult().StartsWith("350");
+}
+
+void xFerryUploader::KeepOrCloseConnection(const Work& work, bool error)
+{
+    // Keep the login for a next job of the same device and account.
+    const JobId next = GetNextJob();
+    bool keep = !error && next != 0 && m_ftp && m_ftp->IsConnected();
+    if (keep) {
+        xFerryFTPList::JobPtr job = m_list.Find(next);
+        keep = false;
+        if (job)
+            m_list.Modify(job, [&](xFerryFTPJob& j) { keep = j.m_ip == work.ip && j.m_account == work.account; });
+    }
+    if (!keep)
+        CloseConnection();
+}
+
+int xFerryUploader::Fail(const xFerryFTPList::JobPtr& job, JobFault fault, bool dropConnection,
+                         const Work& work)
+{
+    if (dropConnection)
+        CloseConnection();
+    else if (m_ftp)
+        KeepOrCloseConnection(work, false);
+    m_list.SetState(job, JOB_STOPPED, fault);
+    Notify(*job);
+    return -1;
+}
+
+void xFerryUploader::PauseUnlessStopped(int ms)
+{
+    std::unique_lock<std::mutex> lock(m_wakeMutex);
+    m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stop.load(); });
+}
+
+void xFerryUploader::WaitForWork()
+{
+    std::unique_lock<std::mutex> lock(m_wakeMutex);
+    m_wake.wait_for(lock, std::chrono::seconds(1), [this] { return m_wakeUp || m_stop.load(); });
+    m_wakeUp = false;
+}
+
+void xFerryUploader::WakeWorker()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_wakeUp = true;
+    }
+    m_wake.notify_all();
+}
+
+int xFerryUploader::UploadJob(JobId id)
+{
+    xFerryFTPList::JobPtr job = m_list.Find(id);
+    if (!job)
+        return -1;
+    Work work;
+    m_list.Modify(job, [&](xFerryFTPJob& j) {
+        work.local = j.m_localFile;
+        work.account = j.m_account;
+        work.password = j.m_password;
+        work.destination = j.m_destination;
+        work.ip = j.m_ip;
+        work.port = j.m_port;
+        work.started = j.m_started;
+        work.startedSize = j.m_startedSize;
+        work.startedTime = j.m_startedTime;
+    });
+    m_list.SetState(job, JOB_TRANSFERRING);
+    Notify(*job);
+
+    // Nothing is sent for a job whose names would break or empty an FTP command.
+    wxString folder, name;
+    SplitDestination(work.destination, folder, name);
+    if (name.empty() || !Sendable(work.destination) || !Sendable(work.account) ||
+        !Sendable(work.password))
+        return Fail(job, FAULT_BAD_NAME, false, work);
+
+    // The local file is opened and checked before the server is touched.
+    xFerryLocalFile file;
+    if (!file.Open(work.local))
+        return Fail(job, FAULT_LOCAL_FILE, false, work);
+    const std::uint64_t total = file.Size();
+    m_list.Modify(job, [&](xFerryFTPJob& j) { j.m_total = total; });
+
+    if (!Connect(work))
+        return Fail(job, FAULT_CONNECT, true, work);
+    m_ftp->SendCommand("OPTS UTF8 ON");
+    if (!EnterFolder(folder))
+        return Fail(job, FAULT_REMOTE_FOLDER, true, work);
+
+    // Binary before SIZE: servers refuse SIZE in ASCII mode.
+    m_ftp->SetBinary();
+    // Resume only what this program began for this job from this very local file; any
+    // other file of that name is replaced, never continued.
+    std::uint64_t offset = 0;
+    if (work.started && work.startedSize == total && work.startedTime == file.ModTime()) {
+        const long long remote = RemoteSize(name);
+        if (remote > 0 && static_cast<std::uint64_t>(remote) < total)
+            offset = static_cast<std::uint64_t>(remote);
+    }
+    if (offset != 0 && !Restart(offset))
+        offset = 0;
+    m_list.Modify(job, [&](xFerryFTPJob& j) { j.m_transferred = offset; });
+
+    wxOutputStream* out = m_ftp->GetOutputStream(name);
+    if (!out)
+        return Fail(job, FAULT_REFUSED, true, work);
+    m_list.MarkStarted(job, total, file.ModTime(), total > SAVE_STARTED_ABOVE);
+
+    std::uint64_t position = offset;
+    int retries = 0;
+    bool error = false;
+    JobFault fault = FAULT_NONE;
+    int shownPercent = total ? static_cast<int>(static_cast<double>(position) / total * 100) : 0;
+    do {
+        const size_t want = static_cast<size_t>(std::min<std::uint64_t>(BLOCK_SIZE, total - position));
+        const long got = want ? file.ReadAt(position, m_buffer.data(), want) : 0;
+        if (got < 0 || (got == 0 && want > 0)) {
+            // Unreadable, or shorter than when it was opened.
+            error = true;
+            fault = FAULT_LOCAL_FILE;
+            break;
+        }
+        size_t written = 0;
+        if (got > 0) {
+            out->Write(m_buffer.data(), static_cast<size_t>(got));
+            written = out->LastWrite();
+        }
+        position += written;
+        m_byteCount += written;
+        if (written == static_cast<size_t>(got)) {
+            retries = 0;
+        } else {
+            // The unwritten bytes are read again from the file at the next pass.
+            if (++retries > 5 || DataConnectionLost(out)) {
+                error = true;
+                fault = FAULT_TRANSFER;
+                break;
+            }
+            PauseUnlessStopped(1000);
+        }
+        m_list.Modify(job, [&](xFerryFTPJob& j) {
+            j.m_transferred = position;
+            j.m_state = JOB_TRANSFERRING;
+        });
+        const int percent = total ? static_cast<int>(static_cast<double>(position) / total * 100) : 0;
+        if (percent != shownPercent) {
+            shownPercent = percent;
+            Notify(*job);
+        }
+    } while (position < total && !m_stop);
+
+    // Closing the data stream ends the transfer and reads the server's answer to it. A
+    // stop in the middle of the file aborts instead: a plain close would wait until the
+    // server had read everything still buffered on the way, which can take long.
+    if (!error && position < total)
+        out->Reset(wxSTREAM_WRITE_ERROR);
+    delete out;
+    file.Close();
+    const bool complete = !error && position == total;
+    bool confirmed = complete && m_ftp->GetLastResult().StartsWith("2");
+    if (confirmed) {
+        // The server's copy must be as long as the local file, or it is not done.
+        const long long remote = RemoteSize(name);
+        confirmed = remote >= 0 && static_cast<std::uint64_t>(remote) == total;
+    }
+    if (complete && !confirmed) {
+        error = true;
+        fault = FAULT_TRANSFER;
+    }
+    KeepOrCloseConnection(work, error);
+    if (confirmed)
+        m_list.SetState(job, JOB_DONE);
+    else
+        m_list.SetState(job, JOB_STOPPED, fault == FAULT_NONE ? FAULT_CONNECT : fault);
+    Notify(*job);
+    return 1;
+}
+
+void xFerryUploader::StartThread()
+{
+    if (m_worker)
+        return;
+    m_stop = false;
+    m_worker = new xFerryFTPThread(this);
+    if (m_worker->Create() != wxTHREAD_NO_ERROR || m_worker->Run() != wxTHREAD_NO_ERROR) {
+        wxLogError("Can't create/run xFerryFTPThread!");
+        // A worker that never ran cannot be stopped later; forget it so a later start
+        // can try again.
+        delete m_worker;
+        m_worker = nullptr;
+    }
+}
+
+void xFerryUploader::StopThread()
+{
+    if (!m_worker)
+        return;
+    m_stop = true;
+    m_wake.notify_all();
+    xFerryFTPThread* worker = m_worker;
+    worker->Delete(nullptr, wxTHREAD_WAIT_BLOCK);
+    delete worker;   // its destructor forgets it
+    m_worker = nullptr;
+    m_stop = false;
+}
+
+void xFerryUploader::PauseJob(JobId id)
+{
+    StopThread();
+    m_list.ChangeState(id, JOB_TRANSFERRING, JOB_STOPPED);
+    StartThread();
+}
+
+bool xFerryUploader::RetryJob(JobId id)
+{
+    bool done = m_list.ChangeState(id, JOB_STOPPED, JOB_REQUEUED) ||
+                m_list.ChangeState(id, JOB_QUEUED, JOB_REQUEUED);
+    if (done)
+        WakeWorker();
+    return done;
+}
+
+bool xFerryUploader::ClearJob(JobId id)
+{
+    return m_list.ChangeState(id, JOB_DONE, JOB_CLEARED);
+}
+
+xFerryFTPList::JobPtr xFerryUploader::RemoveJob(JobId id)
+{
+    const bool stop = m_list.GetState(id) == JOB_TRANSFERRING && m_worker;
+    if (stop)
+        StopThread();
+    xFerryFTPList::JobPtr job = m_list.Remove(id);
+    if (stop)
+        StartThread();
+    return job;
+}

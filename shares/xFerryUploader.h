@@ -1,0 +1,114 @@
+// The upload side of the importer: the worker thread's control, the FTP connection
+// kept between jobs, the byte counter and the idle flag, and the upload of one job.
+// Knows no windows: whoever shows the jobs is told of changes through an observer
+// that is called on the worker thread and must only post to the GUI thread.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "xFerryFTPList.h"
+
+class wxFTP;
+class xFerryFTPThread;
+
+class xFerryUploader
+{
+public:
+    using Observer = std::function<void(JobId)>;
+
+    // The transfer block; one buffer of this size is reused for every file.
+    static constexpr size_t BLOCK_SIZE = 40960;
+    // Files above this size get their "transfer begun" mark saved in the task file at
+    // once, so a restart can resume them; smaller ones are sent again whole.
+    static constexpr std::uint64_t SAVE_STARTED_ABOVE = 1024 * 1024;
+
+    explicit xFerryUploader(xFerryFTPList& list);
+    ~xFerryUploader();
+    xFerryUploader(const xFerryUploader&) = delete;
+    xFerryUploader& operator=(const xFerryUploader&) = delete;
+
+    xFerryFTPList& GetList() { return m_list; }
+
+    // Set before the worker starts; called on the worker thread after a job's state or
+    // its shown percentage changed.
+    void SetObserver(Observer observer) { m_observer = std::move(observer); }
+    // Seconds a socket waits for the server before it gives up (60 by default).
+    void SetTimeout(int seconds) { m_timeout = seconds; }
+
+    // The next job to upload, 0 for none; sets the idle flag when there is none.
+    JobId GetNextJob();
+    // Uploads one job; 1 when the transfer ran, -1 when the job failed before it.
+    int UploadJob(JobId id);
+
+    // Starts a worker unless one runs; stops it and waits for it.
+    void StartThread();
+    void StopThread();
+    bool HasWorker() const { return m_worker != nullptr; }
+    // Destroys the FTP connection object (without a QUIT).
+    void DeleteConnection();
+
+    // The row actions, which touch the worker where they must.
+    // Pause: stops the worker, and a job still transferring then becomes stopped; a job
+    // that finished meanwhile stays done. Then a new worker starts.
+    void PauseJob(JobId id);
+    // Retry: a stopped or queued job is requeued (taken before queued jobs).
+    bool RetryJob(JobId id);
+    // Clears a done job (it keeps its place in the list without a row).
+    bool ClearJob(JobId id);
+    // Takes a job out of the list, stopping the worker first when it uploads that job.
+    xFerryFTPList::JobPtr RemoveJob(JobId id);
+
+    // Bytes written since the last call; and whether the worker found nothing to do.
+    std::uint64_t TakeByteCount() { return m_byteCount.exchange(0); }
+    bool IsIdle() const { return m_idle; }
+
+    // Wakes a sleeping worker at once, after jobs were added.
+    void WakeWorker();
+
+    // For the worker thread: true once a stop was asked for; a pause of up to one
+    // second that ends early when work arrives or a stop is asked for.
+    bool StopRequested() const { return m_stop; }
+    void WaitForWork();
+    void OnWorkerGone() { m_worker = nullptr; }
+
+private:
+    struct Work;
+
+    int Fail(const xFerryFTPList::JobPtr& job, JobFault fault, bool dropConnection, const Work& work);
+    void Notify(const xFerryFTPJob& job);
+    bool Connect(const Work& work);
+    bool EnterFolder(const wxString& folder);
+    long long RemoteSize(const wxString& name);
+    bool Restart(std::uint64_t offset);
+    void KeepOrCloseConnection(const Work& work, bool error);
+    void CloseConnection();
+    void PauseUnlessStopped(int ms);
+
+    xFerryFTPList& m_list;
+    Observer m_observer;
+    int m_timeout = 60;
+
+    xFerryFTPThread* m_worker = nullptr;
+    std::atomic<bool> m_stop{false};
+    std::atomic<std::uint64_t> m_byteCount{0};
+    std::atomic<bool> m_idle{true};
+
+    // The connection and whom it is logged in as; used by the worker only.
+    wxFTP* m_ftp = nullptr;
+    wxString m_ftpIp;
+    int m_ftpPort = 0;
+    wxString m_ftpAccount;
+
+    std::vector<char> m_buffer;
+
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wake;
+    bool m_wakeUp = false;
+};

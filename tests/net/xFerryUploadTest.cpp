@@ -1,0 +1,474 @@
+// The upload engine against a real FTP server: uploads, folders, resume after a cut,
+// servers that refuse REST, names that would inject commands, and the task file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <wx/fileconf.h>
+#include <wx/mstream.h>
+#include <wx/sstream.h>
+
+#include "FtpTestServer.h"
+#include "WireText.h"
+#include "xFerryFTPList.h"
+#include "xFerryTaskFile.h"
+#include "xFerryUploader.h"
+
+using namespace hdktest;
+
+namespace {
+
+class FerryUpload : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = MakeTempDir("ferry");
+        ASSERT_FALSE(m_dir.empty());
+        m_local = m_dir + "/local";
+        m_root = m_dir + "/root";
+        std::filesystem::create_directories(m_local);
+        std::filesystem::create_directories(m_root + "/pub");
+        m_server = std::make_unique<FtpTestServer>(m_root);
+        m_uploader = std::make_unique<xFerryUploader>(m_list);
+        m_uploader->SetTimeout(10);
+    }
+
+    void TearDown() override
+    {
+        m_uploader.reset();
+        m_server.reset();
+        m_list.Clear();
+        std::filesystem::remove_all(m_dir);
+    }
+
+    void StartServer(std::vector<std::string> options = {})
+    {
+        m_server->SetOptions(std::move(options));
+        ASSERT_TRUE(m_server->Start(m_server->Port()));
+    }
+
+    std::unique_ptr<xFerryFTPJob> MakeJob(const std::string& localName, const wxString& destination,
+                                          const wxString& account = "hdk")
+    {
+        auto job = std::make_unique<xFerryFTPJob>();
+        job->m_localFile = wxFileName(wxString::FromUTF8(m_local + "/" + localName));
+        job->m_destination = destination;
+        job->m_account = account;
+        job->m_password = "secret";
+        job->m_ip = "127.0.0.1";
+        job->m_port = m_server->Port();
+        return job;
+    }
+
+    JobId AddJob(const std::string& localName, const wxString& destination, const wxString& account = "hdk")
+    {
+        return m_list.Append(MakeJob(localName, destination, account));
+    }
+
+    bool WaitState(JobId id, int state, int ms = 30000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            if (m_list.GetState(id) == state)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return m_list.GetState(id) == state;
+    }
+
+    // Waits until the server holds at least bytes of a remote file.
+    bool WaitRemoteSize(const std::string& remote, uintmax_t bytes, int ms = 30000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        std::error_code ec;
+        while (std::chrono::steady_clock::now() < end) {
+            if (std::filesystem::file_size(m_root + remote, ec) >= bytes && !ec)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    JobFault FaultOf(JobId id)
+    {
+        JobFault fault = FAULT_NONE;
+        if (auto job = m_list.Find(id))
+            m_list.Modify(job, [&](xFerryFTPJob& j) { fault = j.m_fault; });
+        return fault;
+    }
+
+    size_t CountCommands(const std::string& prefix)
+    {
+        auto lines = m_server->Commands();
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    }
+
+    std::string m_dir, m_local, m_root;
+    xFerryFTPList m_list;
+    std::unique_ptr<FtpTestServer> m_server;
+    std::unique_ptr<xFerryUploader> m_uploader;
+};
+
+TEST_F(FerryUpload, FilesAndNestedFoldersArriveByteIdenticalOverOneLogin)
+{
+    StartServer();
+    const std::string big = PatternBytes(1000003, 1), deep = PatternBytes(100000, 2), utf = PatternBytes(5000, 3);
+    WriteFile(m_local + "/big.bin", big);
+    WriteFile(m_local + "/empty.txt", "");
+    WriteFile(m_local + "/deep.bin", deep);
+    WriteFile(m_local + "/Ünïcode é.bin", utf);
+    const JobId a = AddJob("big.bin", "/pub/big.bin");
+    const JobId b = AddJob("empty.txt", "/pub/empty.txt");
+    const JobId c = AddJob("deep.bin", "/pub/x/y/deep.bin");
+    const JobId d = AddJob("Ünïcode é.bin", wxString::FromUTF8("/pub/x/Ünïcode é.bin"));
+    m_uploader->StartThread();
+
+    for (JobId id : {a, b, c, d})
+        ASSERT_TRUE(WaitState(id, JOB_DONE)) << "job " << id << " fault " << FaultOf(id);
+    EXPECT_EQ(ReadFile(m_root + "/pub/big.bin"), big);
+    EXPECT_TRUE(FileExists(m_root + "/pub/empty.txt"));
+    EXPECT_EQ(ReadFile(m_root + "/pub/empty.txt"), "");
+    EXPECT_EQ(ReadFile(m_root + "/pub/x/y/deep.bin"), deep);
+    EXPECT_EQ(ReadFile(m_root + "/pub/x/Ünïcode é.bin"), utf);
+    EXPECT_EQ(m_uploader->TakeByteCount(), big.size() + deep.size() + utf.size());
+    EXPECT_EQ(m_uploader->TakeByteCount(), 0u);
+
+    // One login for all four; the upper folder is made before the lower; no resume.
+    EXPECT_EQ(CountCommands("USER "), 1u);
+    EXPECT_EQ(CountCommands("REST"), 0u);
+    auto lines = m_server->Commands();
+    auto mkx = std::find(lines.begin(), lines.end(), "MKD x");
+    auto mky = std::find(lines.begin(), lines.end(), "MKD y");
+    EXPECT_TRUE(mkx != lines.end() && mky != lines.end() && mkx < mky);
+    EXPECT_EQ(CountCommands("MKD"), 2u);
+    m_uploader->StopThread();
+    EXPECT_TRUE(m_uploader->IsIdle());
+}
+
+TEST_F(FerryUpload, DestinationWithoutAnExistingFolderStopsWithoutCreatingAnything)
+{
+    StartServer();
+    WriteFile(m_local + "/a.bin", "abc");
+    const JobId id = AddJob("a.bin", "/nosuch/deeper/a.bin");
+    m_uploader->StartThread();
+    ASSERT_TRUE(WaitState(id, JOB_STOPPED));
+    EXPECT_EQ(FaultOf(id), FAULT_REMOTE_FOLDER);
+    EXPECT_EQ(CountCommands("MKD"), 0u);
+    EXPECT_EQ(CountCommands("STOR"), 0u);
+}
+
+// A transfer cut off mid-way (the server dies, or it drops the connection after part
+// of the file) leaves the job stopped, never done; a retry continues where the
+// server's copy ends and the result is byte-identical.
+TEST_F(FerryUpload, CutUploadResumesToIdenticalFile)
+{
+    struct Case { const char* name; std::vector<std::string> options; bool kill; };
+    const Case cases[] = {
+        {"server killed", {"--throttle", "2000000"}, true},
+        {"connection dropped", {"--drop-after", "3000000"}, false},
+    };
+    const std::string bytes = PatternBytes(8 * 1000 * 1000 + 17, 7);
+    WriteFile(m_local + "/movie.mkv", bytes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_root + "/pub/movie.mkv");
+        std::filesystem::remove(m_server->LogPath());
+        StartServer(c.options);
+        const JobId id = AddJob("movie.mkv", "/pub/movie.mkv");
+        m_uploader->StartThread();
+        if (c.kill) {
+            ASSERT_TRUE(WaitRemoteSize("/pub/movie.mkv", 1000000));
+            m_server->Kill();
+        }
+        ASSERT_TRUE(WaitState(id, JOB_STOPPED));
+        const auto partial = std::filesystem::file_size(m_root + "/pub/movie.mkv");
+        EXPECT_GT(partial, 0u);
+        EXPECT_LT(partial, bytes.size());
+
+        StartServer();
+        EXPECT_TRUE(m_uploader->RetryJob(id));
+        ASSERT_TRUE(WaitState(id, JOB_DONE)) << "fault " << FaultOf(id);
+        EXPECT_TRUE(ReadFile(m_root + "/pub/movie.mkv") == bytes);
+        EXPECT_EQ(CountCommands("REST "), 1u);
+        m_uploader->StopThread();
+        m_list.Clear();
+    }
+}
+
+TEST_F(FerryUpload, ServerThatRefusesRestGetsTheWholeFileAgain)
+{
+    const std::string bytes = PatternBytes(6 * 1000 * 1000, 9);
+    WriteFile(m_local + "/disk.img", bytes);
+    StartServer({"--no-rest", "--drop-after", "2000000"});
+    const JobId id = AddJob("disk.img", "/pub/disk.img");
+    m_uploader->StartThread();
+    ASSERT_TRUE(WaitState(id, JOB_STOPPED));
+    ASSERT_LT(std::filesystem::file_size(m_root + "/pub/disk.img"), bytes.size());
+
+    StartServer({"--no-rest"});
+    m_uploader->RetryJob(id);
+    ASSERT_TRUE(WaitState(id, JOB_DONE)) << "fault " << FaultOf(id);
+    EXPECT_TRUE(ReadFile(m_root + "/pub/disk.img") == bytes);
+    EXPECT_EQ(CountCommands("REST "), 1u);   // asked, refused, then a full STOR
+    EXPECT_EQ(CountCommands("STOR "), 2u);
+}
+
+// A file of the same name that this program did not send is replaced whole, never
+// continued: its first bytes are someone else's.
+TEST_F(FerryUpload, SameNamedDifferentFileOnTheServerIsNotSpliced)
+{
+    StartServer();
+    const std::string mine = PatternBytes(300000, 11);
+    WriteFile(m_local + "/song.mp3", mine);
+    WriteFile(m_root + "/pub/song.mp3", PatternBytes(120000, 12));
+    const JobId id = AddJob("song.mp3", "/pub/song.mp3");
+    m_uploader->StartThread();
+    ASSERT_TRUE(WaitState(id, JOB_DONE));
+    EXPECT_TRUE(ReadFile(m_root + "/pub/song.mp3") == mine);
+    EXPECT_EQ(CountCommands("REST"), 0u);
+}
+
+// A local file that is missing, or not a file, fails before anything is sent, and the
+// server's copy stays as it was.
+TEST_F(FerryUpload, UnreadableLocalFileFailsAndLeavesTheRemoteCopyAlone)
+{
+    StartServer();
+    const std::string theirs = PatternBytes(5000, 13);
+    WriteFile(m_root + "/pub/gone.doc", theirs);
+    std::filesystem::create_directories(m_local + "/folder.doc");
+    const JobId missing = AddJob("gone.doc", "/pub/gone.doc");
+    const JobId folder = AddJob("folder.doc", "/pub/gone.doc");
+    m_uploader->StartThread();
+    ASSERT_TRUE(WaitState(missing, JOB_STOPPED));
+    ASSERT_TRUE(WaitState(folder, JOB_STOPPED));
+    EXPECT_EQ(FaultOf(missing), FAULT_LOCAL_FILE);
+    EXPECT_EQ(FaultOf(folder), FAULT_LOCAL_FILE);
+    EXPECT_EQ(ReadFile(m_root + "/pub/gone.doc"), theirs);
+    EXPECT_TRUE(m_server->Commands().empty());
+}
+
+// CR, LF or NUL in a name from the disk or a music tag would end the FTP command and
+// start another one: such a job fails and nothing at all is sent for it.
+TEST_F(FerryUpload, NamesWithCommandBreaksAreRefused)
+{
+    StartServer();
+    WriteFile(m_local + "/a.txt", "a");
+    struct Case { wxString destination; wxString account; };
+    const Case cases[] = {
+        {"/pub/a\r\nDELE b.txt", "hdk"},
+        {"/pub/x\nMKD evil/a.txt", "hdk"},
+        {wxString("/pub/a", 6) + wxUniChar(0) + "b.txt", "hdk"},
+        {"/pub/a.txt", "hdk\r\nDELE b.txt"},
+    };
+    std::vector<JobId> ids;
+    for (const Case& c : cases)
+        ids.push_back(AddJob("a.txt", c.destination, c.account));
+    m_uploader->StartThread();
+    for (JobId id : ids) {
+        ASSERT_TRUE(WaitState(id, JOB_STOPPED));
+        EXPECT_EQ(FaultOf(id), FAULT_BAD_NAME);
+    }
+    EXPECT_TRUE(m_server->Commands().empty());
+}
+
+TEST_F(FerryUpload, PauseRetryAndRemoveFromTheJobRows)
+{
+    // Large enough that the transfer is still going when everything the kernel
+    // buffers on the way is full.
+    const std::string bytes = PatternBytes(40 * 1000 * 1000, 21);
+    WriteFile(m_local + "/big.avi", bytes);
+    WriteFile(m_local + "/small.txt", "small");
+    StartServer({"--throttle", "1000000"});
+    const JobId big = AddJob("big.avi", "/pub/big.avi");
+    m_uploader->StartThread();
+    ASSERT_TRUE(WaitRemoteSize("/pub/big.avi", 500000));
+
+    // Pause mid-file: stopped with its partial progress, the rest of the queue goes on.
+    m_uploader->PauseJob(big);
+    EXPECT_EQ(m_list.GetState(big), JOB_STOPPED);
+    std::uint64_t transferred = 0;
+    m_list.Modify(m_list.Find(big), [&](xFerryFTPJob& j) { transferred = j.m_transferred; });
+    EXPECT_GT(transferred, 0u);
+    EXPECT_LT(transferred, bytes.size());
+    const JobId small = AddJob("small.txt", "/pub/small.txt");
+    m_uploader->WakeWorker();
+    ASSERT_TRUE(WaitState(small, JOB_DONE));
+
+    // A pause that comes after the job finished leaves it done.
+    m_uploader->PauseJob(small);
+    EXPECT_EQ(m_list.GetState(small), JOB_DONE);
+
+    // Retry resumes at the server's size.
+    StartServer();
+    EXPECT_TRUE(m_uploader->RetryJob(big));
+    ASSERT_TRUE(WaitState(big, JOB_DONE));
+    EXPECT_TRUE(ReadFile(m_root + "/pub/big.avi") == bytes);
+    EXPECT_EQ(CountCommands("REST "), 1u);
+
+    // Removing the transferring job stops it and the next job still goes.
+    StartServer({"--throttle", "1000000"});
+    const JobId again = AddJob("big.avi", "/pub/again.avi");
+    const JobId after = AddJob("small.txt", "/pub/after.txt");
+    m_uploader->WakeWorker();
+    ASSERT_TRUE(WaitState(again, JOB_TRANSFERRING));
+    EXPECT_TRUE(m_uploader->RemoveJob(again) != nullptr);
+    EXPECT_EQ(m_list.GetState(again), -1);
+    ASSERT_TRUE(WaitState(after, JOB_DONE));
+
+    // Done jobs are cleared, then cleaned up.
+    EXPECT_TRUE(m_uploader->ClearJob(small));
+    EXPECT_EQ(m_list.GetState(small), JOB_CLEARED);
+    EXPECT_EQ(m_list.RemoveFinished().size(), 3u);
+    EXPECT_EQ(m_list.Count(), 0u);
+}
+
+TEST_F(FerryUpload, KeptConnectionServesOnlyItsOwnAccount)
+{
+    m_server->SetOptions({"--user", "hdk:secret:hdk", "--user", "other:secret:other"});
+    ASSERT_TRUE(m_server->Start());
+    std::filesystem::create_directories(m_root + "/hdk/pub");
+    std::filesystem::create_directories(m_root + "/other/pub");
+    WriteFile(m_local + "/1.txt", "one");
+    WriteFile(m_local + "/2.txt", "two");
+    WriteFile(m_local + "/3.txt", "three");
+    const JobId one = AddJob("1.txt", "/pub/1.txt");
+    const JobId two = AddJob("2.txt", "/pub/2.txt");
+    const JobId three = AddJob("3.txt", "/pub/3.txt", "other");
+    m_uploader->StartThread();
+    for (JobId id : {one, two, three})
+        ASSERT_TRUE(WaitState(id, JOB_DONE));
+    EXPECT_EQ(ReadFile(m_root + "/hdk/pub/1.txt"), "one");
+    EXPECT_EQ(ReadFile(m_root + "/hdk/pub/2.txt"), "two");
+    EXPECT_EQ(ReadFile(m_root + "/other/pub/3.txt"), "three");
+    EXPECT_EQ(CountCommands("USER "), 2u);
+    EXPECT_EQ(CountCommands("OPTS UTF8 ON"), 3u);
+}
+
+// Jobs are saved on every change, in the toolkit's configuration form, readable by the
+// owner only; after a restart the unfinished ones are queued again and finish, a begun
+// upload resuming at the server's size.
+TEST_F(FerryUpload, TaskFileKeepsUnfinishedJobsAcrossARestart)
+{
+    const std::string big = PatternBytes(5 * 1000 * 1000, 31);
+    WriteFile(m_local + "/big.bin", big);
+    WriteFile(m_local + "/b.txt", "bee");
+    WriteFile(m_local + "/done.txt", "done");
+    const wxString taskPath = wxString::FromUTF8(m_dir + "/FerryTask.conf");
+    {
+        xFerryTaskFile taskFile(taskPath);
+        xFerryFTPList list;
+        list.SetTaskFile(&taskFile);
+        xFerryUploader uploader(list);
+        StartServer({"--throttle", "2000000"});
+        auto done = MakeJob("done.txt", "/pub/done.txt");
+        const JobId doneId = list.Append(std::move(done));
+        uploader.StartThread();
+        ASSERT_TRUE([&] {
+            for (int i = 0; i < 3000 && list.GetState(doneId) != JOB_DONE; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return list.GetState(doneId) == JOB_DONE;
+        }());
+        list.Append(MakeJob("big.bin", "/pub/big.bin"));
+        list.Append(MakeJob("b.txt", " /pub/quoted \"b\".txt"));
+        uploader.WakeWorker();
+        ASSERT_TRUE(WaitRemoteSize("/pub/big.bin", 500000));
+        // The program is killed: nothing is saved on the way out.
+        m_server->Kill();
+        uploader.StopThread();
+        list.SetTaskFile(nullptr);
+    }
+
+    struct stat st;
+    ASSERT_EQ(stat((m_dir + "/FerryTask.conf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(FileExists(m_dir + "/FerryTask.conf.new"));
+    const std::string text = ReadFile(m_dir + "/FerryTask.conf");
+    EXPECT_NE(text.find("[Task-0]\nFileName=" + m_local + "/big.bin\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Password=c2VjcmV0\n"), std::string::npos);
+    EXPECT_NE(text.find("[Task-1]\n"), std::string::npos);
+    EXPECT_EQ(text.find("done.txt"), std::string::npos);
+    EXPECT_NE(text.find("[Info]\nTask_Num=2\n"), std::string::npos);
+
+    // The toolkit's own writer gives the same text for the same entries.
+    {
+        wxMemoryInputStream empty("", 0);
+        wxFileConfig reference(empty);
+        wxMemoryInputStream in(text.data(), text.size());
+        wxFileConfig mine(in, wxConvUTF8);
+        EXPECT_EQ(mine.Read("/Task-1/Destination", wxString()), " /pub/quoted \"b\".txt");
+        for (long i = 0; i < 2; ++i) {
+            const wxString g = wxString::Format("/Task-%ld/", i);
+            for (const char* key : {"FileName", "Account", "Password", "Destination", "IP", "Port"})
+                reference.Write(g + key, mine.Read(g + key, wxString()));
+            if (mine.Read(g + "Started", 0L) == 1)
+                for (const char* key : {"Started", "StartedSize", "StartedTime"})
+                    reference.Write(g + key, mine.Read(g + key, wxString()));
+        }
+        reference.Write("/Info/Task_Num", 2L);
+        wxStringOutputStream out(nullptr, wxConvUTF8);
+        reference.Save(out, wxConvUTF8);
+        wxString expected = out.GetString();
+        expected.Replace("\r\n", "\n");
+        EXPECT_EQ(ToWire(expected), text);
+    }
+
+    // The restart: the saved jobs come back queued and finish.
+    xFerryTaskFile taskFile(taskPath);
+    auto jobs = taskFile.Load();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0]->m_total, big.size());
+    EXPECT_TRUE(jobs[0]->m_started);
+    EXPECT_EQ(jobs[1]->m_destination, " /pub/quoted \"b\".txt");
+    EXPECT_EQ(jobs[1]->m_password, "secret");
+    for (auto& job : jobs) {
+        EXPECT_EQ(job->m_state, JOB_QUEUED);
+        job->m_port = m_server->Port();
+    }
+    // The second destination is relative to the login folder: " " is a folder name.
+    std::filesystem::create_directories(m_root + "/ ");
+    m_list.SetTaskFile(&taskFile);
+    auto ids = m_list.AppendAll(std::move(jobs));
+    StartServer();
+    m_uploader->StartThread();
+    for (JobId id : ids)
+        ASSERT_TRUE(WaitState(id, JOB_DONE)) << "fault " << FaultOf(id);
+    EXPECT_TRUE(ReadFile(m_root + "/pub/big.bin") == big);
+    EXPECT_EQ(ReadFile(m_root + "/ /pub/quoted \"b\".txt"), "bee");
+    EXPECT_EQ(CountCommands("REST "), 1u);
+    EXPECT_NE(ReadFile(m_dir + "/FerryTask.conf").find("Task_Num=0"), std::string::npos);
+    m_uploader->StopThread();
+    m_list.SetTaskFile(nullptr);
+}
+
+TEST(FerryJobList, RetriedJobGoesBeforeQueuedOnesAndPasswordsRoundTrip)
+{
+    xFerryFTPList list;
+    const JobId a = list.Append(std::make_unique<xFerryFTPJob>());
+    const JobId b = list.Append(std::make_unique<xFerryFTPJob>());
+    const JobId c = list.Append(std::make_unique<xFerryFTPJob>());
+    EXPECT_EQ(list.NextJob(), a);
+    list.SetState(c, JOB_STOPPED);
+    list.ChangeState(c, JOB_STOPPED, JOB_REQUEUED);
+    EXPECT_EQ(list.NextJob(), c);
+    list.SetState(a, JOB_DONE);
+    list.SetState(c, JOB_DONE);
+    EXPECT_EQ(list.NextJob(), b);
+    list.Remove(b);
+    EXPECT_EQ(list.NextJob(), 0u);
+    EXPECT_NE(a, c);
+
+    EXPECT_EQ(EncodeStoredPassword("secret"), "c2VjcmV0");
+    EXPECT_EQ(DecodeStoredPassword("c2VjcmV0"), "secret");
+    EXPECT_EQ(DecodeStoredPassword(EncodeStoredPassword(wxString::FromUTF8("pässwörd"))),
+              wxString::FromUTF8("pässwörd"));
+    EXPECT_EQ(DecodeStoredPassword(""), "");
+}
+
+} // namespace

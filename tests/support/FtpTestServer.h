@@ -1,0 +1,49 @@
+// A real FTP server (pyftpdlib, tests/support/ftp_server.py) run by a test on 127.0.0.1.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hdktest {
+
+class FtpTestServer
+{
+public:
+    // root is the server's top folder; options are extra arguments of ftp_server.py
+    // (for example "--no-rest", "--drop-after", "100000"). Users: "hdk" / "secret".
+    explicit FtpTestServer(const std::string& root, std::vector<std::string> options = {});
+    ~FtpTestServer();
+    FtpTestServer(const FtpTestServer&) = delete;
+    FtpTestServer& operator=(const FtpTestServer&) = delete;
+
+    // Starts the server (on port, or a free one with 0); false when it did not come up.
+    bool Start(int port = 0);
+    // Kills the server at once (SIGKILL), as a crash or a pulled cable would end it.
+    void Kill();
+
+    // Options for the next Start (a restarted server may behave differently).
+    void SetOptions(std::vector<std::string> options) { m_options = std::move(options); }
+
+    int Port() const { return m_port; }
+    bool Running() const { return m_pid > 0; }
+    // Every command the server received since it was first started, one a line.
+    std::vector<std::string> Commands() const;
+    std::string LogPath() const { return m_log; }
+
+private:
+    std::string m_root;
+    std::vector<std::string> m_options;
+    std::string m_log;
+    int m_pid = -1;
+    int m_port = 0;
+};
+
+// Helpers for test files.
+std::string MakeTempDir(const std::string& tag);
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+// Bytes that differ at every position (so a spliced or shifted copy shows).
+std::string PatternBytes(size_t size, unsigned seed);
+
+} // namespace hdktest

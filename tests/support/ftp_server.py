@@ -1,0 +1,82 @@
+#!/usr/bin/python3
+"""A real FTP server for the upload tests, built on pyftpdlib.
+
+Prints "PORT <n>" on standard output once it listens on 127.0.0.1, then serves
+until it is killed. Options let a test make it misbehave the way real servers
+do: refuse REST, drop the connection after some bytes, or receive slowly.
+Every command it receives is appended to --log (passwords masked).
+"""
+import argparse
+import logging
+import os
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__)
+    p.add_argument("--root", required=True)
+    p.add_argument("--port", type=int, default=0)
+    p.add_argument("--user", action="append", default=[],
+                   help="user:password[:subfolder], may be repeated")
+    p.add_argument("--log")
+    p.add_argument("--no-rest", action="store_true")
+    p.add_argument("--drop-after", type=int, default=0,
+                   help="close data and control connection after this many bytes of an upload")
+    p.add_argument("--throttle", type=int, default=0, help="receive at most this many bytes a second")
+    args = p.parse_args()
+
+    logging.basicConfig(level=logging.ERROR)
+    authorizer = DummyAuthorizer()
+    for spec in args.user or ["hdk:secret"]:
+        parts = spec.split(":")
+        home = os.path.join(args.root, parts[2]) if len(parts) > 2 else args.root
+        os.makedirs(home, exist_ok=True)
+        authorizer.add_user(parts[0], parts[1], home, perm="elradfmwMT")
+
+    log = open(args.log, "a", buffering=1) if args.log else None
+
+    class DTP(ThrottledDTPHandler):
+        read_limit = args.throttle
+        received = 0
+
+        def handle_read(self):
+            super().handle_read()
+            if args.drop_after and self.receive:
+                DTP.received = self.tot_bytes_received
+                if self.tot_bytes_received >= args.drop_after:
+                    cmd = self.cmd_channel
+                    self.close()
+                    cmd.close()
+
+        handle_read_event = handle_read
+
+    class Handler(FTPHandler):
+        dtp_handler = DTP
+
+        def pre_process_command(self, line, cmd, arg):
+            if log:
+                log.write(("PASS ****" if cmd == "PASS" else line) + "\n")
+            super().pre_process_command(line, cmd, arg)
+
+        def ftp_REST(self, line):
+            if args.no_rest:
+                self.respond("502 REST not implemented.")
+            else:
+                super().ftp_REST(line)
+
+    Handler.authorizer = authorizer
+    Handler.use_sendfile = False
+    Handler.banner = "test server ready"
+    Handler.permit_foreign_addresses = False
+    Handler.encoding = "utf8"
+    server = FTPServer(("127.0.0.1", args.port), Handler)
+    print("PORT %d" % server.address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
