@@ -30,6 +30,7 @@
 #include "PageId.h"
 #include "ProgramPath.h"
 #include "UserSettings.h"
+#include "xFerryJobQueueDlg.h"
 
 HPTApp* g_App = nullptr;
 
@@ -161,7 +162,7 @@ bool HPTApp::Startup()
         m_mainFrame->Show();
     }
 
-    // SEAM(xFerry job page): xFerryJobQueueDlg::LoadTasks.
+    m_mainFrame->m_jobQueueDlg->LoadTasks();
     return true;
 }
 

@@ -146,6 +146,13 @@ JobId xFerryFTPList::NextJob() const
     return 0;
 }
 
+void xFerryFTPList::VisitJobs(const std::function<void(const JobPtr&)>& fn) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const JobPtr& job : m_jobs)
+        fn(job);
+}
+
 void xFerryFTPList::Modify(const JobPtr& job, const std::function<void(xFerryFTPJob&)>& fn)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -53,6 +53,8 @@ public:
     // The next job to upload: the first requeued one, else the first queued one; 0 for none.
     JobId NextJob() const;
 
+    // Runs fn on every job in list order, under the lock.
+    void VisitJobs(const std::function<void(const JobPtr&)>& fn) const;
     // Runs fn on the job under the lock.
     void Modify(const JobPtr& job, const std::function<void(xFerryFTPJob&)>& fn);
     // Notes that this program's transfer of the job has begun, and saves.

@@ -1,0 +1,350 @@
+// The job page's list of rows.
+#include "ScrollJobQueue.h"
+
+#include <wx/dc.h>
+#include <wx/gauge.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/stattext.h>
+
+#include "HDKPageBase.h"
+#include "JobQueueButton.h"
+#include "xFerryJobQueueDlg.h"
+#include "xFerryUploader.h"
+
+namespace {
+
+const int LIST_HEIGHT = 346;
+// Rows that can be in view at once: the whole ones and a part at each end.
+const int ROWS_IN_VIEW = LIST_HEIGHT / ScrollJobQueue::ROW_HEIGHT + 2;
+
+const char* const KIND_NAMES[6] = {"folder", "torrent", "photo", "music", "video", "other"};
+
+wxString PercentText(std::uint64_t transferred, std::uint64_t total)
+{
+    if (total == 0)
+        return "  0%";
+    return wxString::Format("%3.0f%%", static_cast<double>(transferred) / static_cast<double>(total) * 100.0);
+}
+
+} // namespace
+
+ScrollJobQueue::ScrollJobQueue(xFerryJobQueueDlg* page)
+    : wxScrolledWindow(page, 8964, wxPoint(28, 49), wxSize(706, LIST_HEIGHT), wxVSCROLL | wxALWAYS_SHOW_SB),
+      m_page(page),
+      m_listColour(199, 204, 207),
+      m_alternateColour(212, 223, 227),
+      m_failedColour(*wxRED),
+      m_doneColour(121, 121, 121),
+      m_transferColour(*wxBLUE)
+{
+    SetBackgroundColour(m_listColour);
+    for (int k = 0; k < 6; ++k) {
+        m_kind[k] = LoadPicture(wxString::Format("resource/i_%s.png", KIND_NAMES[k]));
+        m_kindError[k] = LoadPicture(wxString::Format("resource/i_%s_error.png", KIND_NAMES[k]));
+    }
+    m_pause = LoadPicture("resource/btn_pause.png");
+    m_pauseHover = LoadPicture("resource/btn_pause_on.png");
+    m_retry = LoadPicture("resource/btn_retry.png");
+    m_retryHover = LoadPicture("resource/btn_retry_on.png");
+    m_stop = LoadPicture("resource/btn_stop.png");
+    m_stopHover = LoadPicture("resource/btn_stop_on.png");
+
+    m_rows.resize(ROWS_IN_VIEW);
+    for (RowControls& row : m_rows) {
+        row.gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(417, 15), wxGA_HORIZONTAL);
+        row.percent = new wxStaticText(this, wxID_ANY, "  0%");
+        row.action = new JobQueueButton(this, m_pause, m_pauseHover);
+        row.stop = new JobQueueButton(this, m_stop, m_stopHover);
+        row.action->Bind(wxEVT_BUTTON, &ScrollJobQueue::OnActionButton, this);
+        row.stop->Bind(wxEVT_BUTTON, &ScrollJobQueue::OnStopButton, this);
+        row.gauge->Hide();
+        row.percent->Hide();
+        row.action->Hide();
+        row.stop->Hide();
+    }
+    SetScrollRate(0, SCROLL_UNIT);
+    UpdateScrollbars();
+}
+
+std::vector<JobId> ScrollJobQueue::AddJobRows(std::vector<std::unique_ptr<xFerryFTPJob>> jobs)
+{
+    std::vector<JobId> ids = m_page->GetUploader().GetList().AppendAll(std::move(jobs));
+    UpdateRows();
+    UpdateScrollbars();
+    return ids;
+}
+
+const wxBitmap& ScrollJobQueue::KindPicture(MediaType type, bool error) const
+{
+    const int k = type >= MEDIA_FOLDER && type <= MEDIA_VIDEO ? static_cast<int>(type) : MEDIA_OTHER;
+    return error ? m_kindError[k] : m_kind[k];
+}
+
+int ScrollJobQueue::FirstRowInView() const
+{
+    int x = 0, y = 0;
+    GetViewStart(&x, &y);
+    return y * SCROLL_UNIT / ROW_HEIGHT;
+}
+
+int ScrollJobQueue::RowY(int row) const
+{
+    int x = 0, y = 0;
+    GetViewStart(&x, &y);
+    return ROW_HEIGHT * row - SCROLL_UNIT * y;
+}
+
+wxString ScrollJobQueue::RowText(const xFerryFTPJob& job)
+{
+    if (job.m_state == JOB_STOPPED) {
+        switch (job.m_fault) {
+        case FAULT_LOCAL_FILE:
+            return _("The file cannot be read. It may have been moved or deleted.");
+        case FAULT_BAD_NAME:
+            return _("The file or folder name holds a line break and cannot be sent.");
+        default:
+            return "Failed to login or connect. You may need to discover and login xFerry again.";
+        }
+    }
+    wxString name = job.m_localFile.GetFullName();
+    if (name.length() > 50)
+        name = name.Left(50) + " ...";
+    return name;
+}
+
+void ScrollJobQueue::UpdateRows()
+{
+    m_visible.clear();
+    m_page->GetUploader().GetList().VisitJobs([this](const xFerryFTPList::JobPtr& job) {
+        if (job->m_state != JOB_CLEARED)
+            m_visible.push_back(job);
+    });
+    LayoutRows();
+    Refresh();
+}
+
+void ScrollJobQueue::ForgetControls(const xFerryFTPList::JobPtr& job)
+{
+    if (!job)
+        return;
+    m_page->GetUploader().GetList().Modify(job, [](xFerryFTPJob& j) {
+        j.m_gauge = nullptr;
+        j.m_percentText = nullptr;
+        j.m_actionButton = nullptr;
+        j.m_stopButton = nullptr;
+    });
+}
+
+void ScrollJobQueue::BindRow(RowControls& row, int visibleRow)
+{
+    xFerryFTPList& list = m_page->GetUploader().GetList();
+    if (row.job != 0)
+        ForgetControls(list.Find(row.job));
+    if (visibleRow < 0 || visibleRow >= static_cast<int>(m_visible.size())) {
+        row.job = 0;
+        row.action->SetJobId(0);
+        row.stop->SetJobId(0);
+        row.gauge->Hide();
+        row.percent->Hide();
+        row.action->Hide();
+        row.stop->Hide();
+        return;
+    }
+    const xFerryFTPList::JobPtr& job = m_visible[visibleRow];
+    JobState state = JOB_QUEUED;
+    std::uint64_t transferred = 0, total = 0;
+    list.Modify(job, [&](xFerryFTPJob& j) {
+        state = j.m_state;
+        transferred = j.m_transferred;
+        total = j.m_total;
+        j.m_gauge = row.gauge;
+        j.m_percentText = row.percent;
+        j.m_actionButton = row.action;
+        j.m_stopButton = row.stop;
+    });
+    row.job = job->m_id;
+    const int y = RowY(visibleRow);
+    const wxColour& colour = visibleRow % 2 == 0 ? m_alternateColour : m_listColour;
+
+    row.gauge->SetPosition(wxPoint(81, y + 25));
+    if (state == JOB_DONE) {
+        row.gauge->SetValue(100);
+        row.gauge->Disable();
+        row.percent->SetLabel("100%");
+    } else {
+        const int value = total ? static_cast<int>(static_cast<double>(transferred) / total * 100.0) : 0;
+        row.gauge->SetValue(std::max(0, std::min(100, value)));
+        row.gauge->Enable();
+        row.percent->SetLabel(PercentText(transferred, total));
+    }
+    row.percent->SetPosition(wxPoint(503, y + 25));
+    row.percent->SetBackgroundColour(colour);
+    row.gauge->Show();
+    row.percent->Show();
+
+    row.action->SetJobId(row.job);
+    row.action->SetBackgroundColour(colour);
+    row.action->SetPosition(wxPoint(594, y + 17));
+    if (state == JOB_TRANSFERRING) {
+        row.action->SetPictures(m_pause, m_pauseHover);
+        row.action->Show();
+    } else if (state == JOB_STOPPED || state == JOB_QUEUED) {
+        row.action->SetPictures(m_retry, m_retryHover);
+        row.action->Show();
+    } else {
+        row.action->Hide();
+    }
+    row.stop->SetJobId(row.job);
+    row.stop->SetBackgroundColour(colour);
+    row.stop->SetPosition(wxPoint(636, y + 17));
+    row.stop->Show();
+}
+
+void ScrollJobQueue::LayoutRows()
+{
+    const int first = FirstRowInView();
+    for (size_t k = 0; k < m_rows.size(); ++k)
+        BindRow(m_rows[k], first + static_cast<int>(k));
+}
+
+void ScrollJobQueue::UpdateScrollbars()
+{
+    int x = 0, y = 0;
+    GetViewStart(&x, &y);
+    const int units = ROW_HEIGHT * static_cast<int>(m_page->GetUploader().GetList().Count()) / SCROLL_UNIT;
+    SetScrollbars(0, SCROLL_UNIT, 0, units, 0, y);
+    LayoutRows();
+}
+
+void ScrollJobQueue::ScrollWindow(int dx, int dy, const wxRect* rect)
+{
+    wxScrolledWindow::ScrollWindow(dx, dy, rect);
+    LayoutRows();
+}
+
+void ScrollJobQueue::CleanupFinished()
+{
+    for (const xFerryFTPList::JobPtr& job : m_page->GetUploader().GetList().RemoveFinished())
+        ForgetControls(job);
+    UpdateRows();
+    UpdateScrollbars();
+}
+
+void ScrollJobQueue::OnDraw(wxDC& dc)
+{
+    xFerryFTPList& list = m_page->GetUploader().GetList();
+    const int first = FirstRowInView();
+    const int last = std::min<int>(first + ROWS_IN_VIEW, static_cast<int>(m_visible.size()));
+    dc.SetFont(GetFont());
+    for (int r = first; r < last; ++r) {
+        const int y = ROW_HEIGHT * r;
+        if (r % 2 == 0) {
+            dc.SetPen(wxPen(m_alternateColour));
+            dc.SetBrush(wxBrush(m_alternateColour));
+            dc.DrawRectangle(0, y, ROW_WIDTH, ROW_HEIGHT);
+        }
+        JobState state = JOB_QUEUED;
+        MediaType type = MEDIA_OTHER;
+        wxString text;
+        list.Modify(m_visible[r], [&](xFerryFTPJob& j) {
+            state = j.m_state;
+            type = j.m_mediaType;
+            text = RowText(j);
+        });
+        const wxBitmap& picture = KindPicture(type, state == JOB_STOPPED);
+        if (picture.IsOk())
+            dc.DrawBitmap(picture, 14, y + 6, true);
+        switch (state) {
+        case JOB_DONE: dc.SetTextForeground(m_doneColour); break;
+        case JOB_TRANSFERRING: dc.SetTextForeground(m_transferColour); break;
+        case JOB_STOPPED: dc.SetTextForeground(m_failedColour); break;
+        default: dc.SetTextForeground(*wxBLACK);
+        }
+        dc.DrawText(text, 81, y + 8);
+    }
+}
+
+void ScrollJobQueue::OnActionButton(wxCommandEvent& event)
+{
+    auto* button = dynamic_cast<JobQueueButton*>(event.GetEventObject());
+    if (!button)
+        return;
+    const JobId id = button->GetJobId();
+    xFerryUploader& uploader = m_page->GetUploader();
+    button->Disable();
+    const int state = uploader.GetList().GetState(id);
+    switch (state) {
+    case JOB_TRANSFERRING:
+        uploader.PauseJob(id);
+        break;
+    case JOB_STOPPED:
+    case JOB_QUEUED:
+        uploader.RetryJob(id);
+        break;
+    case JOB_DONE:
+        uploader.ClearJob(id);
+        break;
+    case JOB_CLEARED:
+    case JOB_REQUEUED:
+    case -1:   // removed meanwhile
+        break;
+    default:
+        wxLogMessage("Item %d is in impossible status.", static_cast<int>(id));
+    }
+    UpdateRows();
+    button->Enable();
+}
+
+void ScrollJobQueue::OnStopButton(wxCommandEvent& event)
+{
+    auto* button = dynamic_cast<JobQueueButton*>(event.GetEventObject());
+    if (!button)
+        return;
+    button->Disable();
+    // The row controls are kept for the rows in view, so the clicked button lives on.
+    ForgetControls(m_page->GetUploader().RemoveJob(button->GetJobId()));
+    UpdateRows();
+    UpdateScrollbars();
+    button->Enable();
+}
+
+JobQueueButton* ScrollJobQueue::GetActionButton(JobId id) const
+{
+    for (const RowControls& row : m_rows)
+        if (row.job == id && id != 0)
+            return row.action;
+    return nullptr;
+}
+
+JobQueueButton* ScrollJobQueue::GetStopButton(JobId id) const
+{
+    for (const RowControls& row : m_rows)
+        if (row.job == id && id != 0)
+            return row.stop;
+    return nullptr;
+}
+
+wxGauge* ScrollJobQueue::GetGauge(JobId id) const
+{
+    for (const RowControls& row : m_rows)
+        if (row.job == id && id != 0)
+            return row.gauge;
+    return nullptr;
+}
+
+wxStaticText* ScrollJobQueue::GetPercentText(JobId id) const
+{
+    for (const RowControls& row : m_rows)
+        if (row.job == id && id != 0)
+            return row.percent;
+    return nullptr;
+}
+
+int ScrollJobQueue::GetRowOf(JobId id) const
+{
+    for (size_t r = 0; r < m_visible.size(); ++r)
+        if (m_visible[r]->m_id == id)
+            return static_cast<int>(r);
+    return -1;
+}

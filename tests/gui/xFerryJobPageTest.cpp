@@ -1,0 +1,201 @@
+// The xFerry job page with a real upload worker and a real FTP server: rows, progress,
+// pause, retry, clear, remove, cleanup, and jobs that come back after a restart.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <wx/frame.h>
+#include <wx/gauge.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+
+#include "FtpTestServer.h"
+#include "GuiTest.h"
+#include "JobQueueButton.h"
+#include "ScrollJobQueue.h"
+#include "xFerryJobQueueDlg.h"
+
+using namespace hdktest;
+
+namespace {
+
+class JobPage : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = MakeTempDir("jobpage");
+        ASSERT_FALSE(m_dir.empty());
+        m_local = m_dir + "/local";
+        m_root = m_dir + "/root";
+        std::filesystem::create_directories(m_local);
+        std::filesystem::create_directories(m_root + "/pub");
+        m_server = std::make_unique<FtpTestServer>(m_root);
+        OpenPage();
+    }
+
+    void TearDown() override
+    {
+        ClosePage();
+        m_server.reset();
+        std::filesystem::remove_all(m_dir);
+    }
+
+    void OpenPage()
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "jobs", wxPoint(20, 20), wxSize(749, 457), wxBORDER_NONE);
+        auto* body = new wxPanel(m_frame);
+        m_page = new xFerryJobQueueDlg(body);
+        m_page->SetSize(0, 53, 749, 404);
+        m_page->UseTaskFile(wxString::FromUTF8(m_dir + "/FerryTask.conf"));
+        m_frame->Show();
+        Pump(200);
+    }
+
+    // The program's exit: the page stops its worker and saves the unfinished jobs.
+    void ClosePage()
+    {
+        if (m_frame)
+            m_frame->Destroy();
+        Pump(50);
+        m_frame = nullptr;
+        m_page = nullptr;
+    }
+
+    std::unique_ptr<xFerryFTPJob> Job(const std::string& name, const std::string& destination)
+    {
+        auto job = std::make_unique<xFerryFTPJob>();
+        job->m_localFile = wxFileName(wxString::FromUTF8(m_local + "/" + name));
+        job->m_destination = wxString::FromUTF8(destination);
+        job->m_account = "hdk";
+        job->m_password = "secret";
+        job->m_ip = "127.0.0.1";
+        job->m_port = m_server->Port();
+        job->m_mediaType = GetMediaType(job->m_localFile);
+        return job;
+    }
+
+    int State(JobId id) { return m_page->GetUploader().GetList().GetState(id); }
+    bool WaitState(JobId id, int state, int ms = 30000)
+    {
+        return WaitFor([&] { return State(id) == state; }, ms);
+    }
+    ScrollJobQueue* Rows() { return m_page->GetJobListView(); }
+
+    std::string m_dir, m_local, m_root;
+    std::unique_ptr<FtpTestServer> m_server;
+    wxFrame* m_frame = nullptr;
+    xFerryJobQueueDlg* m_page = nullptr;
+};
+
+TEST_F(JobPage, PauseRetryClearRemoveAndCleanupFromTheRows)
+{
+    ASSERT_TRUE(m_server->Start());
+    m_server->SetOptions({"--throttle", "1000000"});
+    ASSERT_TRUE(m_server->Start(m_server->Port()));
+    const std::string big = PatternBytes(40 * 1000 * 1000, 5);
+    WriteFile(m_local + "/holiday.jpg", big);
+    WriteFile(m_local + "/song.mp3", PatternBytes(70000, 6));
+    const std::string longName(56, 'n');
+    WriteFile(m_local + "/" + longName + ".txt", "text");
+
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    jobs.push_back(Job("holiday.jpg", "/pub/holiday.jpg"));
+    jobs.push_back(Job("song.mp3", "/pub/music/song.mp3"));
+    jobs.push_back(Job(longName + ".txt", "/pub/" + longName + ".txt"));
+    jobs.push_back(Job("gone.avi", "/pub/gone.avi"));
+    const std::vector<JobId> ids = m_page->AddJobs(std::move(jobs));
+    const JobId photo = ids[0], song = ids[1], text = ids[2], gone = ids[3];
+
+    // The first job transfers and shows its pause button; the others wait with retry.
+    ASSERT_TRUE(WaitFor([&] {
+        return State(photo) == JOB_TRANSFERRING && Rows()->GetActionButton(photo) &&
+               Rows()->GetActionButton(photo)->IsShown() && Rows()->GetGauge(photo)->GetValue() > 0;
+    }, 20000));
+    EXPECT_EQ(Rows()->GetRowOf(text), 2);
+    EXPECT_EQ(Rows()->GetPercentText(song)->GetLabel(), "  0%");
+    Screenshot(m_frame, "xferry_transferring");
+
+    // Pause: stopped with its partial progress and the failure text; the queue goes on.
+    Click(Rows()->GetActionButton(photo));
+    EXPECT_EQ(State(photo), JOB_STOPPED);
+    for (JobId id : {song, text})
+        ASSERT_TRUE(WaitState(id, JOB_DONE));
+    ASSERT_TRUE(WaitState(gone, JOB_STOPPED));
+    Pump(200);
+    {
+        auto job = m_page->GetUploader().GetList().Find(text);
+        EXPECT_EQ(ScrollJobQueue::RowText(*job), wxString(longName.substr(0, 50)) + " ...");
+        job = m_page->GetUploader().GetList().Find(photo);
+        EXPECT_TRUE(ScrollJobQueue::RowText(*job).StartsWith("Failed to login or connect."));
+    }
+    EXPECT_EQ(Rows()->GetPercentText(song)->GetLabel(), "100%");
+    EXPECT_FALSE(Rows()->GetActionButton(song)->IsShown());
+    EXPECT_TRUE(Rows()->GetActionButton(photo)->IsShown());
+    const int paused = Rows()->GetGauge(photo)->GetValue();
+    EXPECT_GT(paused, 0);
+    EXPECT_LT(paused, 100);
+    Screenshot(m_frame, "xferry_paused");
+
+    // Retry resumes where the server's copy ends.
+    m_server->SetOptions({});
+    ASSERT_TRUE(m_server->Start(m_server->Port()));
+    Click(Rows()->GetActionButton(photo));
+    ASSERT_TRUE(WaitState(photo, JOB_DONE));
+    EXPECT_TRUE(ReadFile(m_root + "/pub/holiday.jpg") == big);
+
+    // The action button of a done job clears it: its row goes, the rows below move up,
+    // and the job stays in the list.
+    Click(Rows()->GetActionButton(photo));
+    Pump(100);
+    EXPECT_EQ(State(photo), JOB_CLEARED);
+    EXPECT_EQ(Rows()->GetRowOf(photo), -1);
+    EXPECT_EQ(Rows()->GetRowOf(song), 0);
+    EXPECT_EQ(m_page->GetUploader().GetList().Count(), 4u);
+
+    // The stop button removes a job.
+    Click(Rows()->GetStopButton(gone));
+    EXPECT_EQ(State(gone), -1);
+    Screenshot(m_frame, "xferry_cleared");
+
+    // Cleanup takes every done and cleared job out.
+    Click(m_page->FindWindow(8962));
+    EXPECT_EQ(m_page->GetUploader().GetList().Count(), 0u);
+    EXPECT_EQ(Rows()->GetActionButton(song), nullptr);
+}
+
+TEST_F(JobPage, UnfinishedJobsComeBackAfterARestartAndFinish)
+{
+    // No server yet: the job cannot connect and stays unfinished.
+    ASSERT_TRUE(m_server->Start());
+    const int port = m_server->Port();
+    m_server->Kill();
+    WriteFile(m_local + "/a.png", PatternBytes(3000, 1));
+    WriteFile(m_local + "/b.mkv", PatternBytes(9000, 2));
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    jobs.push_back(Job("a.png", "/pub/a.png"));
+    jobs.push_back(Job("b.mkv", "/pub/b.mkv"));
+    const auto ids = m_page->AddJobs(std::move(jobs));
+    ASSERT_TRUE(WaitState(ids[1], JOB_STOPPED));
+    Pump(100);
+    Screenshot(m_frame, "xferry_connect_failed");
+    ClosePage();
+
+    ASSERT_TRUE(m_server->Start(port));
+    OpenPage();
+    m_page->LoadTasks();
+    ASSERT_EQ(m_page->GetUploader().GetList().Count(), 2u);
+    ASSERT_TRUE(WaitFor([&] {
+        bool all = true;
+        m_page->GetUploader().GetList().VisitJobs([&](const xFerryFTPList::JobPtr& job) {
+            all = all && job->m_state == JOB_DONE;
+        });
+        return all;
+    }, 20000));
+    EXPECT_EQ(ReadFile(m_root + "/pub/a.png"), PatternBytes(3000, 1));
+    EXPECT_EQ(ReadFile(m_root + "/pub/b.mkv"), PatternBytes(9000, 2));
+    Pump(200);
+    Screenshot(m_frame, "xferry_reloaded_done");
+}
+
+} // namespace
