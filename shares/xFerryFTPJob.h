@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <wx/filename.h>
 #include <wx/string.h>
@@ -67,6 +68,10 @@ public:
     bool m_started;
     std::uint64_t m_startedSize;
     std::int64_t m_startedTime;
+
+    // The job's keys as the task file holds them, kept so that saving a long list
+    // after every finished job costs a copy, not a reformatting; empty when stale.
+    mutable std::string m_taskText;
 };
 
 // True when the text holds CR, LF or NUL, which would end or split an FTP command.

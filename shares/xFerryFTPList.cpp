@@ -168,6 +168,7 @@ void xFerryFTPList::MarkStarted(const JobPtr& job, std::uint64_t size, std::int6
         job->m_started = true;
         job->m_startedSize = size;
         job->m_startedTime = modTime;
+        job->m_taskText.clear();
     }
     if (save)
         Save(false);

@@ -81,20 +81,26 @@ static void AppendKey(std::string& out, const char* key, long long value)
 
 void xFerryTaskFile::TaskWriter::Add(const xFerryFTPJob& job)
 {
-    m_out += "[Task-" + std::to_string(m_count++) + "]\n";
-    AppendKey(m_out, "FileName", job.m_localFile.GetFullPath());
-    AppendKey(m_out, "Account", job.m_account);
-    AppendKey(m_out, "Password", EncodeStoredPassword(job.m_password));
-    AppendKey(m_out, "Destination", job.m_destination);
-    AppendKey(m_out, "IP", job.m_ip);
-    AppendKey(m_out, "Port", job.m_port);
-    if (job.m_started) {
-        // What makes a resume safe after a restart: this program's own transfer of this
-        // destination had begun, from the local file as it was then.
-        AppendKey(m_out, "Started", 1);
-        AppendKey(m_out, "StartedSize", static_cast<long long>(job.m_startedSize));
-        AppendKey(m_out, "StartedTime", static_cast<long long>(job.m_startedTime));
+    if (job.m_taskText.empty()) {
+        std::string& keys = job.m_taskText;
+        AppendKey(keys, "FileName", job.m_localFile.GetFullPath());
+        AppendKey(keys, "Account", job.m_account);
+        AppendKey(keys, "Password", EncodeStoredPassword(job.m_password));
+        AppendKey(keys, "Destination", job.m_destination);
+        AppendKey(keys, "IP", job.m_ip);
+        AppendKey(keys, "Port", job.m_port);
+        if (job.m_started) {
+            // What makes a resume safe after a restart: this program's own transfer of
+            // this destination had begun, from the local file as it was then.
+            AppendKey(keys, "Started", 1);
+            AppendKey(keys, "StartedSize", static_cast<long long>(job.m_startedSize));
+            AppendKey(keys, "StartedTime", static_cast<long long>(job.m_startedTime));
+        }
     }
+    m_out += "[Task-";
+    m_out += std::to_string(m_count++);
+    m_out += "]\n";
+    m_out += job.m_taskText;
 }
 
 void xFerryTaskFile::TaskWriter::Finish()

@@ -104,6 +104,7 @@ void xFerryUploader::DeleteConnection()
 {
     delete m_ftp;
     m_ftp = nullptr;
+    m_ftpFolder.clear();
 }
 
 void xFerryUploader::CloseConnection()
@@ -117,8 +118,7 @@ bool xFerryUploader::Connect(const Work& work)
 {
     if (m_ftp && m_ftp->IsConnected()) {
         // A kept connection serves only the device and account it is logged in as.
-        if (m_ftpIp == work.ip && m_ftpPort == work.port && m_ftpAccount == work.account &&
-            m_ftp->ChDir("/"))
+        if (m_ftpIp == work.ip && m_ftpPort == work.port && m_ftpAccount == work.account)
             return true;
         CloseConnection();
     }
@@ -138,6 +138,8 @@ bool xFerryUploader::Connect(const Work& work)
     m_ftpIp = work.ip;
     m_ftpPort = work.port;
     m_ftpAccount = work.account;
+    // Once a connection: names travel as UTF-8; the reply does not matter.
+    m_ftp->SendCommand("OPTS UTF8 ON");
     return true;
 }
 
@@ -276,29 +278,53 @@ int xFerryUploader::UploadJob(JobId id)
     const std::uint64_t total = file.Size();
     m_list.Modify(job, [&](xFerryFTPJob& j) { j.m_total = total; });
 
-    if (!Connect(work))
-        return Fail(job, FAULT_CONNECT, true, work);
-    m_ftp->SendCommand("OPTS UTF8 ON");
-    if (!EnterFolder(folder))
-        return Fail(job, FAULT_REMOTE_FOLDER, true, work);
-
-    // Binary before SIZE: servers refuse SIZE in ASCII mode.
-    m_ftp->SetBinary();
-    // Resume only what this program began for this job from this very local file; any
-    // other file of that name is replaced, never continued.
+    // A kept connection may have been closed by the server meanwhile: what fails on it
+    // before the transfer starts is tried once more on a fresh connection.
+    wxOutputStream* out = nullptr;
     std::uint64_t offset = 0;
-    if (work.started && work.startedSize == total && work.startedTime == file.ModTime()) {
-        const long long remote = RemoteSize(name);
-        if (remote > 0 && static_cast<std::uint64_t>(remote) < total)
-            offset = static_cast<std::uint64_t>(remote);
-    }
-    if (offset != 0 && !Restart(offset))
-        offset = 0;
-    m_list.Modify(job, [&](xFerryFTPJob& j) { j.m_transferred = offset; });
+    for (int attempt = 0; !out; ++attempt) {
+        const bool kept = m_ftp && m_ftp->IsConnected() && attempt == 0;
+        if (!Connect(work))
+            return Fail(job, FAULT_CONNECT, true, work);
+        if (folder != m_ftpFolder || folder.empty()) {
+            // A kept connection goes back to the top first, so relative destinations
+            // mean the same on it as on a fresh one.
+            m_ftpFolder.clear();
+            if (kept && !m_ftp->ChDir("/")) {
+                CloseConnection();
+                continue;
+            }
+            if (!EnterFolder(folder)) {
+                if (kept) {
+                    CloseConnection();
+                    continue;
+                }
+                return Fail(job, FAULT_REMOTE_FOLDER, true, work);
+            }
+            m_ftpFolder = folder;
+        }
 
-    wxOutputStream* out = m_ftp->GetOutputStream(name);
-    if (!out)
-        return Fail(job, FAULT_REFUSED, true, work);
+        // Binary before SIZE: servers refuse SIZE in ASCII mode.
+        m_ftp->SetBinary();
+        // Resume only what this program began for this job from this very local file;
+        // any other file of that name is replaced, never continued.
+        offset = 0;
+        if (work.started && work.startedSize == total && work.startedTime == file.ModTime()) {
+            const long long remote = RemoteSize(name);
+            if (remote > 0 && static_cast<std::uint64_t>(remote) < total)
+                offset = static_cast<std::uint64_t>(remote);
+        }
+        if (offset != 0 && !Restart(offset))
+            offset = 0;
+        m_list.Modify(job, [&](xFerryFTPJob& j) { j.m_transferred = offset; });
+
+        out = m_ftp->GetOutputStream(name);
+        if (!out) {
+            CloseConnection();
+            if (!kept)
+                return Fail(job, FAULT_REFUSED, true, work);
+        }
+    }
     m_list.MarkStarted(job, total, file.ModTime(), total > SAVE_STARTED_ABOVE);
 
     std::uint64_t position = offset;

@@ -105,6 +105,9 @@ private:
     wxString m_ftpIp;
     int m_ftpPort = 0;
     wxString m_ftpAccount;
+    // The folder the connection is in after the last job ("" when unknown), so the next
+    // job for the same folder goes without changing folders again.
+    wxString m_ftpFolder;
 
     std::vector<char> m_buffer;
 

@@ -348,7 +348,29 @@ TEST_F(FerryUpload, KeptConnectionServesOnlyItsOwnAccount)
     EXPECT_EQ(ReadFile(m_root + "/hdk/pub/2.txt"), "two");
     EXPECT_EQ(ReadFile(m_root + "/other/pub/3.txt"), "three");
     EXPECT_EQ(CountCommands("USER "), 2u);
-    EXPECT_EQ(CountCommands("OPTS UTF8 ON"), 3u);
+    EXPECT_EQ(CountCommands("OPTS UTF8 ON"), 2u);   // once a login
+}
+
+// A kept connection that the server dropped meanwhile is replaced before the next job,
+// not reported as that job's failure.
+TEST_F(FerryUpload, KeptConnectionThatDiedIsReplaced)
+{
+    const std::string bytes = PatternBytes(40 * 1000 * 1000, 41);
+    WriteFile(m_local + "/big.bin", bytes);
+    WriteFile(m_local + "/next.txt", "next");
+    StartServer({"--throttle", "1000000"});
+    const JobId big = AddJob("big.bin", "/pub/big.bin");
+    const JobId next = AddJob("next.txt", "/pub/next.txt");
+    m_uploader->StartThread();
+    ASSERT_TRUE(WaitRemoteSize("/pub/big.bin", 500000));
+    // The worker stops mid-file and keeps the login for the next job of the account.
+    m_uploader->StopThread();
+    EXPECT_EQ(m_list.GetState(big), JOB_STOPPED);
+    m_server->Kill();
+    StartServer();
+    m_uploader->StartThread();
+    ASSERT_TRUE(WaitState(next, JOB_DONE)) << "fault " << FaultOf(next);
+    EXPECT_EQ(ReadFile(m_root + "/pub/next.txt"), "next");
 }
 
 // Jobs are saved on every change, in the toolkit's configuration form, readable by the

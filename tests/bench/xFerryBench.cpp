@@ -1,0 +1,140 @@
+// Drives the xFerry upload engine for scripts/bench-xferry: uploads every file of a
+// folder as one job each and reports the time, or queues N jobs and reports memory.
+//   xferry_bench upload PORT LOCAL_DIR REMOTE_DIR TASK_FILE
+//   xferry_bench queue N TASK_FILE
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/socket.h>
+
+#include "xFerryFTPList.h"
+#include "xFerryTaskFile.h"
+#include "xFerryUploader.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long StatusKb(const char* key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(key));
+    return -1;
+}
+
+int Upload(int port, const std::string& localDir, const std::string& remoteDir, const std::string& taskPath)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(localDir))
+        if (entry.is_regular_file())
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+
+    xFerryTaskFile taskFile(wxString::FromUTF8(taskPath));
+    xFerryFTPList list;
+    list.SetTaskFile(&taskFile);
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    std::uint64_t bytes = 0;
+    for (const std::string& name : names) {
+        auto job = std::make_unique<xFerryFTPJob>();
+        job->m_localFile = wxFileName(wxString::FromUTF8(localDir + "/" + name));
+        job->m_total = std::filesystem::file_size(localDir + "/" + name);
+        bytes += job->m_total;
+        job->m_destination = wxString::FromUTF8(remoteDir + "/" + name);
+        job->m_account = "hdk";
+        job->m_password = "secret";
+        job->m_ip = "127.0.0.1";
+        job->m_port = port;
+        jobs.push_back(std::move(job));
+    }
+    list.AppendAll(std::move(jobs));
+
+    xFerryUploader uploader(list);
+    const auto start = Clock::now();
+    uploader.StartThread();
+    size_t done = 0, failed = 0;
+    for (;;) {
+        done = failed = 0;
+        list.VisitJobs([&](const xFerryFTPList::JobPtr& job) {
+            done += job->m_state == JOB_DONE;
+            failed += job->m_state == JOB_STOPPED;
+        });
+        if (done + failed == names.size())
+            break;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    uploader.StopThread();
+    list.SetTaskFile(nullptr);
+    std::printf("files=%zu done=%zu bytes=%llu seconds=%.3f\n", names.size(), done,
+                static_cast<unsigned long long>(bytes), seconds);
+    return failed == 0 ? 0 : 1;
+}
+
+int Queue(long count, const std::string& taskPath)
+{
+    const long before = StatusKb("VmRSS:");
+    xFerryTaskFile taskFile(wxString::FromUTF8(taskPath));
+    xFerryFTPList list;
+    list.SetTaskFile(&taskFile);
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    for (long i = 0; i < count; ++i) {
+        // Paths of a usual length: a music folder several levels down.
+        auto job = std::make_unique<xFerryFTPJob>();
+        job->m_localFile = wxFileName(wxString::Format(
+            "/home/someone/Music/Some Performer/Some Album Title (2011)/%02ld - Track title number %ld.mp3",
+            i % 100, i));
+        job->m_destination = wxString::Format(
+            "/music/Some Performer/Some Album Title (2011)/%02ld - Track title number %ld.mp3", i % 100, i);
+        job->m_account = "someone";
+        job->m_password = "secret";
+        job->m_ip = "192.0.2.10";
+        job->m_port = 21;
+        job->m_total = 5000000;
+        jobs.push_back(std::move(job));
+    }
+    const auto start = Clock::now();
+    list.AppendAll(std::move(jobs));
+    const double saveSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const long after = StatusKb("VmRSS:");
+    const long peak = StatusKb("VmHWM:");
+    list.SetTaskFile(nullptr);
+    std::printf("jobs=%ld rss_before_kb=%ld rss_after_kb=%ld peak_rss_kb=%ld per_job_kb=%.2f "
+                "task_file_bytes=%llu first_save_seconds=%.3f\n",
+                count, before, after, peak, static_cast<double>(after - before) / count,
+                static_cast<unsigned long long>(std::filesystem::file_size(taskPath)), saveSeconds);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer init(argc, argv);
+    if (!init.IsOk())
+        return 2;
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxLog::SetLogLevel(wxLOG_Warning);
+    wxSocketBase::Initialize();
+    if (argc == 6 && std::strcmp(argv[1], "upload") == 0)
+        return Upload(std::atoi(argv[2]), argv[3], argv[4], argv[5]);
+    if (argc == 4 && std::strcmp(argv[1], "queue") == 0)
+        return Queue(std::atol(argv[2]), argv[3]);
+    std::fprintf(stderr, "usage: xferry_bench upload PORT LOCAL_DIR REMOTE_DIR TASK_FILE | queue N TASK_FILE\n");
+    return 2;
+}
