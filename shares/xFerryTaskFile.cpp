@@ -5,12 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include <wx/base64.h>
-#include <wx/fileconf.h>
-#include <wx/mstream.h>
 
 #include "MediaType.h"
 #include "WireText.h"
@@ -145,6 +146,74 @@ bool xFerryTaskFile::Write(const std::string& text, bool sync)
     return true;
 }
 
+// A value as the toolkit's file configuration reads it back: an opening quote is
+// dropped with its closing one, and the escapes \n \r \t \\ \" are undone.
+static std::string UnescapeValue(const std::string& text)
+{
+    std::string out;
+    size_t i = 0, end = text.size();
+    const bool quoted = !text.empty() && text[0] == '"';
+    if (quoted) {
+        i = 1;
+        if (end > 1 && text[end - 1] == '"')
+            --end;
+    }
+    for (; i < end; ++i) {
+        if (text[i] != '\\' || i + 1 >= end) {
+            out += text[i];
+            continue;
+        }
+        switch (text[++i]) {
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case '\\': out += '\\'; break;
+        case '"': out += '"'; break;
+        default: break;
+        }
+    }
+    return out;
+}
+
+static std::string Lower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// Fills one field of a job from a key of its "[Task-n]" group (names without regard to case).
+static void ReadTaskKey(xFerryFTPJob& job, const std::string& key, const std::string& value)
+{
+    const wxString text = FromWire(value);
+    if (key == "filename") {
+        job.m_localFile = wxFileName(text);
+    } else if (key == "account") {
+        job.m_account = text;
+    } else if (key == "password") {
+        job.m_password = DecodeStoredPassword(text);
+    } else if (key == "destination") {
+        job.m_destination = text;
+    } else if (key == "ip") {
+        job.m_ip = text;
+    } else if (key == "port") {
+        long port = 21;
+        if (text.ToLong(&port))
+            job.m_port = static_cast<int>(port);
+    } else if (key == "started") {
+        job.m_started = text == "1";
+    } else if (key == "startedsize") {
+        unsigned long long size = 0;
+        if (text.ToULongLong(&size))
+            job.m_startedSize = size;
+    } else if (key == "startedtime") {
+        long long time = 0;
+        if (text.ToLongLong(&time))
+            job.m_startedTime = time;
+    }
+}
+
 std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load() const
 {
     std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
@@ -160,36 +229,80 @@ std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load() const
             bytes.append(block, static_cast<size_t>(n));
         ::close(fd);
     }
-    // Parsed by the toolkit's own reader from memory, so nothing is ever written back.
-    wxMemoryInputStream in(bytes.data(), bytes.size());
-    wxFileConfig config(in, wxConvUTF8);
-    const long count = config.Read("/Info/Task_num", 0L);
-    for (long i = 0; i < count; ++i) {
-        const wxString group = wxString::Format("/Task-%ld/", i);
-        if (!config.HasGroup(group.BeforeLast('/')))
+
+    // The toolkit's configuration text, read line by line straight into job records, so
+    // a long list costs no more than its jobs while it is read.
+    std::map<long, std::unique_ptr<xFerryFTPJob>> tasks;
+    xFerryFTPJob* current = nullptr;
+    bool inInfo = false;
+    long count = 0;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t eol = bytes.find('\n', pos);
+        if (eol == std::string::npos)
+            eol = bytes.size();
+        std::string line = bytes.substr(pos, eol - pos);
+        pos = eol + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == ';' || line[first] == '#')
             continue;
-        auto job = std::make_unique<xFerryFTPJob>();
-        job->m_localFile = wxFileName(config.Read(group + "FileName", wxString()));
+        line.erase(0, first);
+        if (line[0] == '[') {
+            const size_t close = line.find(']');
+            std::string group = Lower(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            group.erase(std::remove(group.begin(), group.end(), '\\'), group.end());
+            inInfo = group == "info";
+            current = nullptr;
+            char* end = nullptr;
+            if (group.rfind("task-", 0) == 0 && group.size() > 5) {
+                const long n = std::strtol(group.c_str() + 5, &end, 10);
+                if (end && *end == '\0' && n >= 0) {
+                    auto& slot = tasks[n];
+                    if (!slot)
+                        slot = std::make_unique<xFerryFTPJob>();
+                    current = slot.get();
+                }
+            }
+            continue;
+        }
+        size_t equals = std::string::npos;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '\\')
+                ++i;
+            else if (line[i] == '=') {
+                equals = i;
+                break;
+            }
+        }
+        if (equals == std::string::npos)
+            continue;
+        std::string key = line.substr(0, equals);
+        key.erase(key.find_last_not_of(" \t") + 1);
+        key.erase(std::remove(key.begin(), key.end(), '\\'), key.end());
+        key = Lower(key);
+        const size_t valueStart = line.find_first_not_of(" \t", equals + 1);
+        const std::string value = UnescapeValue(valueStart == std::string::npos ? std::string() : line.substr(valueStart));
+        if (current)
+            ReadTaskKey(*current, key, value);
+        else if (inInfo && key == "task_num")
+            count = std::strtol(value.c_str(), nullptr, 10);
+    }
+
+    for (long i = 0; i < count; ++i) {
+        auto it = tasks.find(i);
+        if (it == tasks.end())
+            continue;
+        std::unique_ptr<xFerryFTPJob> job = std::move(it->second);
         std::int64_t modTime = 0;
         if (!xFerryLocalFile::Stat(job->m_localFile, job->m_total, modTime))
             job->m_total = 0;
-        job->m_account = config.Read(group + "Account", wxString());
-        job->m_password = DecodeStoredPassword(config.Read(group + "Password", wxString()));
-        job->m_ip = config.Read(group + "IP", wxString());
-        job->m_port = static_cast<int>(config.Read(group + "Port", 21L));
-        job->m_destination = config.Read(group + "Destination", wxString());
         job->m_mediaType = GetMediaType(job->m_localFile);
         job->m_state = JOB_QUEUED;
-        if (config.Read(group + "Started", 0L) == 1) {
-            wxString size = config.Read(group + "StartedSize", wxString());
-            wxString time = config.Read(group + "StartedTime", wxString());
-            unsigned long long s = 0;
-            long long t = 0;
-            if (size.ToULongLong(&s) && time.ToLongLong(&t)) {
-                job->m_started = true;
-                job->m_startedSize = s;
-                job->m_startedTime = t;
-            }
+        if (!job->m_started) {
+            job->m_startedSize = 0;
+            job->m_startedTime = 0;
         }
         jobs.push_back(std::move(job));
     }

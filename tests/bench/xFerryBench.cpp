@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -65,6 +66,15 @@ int Upload(int port, const std::string& localDir, const std::string& remoteDir, 
     list.AppendAll(std::move(jobs));
 
     xFerryUploader uploader(list);
+    // When each job ends, to tell the usual time a file takes from rare stalls.
+    std::mutex endsMutex;
+    std::vector<Clock::time_point> ends;
+    uploader.SetObserver([&](JobId id) {
+        if (list.GetState(id) == JOB_DONE) {
+            std::lock_guard<std::mutex> lock(endsMutex);
+            ends.push_back(Clock::now());
+        }
+    });
     const auto start = Clock::now();
     uploader.StartThread();
     size_t done = 0, failed = 0;
@@ -81,8 +91,14 @@ int Upload(int port, const std::string& localDir, const std::string& remoteDir, 
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     uploader.StopThread();
     list.SetTaskFile(nullptr);
-    std::printf("files=%zu done=%zu bytes=%llu seconds=%.3f\n", names.size(), done,
-                static_cast<unsigned long long>(bytes), seconds);
+    std::vector<double> gaps;
+    for (size_t i = 1; i < ends.size(); ++i)
+        gaps.push_back(std::chrono::duration<double, std::milli>(ends[i] - ends[i - 1]).count());
+    std::sort(gaps.begin(), gaps.end());
+    const double median = gaps.empty() ? 0 : gaps[gaps.size() / 2];
+    const long stalls = std::count_if(gaps.begin(), gaps.end(), [](double ms) { return ms > 500; });
+    std::printf("files=%zu done=%zu bytes=%llu seconds=%.3f median_ms=%.3f stalls=%ld\n", names.size(), done,
+                static_cast<unsigned long long>(bytes), seconds, median, stalls);
     return failed == 0 ? 0 : 1;
 }
 
@@ -103,8 +119,9 @@ int Queue(long count, const std::string& taskPath)
             "/music/Some Performer/Some Album Title (2011)/%02ld - Track title number %ld.mp3", i % 100, i);
         job->m_account = "someone";
         job->m_password = "secret";
-        job->m_ip = "192.0.2.10";
-        job->m_port = 21;
+        // A closed port on this machine: a program that loads these jobs fails them at once.
+        job->m_ip = "127.0.0.1";
+        job->m_port = 1;
         job->m_total = 5000000;
         jobs.push_back(std::move(job));
     }
@@ -114,10 +131,18 @@ int Queue(long count, const std::string& taskPath)
     const long after = StatusKb("VmRSS:");
     const long peak = StatusKb("VmHWM:");
     list.SetTaskFile(nullptr);
+    list.Clear();
+    // What a start-up with these saved jobs costs: reading them back.
+    const auto loadStart = Clock::now();
+    auto loaded = taskFile.Load();
+    const double loadSeconds = std::chrono::duration<double>(Clock::now() - loadStart).count();
+    const long peakAfterLoad = StatusKb("VmHWM:");
     std::printf("jobs=%ld rss_before_kb=%ld rss_after_kb=%ld peak_rss_kb=%ld per_job_kb=%.2f "
-                "task_file_bytes=%llu first_save_seconds=%.3f\n",
+                "task_file_bytes=%llu first_save_seconds=%.3f loaded=%zu load_seconds=%.3f "
+                "peak_rss_after_load_kb=%ld\n",
                 count, before, after, peak, static_cast<double>(after - before) / count,
-                static_cast<unsigned long long>(std::filesystem::file_size(taskPath)), saveSeconds);
+                static_cast<unsigned long long>(std::filesystem::file_size(taskPath)), saveSeconds,
+                loaded.size(), loadSeconds, peakAfterLoad);
     return 0;
 }
 

@@ -469,6 +469,49 @@ TEST_F(FerryUpload, TaskFileKeepsUnfinishedJobsAcrossARestart)
     m_list.SetTaskFile(nullptr);
 }
 
+// The loader reads what the toolkit's own configuration writer makes of awkward values,
+// and takes only the jobs the count names.
+TEST(FerryTaskFile, ReadsWhatTheToolkitWrites)
+{
+    const std::string dir = MakeTempDir("taskfile");
+    const wxString awkward[] = {
+        " leading blank", "\"quoted\" and \\ back\\slash", wxString::FromUTF8("tab\there, Ünïcode é"),
+        "trailing blank ", "equals=sign;and#hash",
+    };
+    {
+        wxMemoryInputStream empty("", 0);
+        wxFileConfig config(empty);
+        for (long i = 0; i < 5; ++i) {
+            const wxString g = wxString::Format("/Task-%ld/", i);
+            config.Write(g + "FileName", "/home/u/" + awkward[i]);
+            config.Write(g + "Account", awkward[(i + 1) % 5]);
+            config.Write(g + "Password", EncodeStoredPassword(awkward[(i + 2) % 5]));
+            config.Write(g + "Destination", "/public/" + awkward[(i + 3) % 5]);
+            config.Write(g + "IP", "10.0.0.5");
+            config.Write(g + "Port", 2121L + i);
+        }
+        config.Write("/Task-7/FileName", "/beyond/the/count");
+        config.Write("/Info/Task_Num", 5L);
+        wxStringOutputStream out(nullptr, wxConvUTF8);
+        config.Save(out, wxConvUTF8);
+        WriteFile(dir + "/FerryTask.conf", "; written by hand\n" + ToWire(out.GetString()));
+    }
+    auto jobs = xFerryTaskFile(wxString::FromUTF8(dir + "/FerryTask.conf")).Load();
+    ASSERT_EQ(jobs.size(), 5u);
+    for (long i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(jobs[i]->m_localFile.GetFullPath(), "/home/u/" + awkward[i]);
+        EXPECT_EQ(jobs[i]->m_account, awkward[(i + 1) % 5]);
+        EXPECT_EQ(jobs[i]->m_password, awkward[(i + 2) % 5]);
+        EXPECT_EQ(jobs[i]->m_destination, "/public/" + awkward[(i + 3) % 5]);
+        EXPECT_EQ(jobs[i]->m_ip, "10.0.0.5");
+        EXPECT_EQ(jobs[i]->m_port, 2121 + i);
+        EXPECT_EQ(jobs[i]->m_state, JOB_QUEUED);
+        EXPECT_FALSE(jobs[i]->m_started);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(FerryJobList, RetriedJobGoesBeforeQueuedOnesAndPasswordsRoundTrip)
 {
     xFerryFTPList list;
