@@ -2,6 +2,8 @@
 // confirmation that makes a job done.
 #include "xFerryUploader.h"
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -84,7 +86,8 @@ xFerryUploader::xFerryUploader(xFerryFTPList& list) : m_list(list), m_buffer(BLO
 xFerryUploader::~xFerryUploader()
 {
     StopThread();
-    CloseConnection();
+    // No QUIT on the way out: a device that stopped answering must not hold up the exit.
+    DeleteConnection();
 }
 
 JobId xFerryUploader::GetNextJob()
@@ -371,10 +374,16 @@ int xFerryUploader::UploadJob(JobId id)
     } while (position < total && !m_stop);
 
     // Closing the data stream ends the transfer and reads the server's answer to it. A
-    // stop in the middle of the file aborts instead: a plain close would wait until the
-    // server had read everything still buffered on the way, which can take long.
-    if (!error && position < total)
-        out->Reset(wxSTREAM_WRITE_ERROR);
+    // stop in the middle of the file resets the data connection instead of closing it:
+    // a plain close would wait until the server had read everything still buffered on
+    // the way, and an ABOR is not read by every server during a transfer. The server
+    // keeps what it received and answers at once.
+    if (!error && position < total) {
+        if (wxSocketBase* data = DataSocketOf::Get(out)) {
+            struct linger reset = {1, 0};
+            data->SetOption(SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+        }
+    }
     delete out;
     file.Close();
     const bool complete = !error && position == total;

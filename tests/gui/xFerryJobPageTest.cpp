@@ -55,8 +55,8 @@ protected:
     // The program's exit: the page stops its worker and saves the unfinished jobs.
     void ClosePage()
     {
-        if (m_frame)
-            m_frame->Destroy();
+        // At once, not at the next idle time: the next page must not meet this one.
+        delete m_frame;
         Pump(50);
         m_frame = nullptr;
         m_page = nullptr;

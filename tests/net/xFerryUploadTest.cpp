@@ -290,8 +290,11 @@ TEST_F(FerryUpload, PauseRetryAndRemoveFromTheJobRows)
     m_uploader->StartThread();
     ASSERT_TRUE(WaitRemoteSize("/pub/big.avi", 500000));
 
-    // Pause mid-file: stopped with its partial progress, the rest of the queue goes on.
+    // Pause mid-file: at once, stopped with its partial progress, the rest of the
+    // queue goes on.
+    const auto pauseStart = std::chrono::steady_clock::now();
     m_uploader->PauseJob(big);
+    EXPECT_LT(std::chrono::steady_clock::now() - pauseStart, std::chrono::seconds(2));
     EXPECT_EQ(m_list.GetState(big), JOB_STOPPED);
     std::uint64_t transferred = 0;
     m_list.Modify(m_list.Find(big), [&](xFerryFTPJob& j) { transferred = j.m_transferred; });
