@@ -329,6 +329,10 @@ int xFerryUploader::UploadJob(JobId id)
         }
     }
     m_list.MarkStarted(job, total, file.ModTime(), total > SAVE_STARTED_ABOVE);
+    if (wxSocketBase* data = DataSocketOf::Get(out)) {
+        std::lock_guard<std::mutex> lock(m_dataMutex);
+        m_dataSocket = static_cast<int>(data->GetSocket());
+    }
 
     std::uint64_t position = offset;
     int retries = 0;
@@ -353,6 +357,8 @@ int xFerryUploader::UploadJob(JobId id)
         m_byteCount += written;
         if (written == static_cast<size_t>(got)) {
             retries = 0;
+        } else if (m_stop) {
+            // A stop cut a write short (see StopThread); the loop ends below.
         } else {
             // The unwritten bytes are read again from the file at the next pass.
             if (++retries > 5 || DataConnectionLost(out)) {
@@ -378,11 +384,16 @@ int xFerryUploader::UploadJob(JobId id)
     // a plain close would wait until the server had read everything still buffered on
     // the way, and an ABOR is not read by every server during a transfer. The server
     // keeps what it received and answers at once.
+    {
+        std::lock_guard<std::mutex> lock(m_dataMutex);
+        m_dataSocket = -1;
+    }
     if (!error && position < total) {
         if (wxSocketBase* data = DataSocketOf::Get(out)) {
             struct linger reset = {1, 0};
             data->SetOption(SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
         }
+        out->Reset();   // a write the stop cut short is no reason for an ABOR
     }
     delete out;
     file.Close();
@@ -427,6 +438,16 @@ void xFerryUploader::StopThread()
         return;
     m_stop = true;
     m_wake.notify_all();
+    {
+        // A write blocked on a server that stopped reading would hold the stop up to the
+        // socket's time-out: cut it short, and have the connection reset when it closes.
+        std::lock_guard<std::mutex> lock(m_dataMutex);
+        if (m_dataSocket >= 0) {
+            struct linger reset = {1, 0};
+            ::setsockopt(m_dataSocket, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+            ::shutdown(m_dataSocket, SHUT_WR);
+        }
+    }
     xFerryFTPThread* worker = m_worker;
     worker->Delete(nullptr, wxTHREAD_WAIT_BLOCK);
     delete worker;   // its destructor forgets it

@@ -111,6 +111,11 @@ private:
 
     std::vector<char> m_buffer;
 
+    // The data connection's socket while a transfer runs, so a stop can cut a blocked
+    // write short; -1 otherwise. The worker clears it before the socket is closed.
+    std::mutex m_dataMutex;
+    int m_dataSocket = -1;
+
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;
     bool m_wakeUp = false;

@@ -294,7 +294,9 @@ TEST_F(FerryUpload, PauseRetryAndRemoveFromTheJobRows)
     // queue goes on.
     const auto pauseStart = std::chrono::steady_clock::now();
     m_uploader->PauseJob(big);
-    EXPECT_LT(std::chrono::steady_clock::now() - pauseStart, std::chrono::seconds(2));
+    // The throttled test server answers only after its current pause of up to 2 s; a
+    // pause that waited for the socket's time-out or the buffered data would take longer.
+    EXPECT_LT(std::chrono::steady_clock::now() - pauseStart, std::chrono::seconds(4));
     EXPECT_EQ(m_list.GetState(big), JOB_STOPPED);
     std::uint64_t transferred = 0;
     m_list.Modify(m_list.Find(big), [&](xFerryFTPJob& j) { transferred = j.m_transferred; });
