@@ -2,6 +2,8 @@
 #include "HPTApp.h"
 
 #include <wx/config.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -303,11 +305,28 @@ void HPTApp::OnEndSession(wxCloseEvent&)
 
 void HPTApp::EndSession()
 {
-    ExitMainLoop();
+    // A pop-up open now runs a loop of its own inside the main loop, and the
+    // main loop can only be ended while it is the active one: end the pop-ups
+    // as if cancelled, and come back once their loops have returned.
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = wxDynamicCast(window, wxDialog);
+        if (dialog && dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+    }
+    if (!m_mainLoop || wxEventLoopBase::GetActive() == m_mainLoop) {
+        ExitMainLoop();
+        return;
+    }
+    if (!m_sessionEndTimer) {
+        m_sessionEndTimer = std::make_unique<wxTimer>();
+        m_sessionEndTimer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { EndSession(); });
+    }
+    m_sessionEndTimer->StartOnce(20);
 }
 
 int HPTApp::OnExit()
 {
+    m_sessionEndTimer.reset();
     // Windows that save their state to the configuration (the drop window's
     // position) go first, while the configuration still exists.
     // The pages go with the windows: the controller reports to none of them from here on.

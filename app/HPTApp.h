@@ -4,6 +4,9 @@
 #include <wx/app.h>
 #include <wx/intl.h>
 #include <wx/string.h>
+#include <wx/timer.h>
+
+#include <memory>
 
 #include "HPTController.h"
 
@@ -62,6 +65,9 @@ private:
     bool PrepareDataDir();
     void OpenConfig();
     void RestoreSavedDevice();
+
+    // Tries the end of the session again once open pop-ups have returned.
+    std::unique_ptr<wxTimer> m_sessionEndTimer;
 
     wxDECLARE_EVENT_TABLE();
 };

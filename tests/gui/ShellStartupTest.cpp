@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "GuiTest.h"
+#include "HDKPopWinWarning.h"
 #include "HPTApp.h"
 #include "HPTGUI.h"
 #include "HPTNotebook.h"
@@ -351,6 +352,39 @@ TEST_F(Startup, EndOfSessionDestroysWindowsBeforeReleasingTheConfiguration)
     EXPECT_EQ(m_app->GetConfig(), nullptr);
     EXPECT_EQ(m_app->GetMainFrame(), nullptr);
     EXPECT_NE(ReadConfig().Find("x=321"), wxNOT_FOUND) << ReadConfig();
+}
+
+TEST_F(Startup, EndOfSessionEndsAnOpenPopUpAndThenTheLoop)
+{
+    SetLocation(HDK_BUILD_DIR);
+    ASSERT_TRUE(Start());
+    HPTApp* app = m_app.get();
+    HPTGUI* frame = app->GetMainFrame();
+    int popupResult = -2;
+    bool afterPopup = false;
+    // The session ends while a page shows a pop-up, as the loop runs.
+    frame->CallAfter([&] {
+        HDKPopWinWarning popup(frame, "The NAS is not responding. Please check on it.");
+        hdktest::OnNextModal([app](wxDialog*) { app->EndSession(); });
+        popupResult = popup.ShowModal();
+        afterPopup = true;
+    });
+    // Should the loop wait for the user, end it from outside after a while.
+    bool stuck = false;
+    wxTimer watchdog;
+    watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        stuck = true;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = wxDynamicCast(window, wxDialog); dialog && dialog->IsModal())
+                dialog->EndModal(99);
+        app->ExitMainLoop();
+    });
+    watchdog.Start(4000);
+    app->MainLoop();
+    watchdog.Stop();
+    EXPECT_FALSE(stuck) << "the session's end waited for the pop-up";
+    EXPECT_TRUE(afterPopup);
+    EXPECT_NE(popupResult, 99);
 }
 
 TEST_F(Startup, PageChangesPrepareTheirPages)
