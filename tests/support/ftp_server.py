@@ -75,7 +75,16 @@ def main():
     Handler.encoding = "utf8"
     server = FTPServer(("127.0.0.1", args.port), Handler)
     print("PORT %d" % server.address[1], flush=True)
-    server.serve_forever()
+
+    # A test that was killed cannot stop its server: end with the parent.
+    parent = os.getppid()
+
+    def orphaned():
+        if os.getppid() != parent:
+            os._exit(0)
+
+    server.ioloop.call_every(0.5, orphaned)
+    server.serve_forever(timeout=0.5)
 
 
 if __name__ == "__main__":
