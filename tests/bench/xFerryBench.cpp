@@ -57,8 +57,9 @@ int Upload(int port, const std::string& localDir, const std::string& remoteDir, 
         job->m_total = std::filesystem::file_size(localDir + "/" + name);
         bytes += job->m_total;
         job->m_destination = wxString::FromUTF8(remoteDir + "/" + name);
-        job->m_account = "hdk";
-        job->m_password = "secret";
+        // Another server's login may be given in the environment (FERRY_USER, FERRY_PASSWORD).
+        job->m_account = std::getenv("FERRY_USER") ? std::getenv("FERRY_USER") : "hdk";
+        job->m_password = std::getenv("FERRY_PASSWORD") ? std::getenv("FERRY_PASSWORD") : "secret";
         job->m_ip = "127.0.0.1";
         job->m_port = port;
         jobs.push_back(std::move(job));

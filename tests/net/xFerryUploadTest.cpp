@@ -378,6 +378,38 @@ TEST_F(FerryUpload, KeptConnectionThatDiedIsReplaced)
     EXPECT_EQ(ReadFile(m_root + "/pub/next.txt"), "next");
 }
 
+// The same against vsftpd: a rate-limited upload paused mid-file answers at once and
+// resumes, a server killed mid-file leaves a job that a retry finishes, byte-identical.
+TEST_F(FerryUpload, VsftpdPausedAndCutUploadsResumeToIdenticalFiles)
+{
+    const int port = 2121;
+    ASSERT_TRUE(m_server->StartVsftpd(port, 2000000));
+    const std::string bytes = PatternBytes(12 * 1000 * 1000, 51);
+    WriteFile(m_local + "/film.mkv", bytes);
+    auto job = MakeJob("film.mkv", "/pub/film.mkv", "anonymous");
+    job->m_port = port;
+    const JobId id = m_list.Append(std::move(job));
+    m_uploader->StartThread();
+    ASSERT_TRUE(WaitRemoteSize("/pub/film.mkv", 1000000));
+
+    const auto pauseStart = std::chrono::steady_clock::now();
+    m_uploader->PauseJob(id);
+    EXPECT_LT(std::chrono::steady_clock::now() - pauseStart, std::chrono::seconds(2));
+    EXPECT_EQ(m_list.GetState(id), JOB_STOPPED);
+    EXPECT_TRUE(m_uploader->RetryJob(id));
+    ASSERT_TRUE(WaitState(id, JOB_TRANSFERRING));
+    ASSERT_TRUE(WaitRemoteSize("/pub/film.mkv", 6000000));
+    m_server->Kill();
+    ASSERT_TRUE(WaitState(id, JOB_STOPPED)) << "state " << m_list.GetState(id);
+
+    ASSERT_TRUE(m_server->StartVsftpd(port));
+    m_uploader->TakeByteCount();
+    EXPECT_TRUE(m_uploader->RetryJob(id));
+    ASSERT_TRUE(WaitState(id, JOB_DONE)) << "fault " << FaultOf(id);
+    EXPECT_TRUE(ReadFile(m_root + "/pub/film.mkv") == bytes);
+    EXPECT_LT(m_uploader->TakeByteCount(), bytes.size() - 5000000);   // resumed, not resent
+}
+
 // Jobs are saved on every change, in the toolkit's configuration form, readable by the
 // owner only; after a restart the unfinished ones are queued again and finish, a begun
 // upload resuming at the server's size.

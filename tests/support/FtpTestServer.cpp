@@ -1,14 +1,20 @@
 // Starting and stopping the test FTP server as a child process.
 #include "FtpTestServer.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -31,6 +37,7 @@ FtpTestServer::~FtpTestServer()
 bool FtpTestServer::Start(int port)
 {
     Kill();
+    m_vsftpdConfig.clear();
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
         return false;
@@ -69,11 +76,90 @@ bool FtpTestServer::Start(int port)
     return m_port > 0;
 }
 
+static bool Spawn(std::vector<std::string> args, int& pid)
+{
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // A process group of its own, so Kill ends the server's session processes too.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t child = -1;
+    const int rc = posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (rc != 0)
+        return false;
+    pid = child;
+    return true;
+}
+
+static bool Listens(int port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return ok;
+}
+
+bool FtpTestServer::StartVsftpd(int port, int rate)
+{
+    Kill();
+    const passwd* ftp = getpwnam("ftp");
+    mkdir("/var/run/vsftpd", 0755);
+    mkdir("/var/run/vsftpd/empty", 0755);
+    mkdir((m_root + "/pub").c_str(), 0755);
+    if (!ftp || chown((m_root + "/pub").c_str(), ftp->pw_uid, ftp->pw_gid) != 0)
+        return false;
+    const std::string config = m_root + ".vsftpd.conf";
+    m_vsftpdConfig = config;
+    std::ofstream out(config, std::ios::trunc);
+    out << "listen=YES\nlisten_address=127.0.0.1\nlisten_port=" << port << "\n"
+        << "anonymous_enable=YES\nlocal_enable=NO\nwrite_enable=YES\nanon_upload_enable=YES\n"
+        << "anon_mkdir_write_enable=YES\nanon_other_write_enable=YES\nno_anon_password=YES\n"
+        << "anon_root=" << m_root << "\nanon_umask=022\nseccomp_sandbox=NO\nbackground=NO\n"
+        << "xferlog_enable=NO\nanon_max_rate=" << rate << "\n";
+    out.close();
+    // Ends with this process even when a killed test cannot stop it.
+    if (!Spawn({"/usr/bin/setpriv", "--pdeathsig", "KILL", "/usr/sbin/vsftpd", config}, m_pid))
+        return false;
+    for (int i = 0; i < 100; ++i) {
+        if (Listens(port)) {
+            m_port = port;
+            return true;
+        }
+        usleep(20000);
+    }
+    Kill();
+    return false;
+}
+
 void FtpTestServer::Kill()
 {
     if (m_pid <= 0)
         return;
+    kill(-m_pid, SIGKILL);
     kill(m_pid, SIGKILL);
+    // vsftpd serves each login in a session of its own: end those of this server too,
+    // found by their command line, which names this server's own configuration file.
+    if (!m_vsftpdConfig.empty()) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            std::string cmdline = ReadFile(entry.path().string() + "/cmdline");
+            std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
+            if (cmdline.find(m_vsftpdConfig) != std::string::npos)
+                kill(std::stoi(name), SIGKILL);
+        }
+    }
     int status;
     waitpid(m_pid, &status, 0);
     m_pid = -1;

@@ -18,6 +18,10 @@ public:
 
     // Starts the server (on port, or a free one with 0); false when it did not come up.
     bool Start(int port = 0);
+    // Starts vsftpd instead, for anonymous logins ("anonymous", any password), on a
+    // fixed port, uploads into root/pub; rate limits its transfers (bytes a second, 0
+    // for none). False when it did not come up.
+    bool StartVsftpd(int port, int rate = 0);
     // Kills the server at once (SIGKILL), as a crash or a pulled cable would end it.
     void Kill();
 
@@ -34,6 +38,7 @@ private:
     std::string m_root;
     std::vector<std::string> m_options;
     std::string m_log;
+    std::string m_vsftpdConfig;   // set while vsftpd is the server
     int m_pid = -1;
     int m_port = 0;
 };
