@@ -220,7 +220,8 @@ void ScrollJobQueue::UpdateScrollbars()
 void ScrollJobQueue::ScrollWindow(int dx, int dy, const wxRect* rect)
 {
     wxScrolledWindow::ScrollWindow(dx, dy, rect);
-    LayoutRows();
+    // The scroll position is taken over only after this call returns.
+    CallAfter(&ScrollJobQueue::LayoutRows);
 }
 
 void ScrollJobQueue::CleanupFinished()

@@ -164,6 +164,36 @@ TEST_F(JobPage, PauseRetryClearRemoveAndCleanupFromTheRows)
     EXPECT_EQ(Rows()->GetActionButton(song), nullptr);
 }
 
+// A long queue keeps controls only for the rows in view; scrolling hands them to the
+// jobs that come into view, placed on their rows.
+TEST_F(JobPage, ScrolledRowsGetTheirControls)
+{
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    for (int i = 0; i < 40; ++i)
+        jobs.push_back(Job("file" + std::to_string(i) + ".txt", "/pub/file.txt"));
+    const std::vector<JobId> ids = Rows()->AddJobRows(std::move(jobs));   // no worker: all queued
+    Pump(100);
+    EXPECT_NE(Rows()->GetStopButton(ids[0]), nullptr);
+    EXPECT_EQ(Rows()->GetStopButton(ids[39]), nullptr);
+
+    Rows()->Scroll(0, 40 * ScrollJobQueue::ROW_HEIGHT / ScrollJobQueue::SCROLL_UNIT);
+    Pump(100);
+    EXPECT_EQ(Rows()->GetStopButton(ids[0]), nullptr);
+    JobQueueButton* last = Rows()->GetStopButton(ids[39]);
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->IsShown());
+    EXPECT_EQ(last->GetJobId(), ids[39]);
+    const int bottom = Rows()->GetClientSize().GetHeight();
+    EXPECT_GE(last->GetPosition().y, bottom - ScrollJobQueue::ROW_HEIGHT);
+    EXPECT_LT(last->GetPosition().y, bottom);
+    Screenshot(m_frame, "xferry_scrolled");
+
+    // A click on the scrolled row acts on its own job.
+    Click(Rows()->GetActionButton(ids[38]));
+    EXPECT_EQ(State(ids[38]), JOB_REQUEUED);
+    EXPECT_EQ(State(ids[37]), JOB_QUEUED);
+}
+
 TEST_F(JobPage, UnfinishedJobsComeBackAfterARestartAndFinish)
 {
     // No server yet: the job cannot connect and stays unfinished.
