@@ -31,23 +31,6 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-struct ModelPicture {
-    const char* modelID;
-    const char* picture;
-};
-
-// Exact, case-sensitive model ids; the last row (no id) serves every other model.
-const ModelPicture MODEL_PICTURES[] = {
-    {"HDX-330", "resource/hdx330_p.png"},
-    {"HDX-330 MAX", "resource/hdx330max_p.png"},
-    {"HDX310", "resource/hdx310_p.png"},
-    {"StoreCube", "resource/vlt330_p.png"},
-    {"HDX430", "resource/hdx430_p.png"},
-    {"HDX-4400", "resource/hdx4400_p.png"},
-    {"HDX-4401", "resource/hdx4401_p.png"},
-    {nullptr, "resource/hdx331_p.png"},
-};
-
 // Ticks without the device's details before the page reports it down.
 constexpr int DETAILS_TICK_LIMIT = 30;
 
@@ -77,8 +60,6 @@ HDKMainDlg::HDKMainDlg(wxWindow* parent)
 
     m_info = LoadPicture("resource/info_bg.png");
     m_pageBackground = LoadPicture("resource/panel_bg.png");
-    for (int m = 0; m < MODEL_COUNT; ++m)
-        m_models[m] = LoadPicture(MODEL_PICTURES[m].picture);
     m_statusOK = LoadPicture("resource/status_ok.png");
     m_statusOther = LoadPicture("resource/status_initialize.png");
 
@@ -176,12 +157,7 @@ void HDKMainDlg::LayoutButtons()
 
 const wxBitmap& HDKMainDlg::GetModelBitmap(const NAS* device) const
 {
-    const wxString model = device ? device->GetModelID() : wxString();
-    for (int m = 0; m < MODEL_COUNT - 1; ++m) {
-        if (model == MODEL_PICTURES[m].modelID)
-            return m_models[m];
-    }
-    return m_models[MODEL_COUNT - 1];
+    return m_models.For(device);
 }
 
 void HDKMainDlg::DrawDescriptions(bool older, bool wireless)

@@ -1,6 +1,8 @@
 // The device page: the selected device's picture, details and capacity, and its function buttons.
 #pragma once
 
+#include "ModelPictures.h"
+
 #include <wx/bitmap.h>
 #include <wx/string.h>
 #include <wx/timer.h>
@@ -72,7 +74,6 @@ public:
     bool IsDown() const { return m_down; }
 
 private:
-    enum { MODEL_COUNT = 8 };
 
     NAS* Selected() const;
     bool SelectedIsOlder() const;
@@ -81,7 +82,7 @@ private:
 
     wxBitmap m_info;
     wxBitmap m_pageBackground;
-    wxBitmap m_models[MODEL_COUNT];
+    ModelPictures m_models{"_p"};
     wxBitmapButton* m_xferry = nullptr;
     wxBitmapButton* m_media = nullptr;
     wxBitmapButton* m_drive = nullptr;

@@ -26,23 +26,6 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-struct ModelPicture {
-    const char* modelID;
-    const char* picture;
-};
-
-// Exact, case-sensitive model ids; the last row (no id) serves every other model.
-const ModelPicture MODEL_PICTURES[] = {
-    {"HDX-330", "resource/hdx330.png"},
-    {"HDX-330 MAX", "resource/hdx330max.png"},
-    {"HDX310", "resource/hdx310.png"},
-    {"StoreCube", "resource/vlt330.png"},
-    {"HDX430", "resource/hdx430.png"},
-    {"HDX-4400", "resource/hdx4400.png"},
-    {"HDX-4401", "resource/hdx4401.png"},
-    {nullptr, "resource/hdx331.png"},
-};
-
 int SlotX(int k)
 {
     return 233 + 110 * k;
@@ -90,8 +73,6 @@ HDKTopologyDlg::HDKTopologyDlg(wxWindow* parent)
     m_wiredSlotPicture = LoadPicture("resource/blank.png");
     m_wirelessSlotPicture = LoadPicture("resource/blank_wireless.png");
     m_wirelessBadge = LoadPicture("resource/i_wireless.png");
-    for (int m = 0; m < MODEL_COUNT; ++m)
-        m_models[m] = LoadPicture(MODEL_PICTURES[m].picture);
 
     for (int k = 0; k < SLOTS; ++k) {
         m_wiredOccupied[k] = false;
@@ -217,12 +198,7 @@ wxColour HDKTopologyDlg::GetStatusColour(int status)
 
 const wxBitmap& HDKTopologyDlg::GetModelBitmap(const NAS* device) const
 {
-    const wxString model = device ? device->GetModelID() : wxString();
-    for (int m = 0; m < MODEL_COUNT - 1; ++m) {
-        if (model == MODEL_PICTURES[m].modelID)
-            return m_models[m];
-    }
-    return m_models[MODEL_COUNT - 1];
+    return m_models.For(device);
 }
 
 void HDKTopologyDlg::OnPaint(wxPaintEvent& event)

@@ -1,6 +1,8 @@
 // The network picture page: the PC, and rows of wired and wireless device slots.
 #pragma once
 
+#include "ModelPictures.h"
+
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/string.h>
@@ -71,7 +73,6 @@ public:
 
 private:
     // The model pictures, first match from the top; the last one serves every other model.
-    enum { MODEL_COUNT = 8 };
 
     void UpdateRow(bool wireless);
     static void ShowArrow(wxBitmapButton* arrow, bool show);
@@ -96,7 +97,7 @@ private:
     bool m_wirelessOccupied[SLOTS] = {};
     wxButton* m_wiredButtons[SLOTS] = {};
     wxButton* m_wirelessButtons[SLOTS] = {};
-    wxBitmap m_models[MODEL_COUNT];
+    ModelPictures m_models{""};
     wxBitmap m_wirelessBadge;
 
     wxDECLARE_EVENT_TABLE();
