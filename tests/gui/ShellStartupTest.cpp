@@ -175,7 +175,9 @@ TEST_F(Startup, RefusalsEndStartUpWithTheirMessage)
                 sleep(5);
                 _exit(0);
             }
-            hdktest::WaitFor([] { return wxFileName::FileExists(Home() + "/__WX_HARBOR_DEPLOY_KIT__"); }, 3000);
+            // The lock counts once it holds the child's pid, not when the file first appears.
+            const wxString lock = Home() + "/__WX_HARBOR_DEPLOY_KIT__";
+            hdktest::WaitFor([&] { return wxFileName::FileExists(lock) && wxFileName::GetSize(lock) > 0; }, 3000);
             EXPECT_FALSE(Start());
             kill(child, SIGKILL);
             waitpid(child, nullptr, 0);
