@@ -96,8 +96,12 @@ void HDKPageBase::DrawTitle(wxString title)
     wxString text = g_App ? g_App->GetSelectedModelID() : wxString();
     if (!title.empty())
         text += " | " + title;
-    DrawTextInRect(text, wxRect(28, 70, 570, 24),
-                   PageFont(12, wxFONTWEIGHT_BOLD),
+    DrawTitleText(text);
+}
+
+void HDKPageBase::DrawTitleText(const wxString& text)
+{
+    DrawTextInRect(text, wxRect(28, 70, 570, 24), PageFont(12, wxFONTWEIGHT_BOLD),
                    wxColour(9, 56, 108));
 }
 

@@ -32,6 +32,8 @@ public:
     // background and puts the rectangle on the screen at once.
     virtual void DrawTextInRect(wxString text, wxRect rect, wxFont font, wxColour colour);
     virtual void DrawTitle(wxString title);
+    // The title band's text as it stands, without the selected model id in front.
+    void DrawTitleText(const wxString& text);
     virtual void DrawSubtitle(wxString subtitle);
     virtual void DrawDescription(wxString description);
     virtual void OnPaint(wxPaintEvent& event);

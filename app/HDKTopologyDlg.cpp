@@ -261,20 +261,7 @@ void HDKTopologyDlg::OnPaint(wxPaintEvent& event)
 void HDKTopologyDlg::DrawTitle(wxString title)
 {
     // Unlike the other pages: no model id, and the stored title stays.
-    if (!m_background.IsOk())
-        return;
-    wxBitmap canvas = m_background.GetSubBitmap(wxRect(wxPoint(0, 0), m_background.GetSize()));
-    wxMemoryDC memory(canvas);
-    memory.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
-    memory.SetTextForeground(wxColour(9, 56, 108));
-    memory.DrawText(title, 28, 17);
-    const wxRect band(20, 14, 570, 24);
-    if (m_paintDC) {
-        m_paintDC->Blit(band.GetPosition(), band.GetSize(), &memory, band.GetPosition(), wxCOPY);
-    } else {
-        wxClientDC screen(this);
-        screen.Blit(band.GetPosition(), band.GetSize(), &memory, band.GetPosition(), wxCOPY);
-    }
+    DrawTitleText(title);
 }
 
 void HDKTopologyDlg::OnWiredPrev(wxCommandEvent&)
