@@ -80,10 +80,9 @@ def main_frame(out):
 
 
 def page_backgrounds(out):
-    # Content pages: light blue-grey, a rule under the texts and above the buttons.
+    # Content pages: plain light blue-grey. Every page draws on this one picture, and the
+    # device page puts text where another page might want a rule, so it has none.
     image, g = d.canvas(PAGE_SIZE, d.PAGE)
-    g.line((28, 128, PAGE_SIZE[0] - 28, 128), fill=d.PAGE_DARK, width=1)
-    g.line((28, 352, PAGE_SIZE[0] - 28, 352), fill=d.PAGE_DARK, width=1)
     g.line((0, 0, 0, PAGE_SIZE[1] - 1), fill=d.NAVY)
     g.line((PAGE_SIZE[0] - 1, 0, PAGE_SIZE[0] - 1, PAGE_SIZE[1] - 1), fill=d.NAVY)
     out.save(image, "panel_bg.png")
