@@ -11,28 +11,10 @@
 #include <cstring>
 #include <map>
 
-#include <wx/base64.h>
-
 #include "MediaType.h"
+#include "StoredPassword.h"
 #include "WireText.h"
 #include "xFerryLocalFile.h"
-
-wxString EncodeStoredPassword(const wxString& password)
-{
-    const std::string bytes = ToWire(password);
-    return wxBase64Encode(bytes.data(), bytes.size());
-}
-
-wxString DecodeStoredPassword(const wxString& stored)
-{
-    if (stored.empty())
-        return wxString();
-    unsigned char buffer[1024] = {};
-    const size_t n = wxBase64Decode(buffer, sizeof(buffer) - 1, stored, wxBase64DecodeMode_Strict);
-    if (n == wxCONV_FAILED)
-        return wxString();
-    return FromWire(reinterpret_cast<const char*>(buffer), strnlen(reinterpret_cast<const char*>(buffer), n));
-}
 
 // A value escaped as the toolkit's file configuration writes it: a leading blank or
 // quote makes the value quoted; backslash, tab, CR and LF are written as escapes.
@@ -142,6 +124,16 @@ bool xFerryTaskFile::Write(const std::string& text, bool sync)
     if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
+    }
+    if (sync) {
+        // The rename itself lasts only once the folder is on the disk.
+        const size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
     }
     return true;
 }
@@ -290,11 +282,12 @@ std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load() const
             count = std::strtol(value.c_str(), nullptr, 10);
     }
 
-    for (long i = 0; i < count; ++i) {
-        auto it = tasks.find(i);
-        if (it == tasks.end())
-            continue;
-        std::unique_ptr<xFerryFTPJob> job = std::move(it->second);
+    // The groups in number order, those below the count only: a count that is huge or
+    // counts groups that are missing costs nothing.
+    for (auto& task : tasks) {
+        if (task.first >= count)
+            break;
+        std::unique_ptr<xFerryFTPJob> job = std::move(task.second);
         std::int64_t modTime = 0;
         if (!xFerryLocalFile::Stat(job->m_localFile, job->m_total, modTime))
             job->m_total = 0;

@@ -9,10 +9,6 @@
 
 #include "xFerryFTPJob.h"
 
-// Stored passwords: standard Base64 of the password's UTF-8 bytes, and back.
-wxString EncodeStoredPassword(const wxString& password);
-wxString DecodeStoredPassword(const wxString& stored);
-
 class xFerryTaskFile
 {
 public:

@@ -107,7 +107,6 @@ void xFerryUploader::DeleteConnection()
 {
     delete m_ftp;
     m_ftp = nullptr;
-    m_ftpFolder.clear();
 }
 
 void xFerryUploader::CloseConnection()
@@ -117,12 +116,12 @@ void xFerryUploader::CloseConnection()
     DeleteConnection();
 }
 
-bool xFerryUploader::Connect(const Work& work)
+int xFerryUploader::Connect(const Work& work)
 {
     if (m_ftp && m_ftp->IsConnected()) {
         // A kept connection serves only the device and account it is logged in as.
         if (m_ftpIp == work.ip && m_ftpPort == work.port && m_ftpAccount == work.account)
-            return true;
+            return 1;
         CloseConnection();
     }
     DeleteConnection();
@@ -136,14 +135,12 @@ bool xFerryUploader::Connect(const Work& work)
     if (!address.Hostname(work.ip) || !address.Service(static_cast<unsigned short>(work.port & 0xFFFF)) ||
         !m_ftp->Connect(address)) {
         DeleteConnection();
-        return false;
+        return -1;
     }
     m_ftpIp = work.ip;
     m_ftpPort = work.port;
     m_ftpAccount = work.account;
-    // Once a connection: names travel as UTF-8; the reply does not matter.
-    m_ftp->SendCommand("OPTS UTF8 ON");
-    return true;
+    return 0;
 }
 
 bool xFerryUploader::EnterFolder(const wxString& folder)
@@ -286,25 +283,25 @@ int xFerryUploader::UploadJob(JobId id)
     wxOutputStream* out = nullptr;
     std::uint64_t offset = 0;
     for (int attempt = 0; !out; ++attempt) {
-        const bool kept = m_ftp && m_ftp->IsConnected() && attempt == 0;
-        if (!Connect(work))
+        const int connected = Connect(work);
+        if (connected < 0)
             return Fail(job, FAULT_CONNECT, true, work);
-        if (folder != m_ftpFolder || folder.empty()) {
-            // A kept connection goes back to the top first, so relative destinations
-            // mean the same on it as on a fresh one.
-            m_ftpFolder.clear();
-            if (kept && !m_ftp->ChDir("/")) {
+        const bool kept = connected == 1 && attempt == 0;
+        // A kept connection starts each job at the top: a destination without a leading
+        // "/" is taken from the login folder on a fresh connection and from "/" on a
+        // kept one.
+        if (kept && !m_ftp->ChDir("/")) {
+            CloseConnection();
+            continue;
+        }
+        // Every job: names travel as UTF-8; the reply does not matter.
+        m_ftp->SendCommand("OPTS UTF8 ON");
+        if (!EnterFolder(folder)) {
+            if (kept) {
                 CloseConnection();
                 continue;
             }
-            if (!EnterFolder(folder)) {
-                if (kept) {
-                    CloseConnection();
-                    continue;
-                }
-                return Fail(job, FAULT_REMOTE_FOLDER, true, work);
-            }
-            m_ftpFolder = folder;
+            return Fail(job, FAULT_REMOTE_FOLDER, true, work);
         }
 
         // Binary before SIZE: servers refuse SIZE in ASCII mode.

@@ -83,7 +83,9 @@ private:
 
     int Fail(const xFerryFTPList::JobPtr& job, JobFault fault, bool dropConnection, const Work& work);
     void Notify(const xFerryFTPJob& job);
-    bool Connect(const Work& work);
+    // Logs in for the job, or keeps the connection of the same device and account:
+    // -1 failed, 0 a fresh connection, 1 the kept one.
+    int Connect(const Work& work);
     bool EnterFolder(const wxString& folder);
     long long RemoteSize(const wxString& name);
     bool Restart(std::uint64_t offset);
@@ -105,9 +107,6 @@ private:
     wxString m_ftpIp;
     int m_ftpPort = 0;
     wxString m_ftpAccount;
-    // The folder the connection is in after the last job ("" when unknown), so the next
-    // job for the same folder goes without changing folders again.
-    wxString m_ftpFolder;
 
     std::vector<char> m_buffer;
 

@@ -2,7 +2,9 @@
 // servers that refuse REST, names that would inject commands, and the task file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,10 +12,12 @@
 #include <thread>
 
 #include <wx/fileconf.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/sstream.h>
 
 #include "FtpTestServer.h"
+#include "StoredPassword.h"
 #include "WireText.h"
 #include "xFerryFTPList.h"
 #include "xFerryTaskFile.h"
@@ -278,6 +282,53 @@ TEST_F(FerryUpload, NamesWithCommandBreaksAreRefused)
     EXPECT_TRUE(m_server->Commands().empty());
 }
 
+// The password goes to the server and nowhere else: not into the log at any level (the
+// worker's messages included, which reach the log target when the main thread flushes),
+// nor to standard error, whether the login is refused or accepted.
+TEST_F(FerryUpload, PasswordNeverReachesTheLogOrStandardError)
+{
+    const std::string password = "Pw7q-Zk3x-marker";
+    StartServer({"--user", "hdk:" + password});
+    WriteFile(m_local + "/a.txt", "a");
+    auto refused = MakeJob("a.txt", "/pub/refused.txt");
+    refused->m_password = wxString::FromUTF8(password + "-wrong");
+    auto accepted = MakeJob("a.txt", "/pub/new/a.txt");
+    accepted->m_password = wxString::FromUTF8(password);
+
+    const std::string capture = m_dir + "/stderr.txt";
+    std::fflush(stderr);
+    const int savedStderr = ::dup(2);
+    const int fd = ::open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ::dup2(fd, 2);
+    ::close(fd);
+    const wxLogLevel level = wxLog::GetLogLevel();
+    wxLog::SetLogLevel(wxLOG_Max);
+    for (const char* mask : {"ftp", "socket", "protocol"})
+        wxLog::AddTraceMask(mask);
+
+    const JobId refusedId = m_list.Append(std::move(refused));
+    const JobId acceptedId = m_list.Append(std::move(accepted));
+    m_uploader->StartThread();
+    const bool finished = WaitState(refusedId, JOB_STOPPED) && WaitState(acceptedId, JOB_DONE);
+    m_uploader->StopThread();
+    wxLog::FlushActive();
+
+    for (const char* mask : {"ftp", "socket", "protocol"})
+        wxLog::RemoveTraceMask(mask);
+    wxLog::SetLogLevel(level);
+    std::fflush(stderr);
+    ::dup2(savedStderr, 2);
+    ::close(savedStderr);
+
+    ASSERT_TRUE(finished);
+    const std::string logged = ReadFile(capture);
+    // The worker's own messages were captured: the missing folder was reported.
+    EXPECT_NE(logged.find("CWD /pub/new"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find(password), std::string::npos) << logged;
+    EXPECT_EQ(ReadFile(m_root + "/pub/new/a.txt"), "a");
+}
+
 TEST_F(FerryUpload, PauseRetryAndRemoveFromTheJobRows)
 {
     // Large enough that the transfer is still going when everything the kernel
@@ -350,7 +401,13 @@ TEST_F(FerryUpload, KeptConnectionServesOnlyItsOwnAccount)
     EXPECT_EQ(ReadFile(m_root + "/hdk/pub/2.txt"), "two");
     EXPECT_EQ(ReadFile(m_root + "/other/pub/3.txt"), "three");
     EXPECT_EQ(CountCommands("USER "), 2u);
-    EXPECT_EQ(CountCommands("OPTS UTF8 ON"), 2u);   // once a login
+    // Every job says UTF-8; the second job on the kept login starts at the top.
+    EXPECT_EQ(CountCommands("OPTS UTF8 ON"), 3u);
+    auto lines = m_server->Commands();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "CWD /"), 1);
+    auto second = std::find(lines.begin(), lines.end(), "CWD /");
+    ASSERT_TRUE(second != lines.end() && second + 1 != lines.end());
+    EXPECT_EQ(second[1], "OPTS UTF8 ON");
 }
 
 // A kept connection that the server dropped meanwhile is replaced before the next job,
@@ -545,10 +602,16 @@ TEST(FerryTaskFile, ReadsWhatTheToolkitWrites)
         EXPECT_EQ(jobs[i]->m_state, JOB_QUEUED);
         EXPECT_FALSE(jobs[i]->m_started);
     }
+
+    // A damaged count neither hangs the start-up nor makes jobs of missing groups.
+    WriteFile(dir + "/FerryTask.conf", "[Task-3]\nFileName=/a\n[Info]\nTask_Num=9223372036854775807\n");
+    jobs = xFerryTaskFile(wxString::FromUTF8(dir + "/FerryTask.conf")).Load();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0]->m_localFile.GetFullPath(), "/a");
     std::filesystem::remove_all(dir);
 }
 
-TEST(FerryJobList, RetriedJobGoesBeforeQueuedOnesAndPasswordsRoundTrip)
+TEST(FerryJobList, RetriedJobGoesBeforeQueuedOnes)
 {
     xFerryFTPList list;
     const JobId a = list.Append(std::make_unique<xFerryFTPJob>());
@@ -564,12 +627,6 @@ TEST(FerryJobList, RetriedJobGoesBeforeQueuedOnesAndPasswordsRoundTrip)
     list.Remove(b);
     EXPECT_EQ(list.NextJob(), 0u);
     EXPECT_NE(a, c);
-
-    EXPECT_EQ(EncodeStoredPassword("secret"), "c2VjcmV0");
-    EXPECT_EQ(DecodeStoredPassword("c2VjcmV0"), "secret");
-    EXPECT_EQ(DecodeStoredPassword(EncodeStoredPassword(wxString::FromUTF8("pässwörd"))),
-              wxString::FromUTF8("pässwörd"));
-    EXPECT_EQ(DecodeStoredPassword(""), "");
 }
 
 } // namespace
