@@ -161,16 +161,28 @@ void xFerryFTPList::Modify(const JobPtr& job, const std::function<void(xFerryFTP
 
 void xFerryFTPList::MarkStarted(const JobPtr& job, std::uint64_t size, std::int64_t modTime, bool save)
 {
+    bool marked = false, unmarked = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (job->m_started && job->m_startedSize == size && job->m_startedTime == modTime)
-            return;
-        job->m_started = true;
-        job->m_startedSize = size;
-        job->m_startedTime = modTime;
-        job->m_taskText.clear();
+        // The remote file now holds this job's bytes: another job for the same name may
+        // no longer continue it, or it would splice its own tail onto this job's head.
+        for (const JobPtr& other : m_jobs) {
+            if (other != job && other->m_started && other->m_ip == job->m_ip &&
+                other->m_destination == job->m_destination) {
+                other->m_started = false;
+                other->m_taskText.clear();
+                unmarked = true;
+            }
+        }
+        if (!job->m_started || job->m_startedSize != size || job->m_startedTime != modTime) {
+            job->m_started = true;
+            job->m_startedSize = size;
+            job->m_startedTime = modTime;
+            job->m_taskText.clear();
+            marked = true;
+        }
     }
-    if (save)
+    if (unmarked || (marked && save))
         Save(false);
 }
 

@@ -239,6 +239,32 @@ TEST_F(FerryUpload, SameNamedDifferentFileOnTheServerIsNotSpliced)
     EXPECT_EQ(CountCommands("REST"), 0u);
 }
 
+// Another job that sent a file of the same name since this one was paused owns the
+// server's copy now: a retry sends the whole file, it does not continue the other one.
+TEST_F(FerryUpload, PausedJobDoesNotContinueWhatAnotherJobSentSince)
+{
+    const std::string first = PatternBytes(40 * 1000 * 1000, 61), second = PatternBytes(300000, 62);
+    std::filesystem::create_directories(m_local + "/first");
+    std::filesystem::create_directories(m_local + "/second");
+    WriteFile(m_local + "/first/IMG_0001.jpg", first);
+    WriteFile(m_local + "/second/IMG_0001.jpg", second);
+    StartServer({"--throttle", "1000000"});
+    const JobId a = AddJob("first/IMG_0001.jpg", "/pub/IMG_0001.jpg");
+    m_uploader->StartThread();
+    ASSERT_TRUE(WaitRemoteSize("/pub/IMG_0001.jpg", 1000000));
+    m_uploader->PauseJob(a);
+    ASSERT_EQ(m_list.GetState(a), JOB_STOPPED);
+    const JobId b = AddJob("second/IMG_0001.jpg", "/pub/IMG_0001.jpg");
+    m_uploader->WakeWorker();
+    ASSERT_TRUE(WaitState(b, JOB_DONE));
+
+    StartServer();
+    EXPECT_TRUE(m_uploader->RetryJob(a));
+    ASSERT_TRUE(WaitState(a, JOB_DONE)) << "fault " << FaultOf(a);
+    EXPECT_TRUE(ReadFile(m_root + "/pub/IMG_0001.jpg") == first);
+    EXPECT_EQ(CountCommands("REST"), 0u);
+}
+
 // A local file that is missing, or not a file, fails before anything is sent, and the
 // server's copy stays as it was.
 TEST_F(FerryUpload, UnreadableLocalFileFailsAndLeavesTheRemoteCopyAlone)
