@@ -35,7 +35,7 @@ std::vector<JobId> xFerryFTPList::AppendAll(std::vector<std::unique_ptr<xFerryFT
     return ids;
 }
 
-xFerryFTPList::JobPtr xFerryFTPList::Remove(JobId id)
+xFerryFTPList::JobPtr xFerryFTPList::Remove(JobId id, int* stateAtRemoval)
 {
     JobPtr job;
     {
@@ -44,6 +44,8 @@ xFerryFTPList::JobPtr xFerryFTPList::Remove(JobId id)
         if (it == m_index.end())
             return nullptr;
         job = *it->second;
+        if (stateAtRemoval)
+            *stateAtRemoval = job->m_state;
         m_jobs.erase(it->second);
         m_index.erase(it);
     }
@@ -114,6 +116,16 @@ bool xFerryFTPList::SetState(const JobPtr& job, JobState state, JobFault fault)
     }
     if (changesFile)
         Save(false);
+    return true;
+}
+
+bool xFerryFTPList::Claim(const JobPtr& job)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!job || !m_index.count(job->m_id))
+        return false;
+    job->m_state = JOB_TRANSFERRING;
+    job->m_fault = FAULT_NONE;
     return true;
 }
 

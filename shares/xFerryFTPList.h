@@ -34,7 +34,8 @@ public:
     std::vector<JobId> AppendAll(std::vector<std::unique_ptr<xFerryFTPJob>> jobs);
 
     // Takes a job out of the list; the record lives on while someone still holds it.
-    JobPtr Remove(JobId id);
+    // stateAtRemoval gets the job's state at the moment it left the list.
+    JobPtr Remove(JobId id, int* stateAtRemoval = nullptr);
     // Takes every job in JOB_DONE or JOB_CLEARED out, in list order.
     std::vector<JobPtr> RemoveFinished();
 
@@ -47,6 +48,8 @@ public:
     // Sets a job's state (and why it stopped); false when the job is gone.
     bool SetState(JobId id, JobState state, JobFault fault = FAULT_NONE);
     bool SetState(const JobPtr& job, JobState state, JobFault fault = FAULT_NONE);
+    // The worker takes a job: it becomes transferring, unless it has left the list.
+    bool Claim(const JobPtr& job);
     // Changes a job's state only when it is in the given state; true when it was.
     bool ChangeState(JobId id, JobState from, JobState to);
 

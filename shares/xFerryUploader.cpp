@@ -261,7 +261,9 @@ int xFerryUploader::UploadJob(JobId id)
         work.startedSize = j.m_startedSize;
         work.startedTime = j.m_startedTime;
     });
-    m_list.SetState(job, JOB_TRANSFERRING);
+    // A job removed since it was chosen is not uploaded.
+    if (!m_list.Claim(job))
+        return -1;
     Notify(*job);
 
     // Nothing is sent for a job whose names would break or empty an FTP command.
@@ -475,11 +477,13 @@ bool xFerryUploader::ClearJob(JobId id)
 
 xFerryFTPList::JobPtr xFerryUploader::RemoveJob(JobId id)
 {
-    const bool stop = m_list.GetState(id) == JOB_TRANSFERRING && m_worker;
-    if (stop)
+    // Out of the list first, so the worker cannot take the job between a look at its
+    // state and its removal; a worker that had taken it is then stopped.
+    int state = -1;
+    xFerryFTPList::JobPtr job = m_list.Remove(id, &state);
+    if (job && state == JOB_TRANSFERRING && m_worker) {
         StopThread();
-    xFerryFTPList::JobPtr job = m_list.Remove(id);
-    if (stop)
         StartThread();
+    }
     return job;
 }
