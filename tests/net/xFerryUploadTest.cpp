@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <wx/fileconf.h>
@@ -20,6 +21,7 @@
 #include "StoredPassword.h"
 #include "WireText.h"
 #include "xFerryFTPList.h"
+#include "xFerryLocalFile.h"
 #include "xFerryTaskFile.h"
 #include "xFerryUploader.h"
 
@@ -263,6 +265,40 @@ TEST_F(FerryUpload, PausedJobDoesNotContinueWhatAnotherJobSentSince)
     ASSERT_TRUE(WaitState(a, JOB_DONE)) << "fault " << FaultOf(a);
     EXPECT_TRUE(ReadFile(m_root + "/pub/IMG_0001.jpg") == first);
     EXPECT_EQ(CountCommands("REST"), 0u);
+}
+
+// Sizes past 4 GiB: the server's size is read in 64 bits, the resume offset and the
+// final check use it, and only the missing tail is sent (sparse files on both sides).
+TEST_F(FerryUpload, ResumesPastFourGibibytes)
+{
+    StartServer();
+    const std::uint64_t held = 5000000000ULL;
+    const std::string tail = PatternBytes(100, 71);
+    const std::string local = m_local + "/huge.bin";
+    WriteFile(local, "");
+    std::filesystem::resize_file(local, held);
+    {
+        std::ofstream out(local, std::ios::binary | std::ios::app);
+        out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+    }
+    WriteFile(m_root + "/pub/huge.bin", "");
+    std::filesystem::resize_file(m_root + "/pub/huge.bin", held);
+
+    // This program had begun the upload of this very file.
+    auto job = MakeJob("huge.bin", "/pub/huge.bin");
+    ASSERT_TRUE(xFerryLocalFile::Stat(job->m_localFile, job->m_startedSize, job->m_startedTime));
+    job->m_started = true;
+    const JobId id = m_list.Append(std::move(job));
+    m_uploader->StartThread();
+    ASSERT_TRUE(WaitState(id, JOB_DONE)) << "fault " << FaultOf(id);
+    EXPECT_EQ(std::filesystem::file_size(m_root + "/pub/huge.bin"), held + tail.size());
+    EXPECT_EQ(CountCommands("REST 5000000000"), 1u);
+    EXPECT_EQ(m_uploader->TakeByteCount(), tail.size());
+    std::ifstream in(m_root + "/pub/huge.bin", std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(held));
+    std::string got(tail.size(), '\0');
+    in.read(&got[0], static_cast<std::streamsize>(got.size()));
+    EXPECT_EQ(got, tail);
 }
 
 // A local file that is missing, or not a file, fails before anything is sent, and the
