@@ -9,12 +9,8 @@
 #include <cstring>
 
 #include <wx/log.h>
-#include <wx/protocol/ftp.h>
-#include <wx/sckaddr.h>
-#include <wx/sckstrm.h>
-#include <wx/socket.h>
-#include <wx/stream.h>
 
+#include "xFerryFTPConnection.h"
 #include "xFerryFTPThread.h"
 #include "xFerryLocalFile.h"
 
@@ -55,28 +51,6 @@ static void SplitDestination(const wxString& destination, wxString& folder, wxSt
     name = destination.substr(slash + 1);
     if (folder.empty())
         folder = "/";
-}
-
-// The data connection under the FTP output stream, reached through the stream's
-// protected member, to tell a lost connection from a slow one.
-struct DataSocketOf : wxSocketOutputStream
-{
-    static wxSocketBase* Get(wxOutputStream* stream)
-    {
-        auto* socketStream = dynamic_cast<wxSocketOutputStream*>(stream);
-        return socketStream ? socketStream->*(&DataSocketOf::m_o_socket) : nullptr;
-    }
-};
-
-// True when the data connection is gone for good (reset or closed by the server), as
-// opposed to a write that timed out and may be tried again.
-static bool DataConnectionLost(wxOutputStream* stream)
-{
-    wxSocketBase* socket = DataSocketOf::Get(stream);
-    if (!socket)
-        return false;
-    return !socket->IsConnected() || socket->LastError() == wxSOCKET_IOERR ||
-           socket->LastError() == wxSOCKET_INVSOCK;
 }
 
 xFerryUploader::xFerryUploader(xFerryFTPList& list) : m_list(list), m_buffer(BLOCK_SIZE)
@@ -126,14 +100,8 @@ int xFerryUploader::Connect(const Work& work)
     }
     DeleteConnection();
 
-    m_ftp = new wxFTP;
-    m_ftp->SetUser(work.account);
-    m_ftp->SetPassword(work.password);
-    m_ftp->SetPassive(true);
-    m_ftp->SetTimeout(m_timeout);
-    wxIPV4address address;
-    if (!address.Hostname(work.ip) || !address.Service(static_cast<unsigned short>(work.port & 0xFFFF)) ||
-        !m_ftp->Connect(address)) {
+    m_ftp = new xFerryFTPConnection(m_timeout);
+    if (!m_ftp->Connect(work.ip, work.port, work.account, work.password)) {
         DeleteConnection();
         return -1;
     }
@@ -282,9 +250,9 @@ int xFerryUploader::UploadJob(JobId id)
 
     // A kept connection may have been closed by the server meanwhile: what fails on it
     // before the transfer starts is tried once more on a fresh connection.
-    wxOutputStream* out = nullptr;
+    bool open = false;
     std::uint64_t offset = 0;
-    for (int attempt = 0; !out; ++attempt) {
+    for (int attempt = 0; !open; ++attempt) {
         const int connected = Connect(work);
         if (connected < 0)
             return Fail(job, FAULT_CONNECT, true, work);
@@ -320,17 +288,17 @@ int xFerryUploader::UploadJob(JobId id)
             offset = 0;
         m_list.Modify(job, [&](xFerryFTPJob& j) { j.m_transferred = offset; });
 
-        out = m_ftp->GetOutputStream(name);
-        if (!out) {
+        open = m_ftp->OpenUpload(name);
+        if (!open) {
             CloseConnection();
             if (!kept)
                 return Fail(job, FAULT_REFUSED, true, work);
         }
     }
     m_list.MarkStarted(job, total, file.ModTime(), total > SAVE_STARTED_ABOVE);
-    if (wxSocketBase* data = DataSocketOf::Get(out)) {
+    {
         std::lock_guard<std::mutex> lock(m_dataMutex);
-        m_dataSocket = static_cast<int>(data->GetSocket());
+        m_dataSocket = m_ftp->DataSocket();
     }
 
     std::uint64_t position = offset;
@@ -348,10 +316,8 @@ int xFerryUploader::UploadJob(JobId id)
             break;
         }
         size_t written = 0;
-        if (got > 0) {
-            out->Write(m_buffer.data(), static_cast<size_t>(got));
-            written = out->LastWrite();
-        }
+        if (got > 0)
+            written = m_ftp->WriteData(m_buffer.data(), static_cast<size_t>(got));
         position += written;
         m_byteCount += written;
         if (written == static_cast<size_t>(got)) {
@@ -360,7 +326,7 @@ int xFerryUploader::UploadJob(JobId id)
             // A stop cut a write short (see StopThread); the loop ends below.
         } else {
             // The unwritten bytes are read again from the file at the next pass.
-            if (++retries > 5 || DataConnectionLost(out)) {
+            if (++retries > 5 || m_ftp->DataLost()) {
                 error = true;
                 fault = FAULT_TRANSFER;
                 break;
@@ -387,14 +353,7 @@ int xFerryUploader::UploadJob(JobId id)
         std::lock_guard<std::mutex> lock(m_dataMutex);
         m_dataSocket = -1;
     }
-    if (!error && position < total) {
-        if (wxSocketBase* data = DataSocketOf::Get(out)) {
-            struct linger reset = {1, 0};
-            data->SetOption(SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
-        }
-        out->Reset();   // a write the stop cut short is no reason for an ABOR
-    }
-    delete out;
+    m_ftp->FinishUpload(!error && position < total);
     file.Close();
     const bool complete = !error && position == total;
     bool confirmed = complete && m_ftp->GetLastResult().StartsWith("2");

@@ -15,7 +15,7 @@
 
 #include "xFerryFTPList.h"
 
-class wxFTP;
+class xFerryFTPConnection;
 class xFerryFTPThread;
 
 class xFerryUploader
@@ -103,7 +103,7 @@ private:
     std::atomic<bool> m_idle{true};
 
     // The connection and whom it is logged in as; used by the worker only.
-    wxFTP* m_ftp = nullptr;
+    xFerryFTPConnection* m_ftp = nullptr;
     wxString m_ftpIp;
     int m_ftpPort = 0;
     wxString m_ftpAccount;
