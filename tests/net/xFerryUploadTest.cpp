@@ -20,6 +20,7 @@
 #include "FtpTestServer.h"
 #include "StoredPassword.h"
 #include "WireText.h"
+#include "xFerryFTPConnection.h"
 #include "xFerryFTPList.h"
 #include "xFerryLocalFile.h"
 #include "xFerryTaskFile.h"
@@ -121,6 +122,29 @@ protected:
     std::unique_ptr<FtpTestServer> m_server;
     std::unique_ptr<xFerryUploader> m_uploader;
 };
+
+// The worker's FTP client: a multi-line reply is read to its last line and leaves
+// the next reply in step; a refused login and a dead server end the connection.
+TEST_F(FerryUpload, ConnectionReadsWholeRepliesAndNoticesADeadServer)
+{
+    StartServer();
+    xFerryFTPConnection refused(10);
+    EXPECT_FALSE(refused.Connect("127.0.0.1", m_server->Port(), "hdk", "wrong"));
+    EXPECT_FALSE(refused.IsConnected());
+
+    xFerryFTPConnection ftp(10);
+    ASSERT_TRUE(ftp.Connect("127.0.0.1", m_server->Port(), "hdk", "secret"));
+    EXPECT_EQ(ftp.SendCommand("HELP"), '2');
+    EXPECT_TRUE(ftp.GetLastResult().StartsWith("214 ")) << ftp.GetLastResult();
+    EXPECT_EQ(ftp.SendCommand("NOOP"), '2');
+    EXPECT_TRUE(ftp.GetLastResult().StartsWith("200")) << ftp.GetLastResult();
+    EXPECT_FALSE(ftp.ChDir("/no/such/folder"));
+    EXPECT_TRUE(ftp.IsConnected());
+
+    m_server->Kill();
+    EXPECT_EQ(ftp.SendCommand("NOOP"), 0);
+    EXPECT_FALSE(ftp.IsConnected());
+}
 
 TEST_F(FerryUpload, FilesAndNestedFoldersArriveByteIdenticalOverOneLogin)
 {
