@@ -29,16 +29,44 @@ wxBitmap LoadPicture(const wxString& path)
 }
 
 wxBitmapButton* CreatePictureButton(wxWindow* parent, int id, const wxPoint& position,
-                                    const wxString& picture, const wxString& hover)
+                                    const wxString& picture, const wxString& second,
+                                    ButtonPictureRole role)
 {
     const wxBitmap normal = LoadPicture(picture);
-    const wxBitmap lit = LoadPicture(hover);
+    const wxBitmap other = LoadPicture(second);
     const wxSize size = normal.IsOk() ? normal.GetSize() : wxSize(0, 0);
     auto* button = new wxBitmapButton(parent, id, normal, position, size,
                                       wxBU_EXACTFIT | wxBORDER_NONE);
-    if (lit.IsOk())
-        button->SetBitmapHover(lit);
+    if (other.IsOk()) {
+        if (role == BUTTON_PRESSED)
+            button->SetBitmapPressed(other);
+        else
+            button->SetBitmapHover(other);
+    }
     return button;
+}
+
+void PutOnScreen(wxWindow* window, wxDC* paintDC, wxDC& source, const wxRect& band)
+{
+    if (paintDC) {
+        paintDC->Blit(band.GetPosition(), band.GetSize(), &source, band.GetPosition(), wxCOPY);
+        return;
+    }
+    wxClientDC screen(window);
+    screen.Blit(band.GetPosition(), band.GetSize(), &source, band.GetPosition(), wxCOPY);
+}
+
+void DrawTitleOnCopy(wxWindow* window, wxDC* paintDC, const wxBitmap& background,
+                     const wxString& title, const wxPoint& at, const wxRect& band)
+{
+    if (!background.IsOk())
+        return;
+    wxBitmap canvas = background.GetSubBitmap(wxRect(wxPoint(0, 0), background.GetSize()));
+    wxMemoryDC memory(canvas);
+    memory.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+    memory.SetTextForeground(wxColour(9, 56, 108));
+    memory.DrawText(title, at);
+    PutOnScreen(window, paintDC, memory, band.Intersect(wxRect(canvas.GetSize())));
 }
 
 HDKPageBase::HDKPageBase(wxWindow* parent, int id)
@@ -80,14 +108,7 @@ void HDKPageBase::DrawTextInRect(wxString text, wxRect rect, wxFont font, wxColo
     const std::vector<wxString> lines = WrapForDrawing(text, CharactersPerLine(rect.width));
     for (size_t k = 0; k < lines.size(); ++k)
         memory.DrawText(lines[k], rect.x, rect.y - PAGE_TOP + 14 * int(k));
-    const wxRect band(rect.x, rect.y - PAGE_TOP, rect.width, rect.height);
-    if (m_paintDC) {
-        // Inside a paint cycle the paint context is the screen.
-        m_paintDC->Blit(band.GetPosition(), band.GetSize(), &memory, band.GetPosition(), wxCOPY);
-    } else {
-        wxClientDC screen(this);
-        screen.Blit(band.GetPosition(), band.GetSize(), &memory, band.GetPosition(), wxCOPY);
-    }
+    PutOnScreen(this, m_paintDC, memory, wxRect(rect.x, rect.y - PAGE_TOP, rect.width, rect.height));
 }
 
 void HDKPageBase::DrawTitle(wxString title)

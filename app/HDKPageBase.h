@@ -82,6 +82,20 @@ private:
 // through the translation catalog first, so a catalog can give a localised picture.
 wxBitmap LoadPicture(const wxString& path);
 
-// Creates a picture button sized to its picture with a hover picture.
+// Copies a band of a drawing surface to the same place of a window: through paintDC
+// inside a paint cycle (GTK draws nowhere else then), otherwise through a client context.
+void PutOnScreen(wxWindow* window, wxDC* paintDC, wxDC& source, const wxRect& band);
+
+// Draws a title line at `at` on a private copy of a background (the background stays
+// untouched) and puts the band on the screen.
+void DrawTitleOnCopy(wxWindow* window, wxDC* paintDC, const wxBitmap& background,
+                     const wxString& title, const wxPoint& at, const wxRect& band);
+
+// What a picture button's second ("_on") picture is shown for: pages light their
+// buttons under the mouse, pop-ups show theirs pressed.
+enum ButtonPictureRole { BUTTON_HOVER, BUTTON_PRESSED };
+
+// Creates a picture button sized to its picture, with its second picture in that role.
 wxBitmapButton* CreatePictureButton(wxWindow* parent, int id, const wxPoint& position,
-                                    const wxString& picture, const wxString& hover);
+                                    const wxString& picture, const wxString& second,
+                                    ButtonPictureRole role = BUTTON_HOVER);

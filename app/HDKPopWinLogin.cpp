@@ -30,19 +30,6 @@ namespace {
 // The colour the pop-up's shape cuts away.
 const wxColour LOGIN_TRANSPARENT(222, 0, 255);
 
-wxBitmapButton* CreatePressButton(wxWindow* parent, int id, const wxPoint& position,
-                                  const wxString& picture, const wxString& pressed)
-{
-    const wxBitmap normal = LoadPicture(picture);
-    const wxBitmap down = LoadPicture(pressed);
-    const wxSize size = normal.IsOk() ? normal.GetSize() : wxSize(0, 0);
-    auto* button = new wxBitmapButton(parent, id, normal, position, size,
-                                      wxBU_EXACTFIT | wxBORDER_NONE);
-    if (down.IsOk())
-        button->SetBitmapPressed(down);
-    return button;
-}
-
 } // namespace
 
 HDKPopWinLogin::HDKPopWinLogin(wxWindow* parent, const wxString& caption, int flags,
@@ -87,13 +74,12 @@ HDKPopWinLogin::HDKPopWinLogin(wxWindow* parent, const wxString& caption, int fl
     m_remember->SetValue(remember);
     m_guest->SetValue(guest);
 
-    m_loginButton = CreatePressButton(this, ID_LOGIN_OK, wxPoint(173, 141),
-                                      "resource/btn_login.png", "resource/btn_login_on.png");
-    m_cancelButton = CreatePressButton(this, ID_LOGIN_CANCEL, wxPoint(244, 141),
-                                       "resource/btn_cancel.png", "resource/btn_cancel_on.png");
-    m_closeButton = CreatePressButton(this, ID_LOGIN_CLOSE, wxPoint(295, 7),
-                                      "resource/popup/btn_close.png",
-                                      "resource/popup/btn_close_on.png");
+    m_loginButton = CreatePictureButton(this, ID_LOGIN_OK, wxPoint(173, 141), "resource/btn_login.png",
+                                        "resource/btn_login_on.png", BUTTON_PRESSED);
+    m_cancelButton = CreatePictureButton(this, ID_LOGIN_CANCEL, wxPoint(244, 141), "resource/btn_cancel.png",
+                                         "resource/btn_cancel_on.png", BUTTON_PRESSED);
+    m_closeButton = CreatePictureButton(this, ID_LOGIN_CLOSE, wxPoint(295, 7), "resource/popup/btn_close.png",
+                                        "resource/popup/btn_close_on.png", BUTTON_PRESSED);
 
     if (!(flags & LOGIN_SHOW_USER)) {
         m_user->Disable();
@@ -151,30 +137,11 @@ void HDKPopWinLogin::OnPaint(wxPaintEvent&)
     m_paintDC = nullptr;
 }
 
-void HDKPopWinLogin::PutOnScreen(wxMemoryDC& memory, const wxRect& rect)
-{
-    // Inside a paint cycle the paint context is the screen (GTK draws nowhere else then).
-    if (m_paintDC) {
-        m_paintDC->Blit(rect.GetPosition(), rect.GetSize(), &memory, rect.GetPosition(), wxCOPY);
-        return;
-    }
-    wxClientDC dc(this);
-    dc.Blit(rect.GetPosition(), rect.GetSize(), &memory, rect.GetPosition(), wxCOPY);
-}
-
 void HDKPopWinLogin::DrawCaption(const wxString& caption)
 {
     m_caption = caption;
-    if (!m_background.IsOk())
-        return;
-    wxBitmap canvas = m_background.GetSubBitmap(wxRect(wxPoint(0, 0), m_background.GetSize()));
-    wxMemoryDC memory(canvas);
-    memory.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
-    memory.SetTextForeground(wxColour(9, 56, 108));
-    memory.DrawText(caption, 20, 10);
     // The band stops short of the close button, which is a window of its own.
-    const wxRect band = wxRect(20, 10, 570, 24).Intersect(wxRect(canvas.GetSize()));
-    PutOnScreen(memory, band);
+    DrawTitleOnCopy(this, m_paintDC, m_background, caption, wxPoint(20, 10), wxRect(20, 10, 570, 24));
 }
 
 void HDKPopWinLogin::DrawLabel(const wxString& text, int x, int y)
@@ -188,7 +155,7 @@ void HDKPopWinLogin::DrawLabel(const wxString& text, int x, int y)
     memory.DrawText(text, x, y);
     const wxSize extent = memory.GetTextExtent(text);
     const wxRect line = wxRect(x, y, extent.x, extent.y).Intersect(wxRect(canvas.GetSize()));
-    PutOnScreen(memory, line);
+    PutOnScreen(this, m_paintDC, memory, line);
 }
 
 void HDKPopWinLogin::OnKeyDown(wxKeyEvent& event)

@@ -70,7 +70,6 @@ protected:
     void WriteResults(bool emptyTextsForGuest);
     void EnableButtons(bool enable);
     // Copies rect of a drawn copy of the background to the window.
-    void PutOnScreen(wxMemoryDC& memory, const wxRect& rect);
     // Ends the modal loop, if it still runs.
     void Finish(int result);
 

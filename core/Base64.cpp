@@ -91,3 +91,32 @@ std::vector<unsigned char> Base64DecodeBytes(const std::string& text)
     bytes.resize(Base64Decode(bytes.data(), bytes.size(), text));
     return bytes;
 }
+
+size_t Base64DecodeStrict(unsigned char* out, size_t size, const std::string& text)
+{
+    size_t written = 0;
+    for (size_t at = 0; at + 4 <= text.size() && written < size; at += 4) {
+        int v[4];
+        int padding = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char c = text[at + k];
+            v[k] = c == '=' ? 0 : CharValue(c);
+            if (c == '=')
+                ++padding;
+            else if (v[k] < 0 || padding > 0)
+                return written;   // not in the alphabet, or data after '='
+        }
+        if (padding > 2)
+            return written;
+        const unsigned char bytes[3] = {
+            static_cast<unsigned char>((v[0] << 2) | (v[1] >> 4)),
+            static_cast<unsigned char>(((v[1] & 15) << 4) | (v[2] >> 2)),
+            static_cast<unsigned char>(((v[2] & 3) << 6) | v[3]),
+        };
+        for (int k = 0; k < 3 - padding && written < size; ++k)
+            out[written++] = bytes[k];
+        if (padding > 0)
+            break;   // the padded group is the last one
+    }
+    return written;
+}

@@ -17,5 +17,11 @@ std::string Base64Encode(const unsigned char* bytes, size_t count);
 // bytes and returns the number written.
 size_t Base64Decode(unsigned char* buffer, size_t bufferSize, const std::string& text);
 
-// The same decoding into a vector sized as the text (enough for any input).
+// Strict decoding: groups of four alphabet characters, '=' only as the padding of the last
+// group. Decoding stops at the first fault (a character outside the alphabet, a misplaced
+// '=', an unfinished group, anything after the padding) and keeps the bytes of the whole
+// groups before it. Writes at most bufferSize bytes and returns the number written.
+size_t Base64DecodeStrict(unsigned char* buffer, size_t bufferSize, const std::string& text);
+
+// The first decoding into a vector sized as the text (enough for any input).
 std::vector<unsigned char> Base64DecodeBytes(const std::string& text);

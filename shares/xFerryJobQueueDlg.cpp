@@ -102,19 +102,7 @@ void xFerryJobQueueDlg::OnPaint(wxPaintEvent&)
 void xFerryJobQueueDlg::DrawTitle(wxString title)
 {
     m_title = title;
-    if (!m_background.IsOk())
-        return;
-    wxBitmap canvas = m_background.GetSubBitmap(wxRect(wxPoint(0, 0), m_background.GetSize()));
-    wxMemoryDC memory(canvas);
-    memory.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
-    memory.SetTextForeground(wxColour(9, 56, 108));
-    memory.DrawText(title, 28, 17);
-    if (m_paintDC) {
-        m_paintDC->Blit(20, 14, 570, 24, &memory, 20, 14);
-    } else {
-        wxClientDC screen(this);
-        screen.Blit(20, 14, 570, 24, &memory, 20, 14);
-    }
+    DrawTitleOnCopy(this, m_paintDC, m_background, title, wxPoint(28, 17), wxRect(20, 14, 570, 24));
 }
 
 void xFerryJobQueueDlg::OnCleanup(wxCommandEvent&)

@@ -19,26 +19,23 @@ using namespace hdktest;
 
 namespace {
 
-class JobPage : public testing::Test
+class JobPage : public FtpTestBed
 {
 protected:
+    JobPage() : FtpTestBed("jobpage") {}
+
     void SetUp() override
     {
-        m_dir = MakeTempDir("jobpage");
-        ASSERT_FALSE(m_dir.empty());
-        m_local = m_dir + "/local";
-        m_root = m_dir + "/root";
-        std::filesystem::create_directories(m_local);
-        std::filesystem::create_directories(m_root + "/pub");
-        m_server = std::make_unique<FtpTestServer>(m_root);
+        FtpTestBed::SetUp();
+        if (HasFatalFailure())
+            return;
         OpenPage();
     }
 
     void TearDown() override
     {
         ClosePage();
-        m_server.reset();
-        std::filesystem::remove_all(m_dir);
+        FtpTestBed::TearDown();
     }
 
     void OpenPage()
@@ -82,8 +79,6 @@ protected:
     }
     ScrollJobQueue* Rows() { return m_page->GetJobListView(); }
 
-    std::string m_dir, m_local, m_root;
-    std::unique_ptr<FtpTestServer> m_server;
     wxFrame* m_frame = nullptr;
     xFerryJobQueueDlg* m_page = nullptr;
 };

@@ -30,18 +30,14 @@ using namespace hdktest;
 
 namespace {
 
-class FerryUpload : public testing::Test
+class FerryUpload : public FtpTestBed
 {
 protected:
+    FerryUpload() : FtpTestBed("ferry") {}
+
     void SetUp() override
     {
-        m_dir = MakeTempDir("ferry");
-        ASSERT_FALSE(m_dir.empty());
-        m_local = m_dir + "/local";
-        m_root = m_dir + "/root";
-        std::filesystem::create_directories(m_local);
-        std::filesystem::create_directories(m_root + "/pub");
-        m_server = std::make_unique<FtpTestServer>(m_root);
+        FtpTestBed::SetUp();
         m_uploader = std::make_unique<xFerryUploader>(m_list);
         m_uploader->SetTimeout(10);
     }
@@ -49,9 +45,8 @@ protected:
     void TearDown() override
     {
         m_uploader.reset();
-        m_server.reset();
         m_list.Clear();
-        std::filesystem::remove_all(m_dir);
+        FtpTestBed::TearDown();
     }
 
     void StartServer(std::vector<std::string> options = {})
@@ -117,9 +112,7 @@ protected:
                              [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     }
 
-    std::string m_dir, m_local, m_root;
     xFerryFTPList m_list;
-    std::unique_ptr<FtpTestServer> m_server;
     std::unique_ptr<xFerryUploader> m_uploader;
 };
 

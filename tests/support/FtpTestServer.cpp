@@ -1,6 +1,8 @@
 // Starting and stopping the test FTP server as a child process.
 #include "FtpTestServer.h"
 
+#include <filesystem>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -211,6 +213,24 @@ std::string PatternBytes(size_t size, unsigned seed)
         bytes[i] = static_cast<char>(x >> 16);
     }
     return bytes;
+}
+
+void FtpTestBed::SetUp()
+{
+    m_dir = MakeTempDir(m_tag);
+    ASSERT_FALSE(m_dir.empty());
+    m_local = m_dir + "/local";
+    m_root = m_dir + "/root";
+    std::filesystem::create_directories(m_local);
+    std::filesystem::create_directories(m_root + "/pub");
+    m_server = std::make_unique<FtpTestServer>(m_root);
+}
+
+void FtpTestBed::TearDown()
+{
+    m_server.reset();
+    if (!m_dir.empty())
+        std::filesystem::remove_all(m_dir);
 }
 
 } // namespace hdktest

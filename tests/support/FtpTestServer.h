@@ -1,8 +1,11 @@
 // A real FTP server (pyftpdlib, tests/support/ftp_server.py) run by a test on 127.0.0.1.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace hdktest {
 
@@ -41,6 +44,22 @@ private:
     std::string m_vsftpdConfig;   // set while vsftpd is the server
     int m_pid = -1;
     int m_port = 0;
+};
+
+// A test with a folder of its own, removed afterwards: local/ holds the files to send,
+// root/ (with pub/) is the FTP server's top folder, and the server is made, not started.
+class FtpTestBed : public testing::Test
+{
+protected:
+    explicit FtpTestBed(std::string tag) : m_tag(std::move(tag)) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string m_dir, m_local, m_root;
+    std::unique_ptr<FtpTestServer> m_server;
+
+private:
+    std::string m_tag;
 };
 
 // Helpers for test files.
