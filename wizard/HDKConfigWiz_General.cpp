@@ -7,3 +7,7 @@ HDKConfigWiz_General::HDKConfigWiz_General(wxWindow* parent)
     : HDKPageBase(parent, ID_GENERAL_PAGE)
 {
 }
+
+void HDKConfigWiz_General::LoadHostname()
+{
+}

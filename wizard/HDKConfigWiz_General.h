@@ -9,4 +9,6 @@ class HDKConfigWiz_General : public HDKPageBase
 {
 public:
     explicit HDKConfigWiz_General(wxWindow* parent);
+    // Fills the host-name field from the selected record; left for this page's own work.
+    void LoadHostname();
 };
