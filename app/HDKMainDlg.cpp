@@ -9,12 +9,14 @@
 
 #include <cmath>
 
-#include "HPTApp.h"
+#include "HPTAppBase.h"
 #include "PageFont.h"
 #include "HPTController.h"
 #include "NAS.h"
 #include "OlderModels.h"
 #include "PageId.h"
+#include "Palette.h"
+#include "Pictures.h"
 #include "SharedTables.h"
 
 wxBEGIN_EVENT_TABLE(HDKMainDlg, HDKPageBase)
@@ -90,14 +92,17 @@ HDKMainDlg::HDKMainDlg(wxWindow* parent)
 HDKMainDlg::~HDKMainDlg()
 {
     m_timer.Stop();
-    // The controller may outlive the page (it belongs to the application).
-    if (g_App && g_App->m_controller.m_devicePage == this)
-        g_App->m_controller.m_devicePage = nullptr;
+}
+
+void HDKMainDlg::OnPageShown()
+{
+    ResetButtons();
+    LayoutButtons();
 }
 
 NAS* HDKMainDlg::Selected() const
 {
-    return g_App ? g_App->m_controller.m_selected : nullptr;
+    return g_App->m_controller.m_selected;
 }
 
 bool HDKMainDlg::SelectedIsOlder() const

@@ -34,6 +34,8 @@ class HDKMainDlg : public HDKPageBase, public DevicePageReport
 public:
     explicit HDKMainDlg(wxWindow* parent);
     ~HDKMainDlg() override;
+    // Shown: the buttons as the selected device allows.
+    void OnPageShown() override;
 
     void ResetButtons();
     void LayoutButtons();

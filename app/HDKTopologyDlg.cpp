@@ -11,10 +11,12 @@
 
 #include <algorithm>
 
-#include "HPTApp.h"
+#include "HPTAppBase.h"
 #include "HPTController.h"
 #include "NAS.h"
 #include "PageId.h"
+#include "Palette.h"
+#include "Pictures.h"
 
 wxBEGIN_EVENT_TABLE(HDKTopologyDlg, HDKPageBase)
     EVT_BUTTON(ID_WIRED_PREV, HDKTopologyDlg::OnWiredPrev)
@@ -88,17 +90,15 @@ HDKTopologyDlg::HDKTopologyDlg(wxWindow* parent)
     }
 }
 
-HDKTopologyDlg::~HDKTopologyDlg()
+HDKTopologyDlg::~HDKTopologyDlg() = default;
+
+void HDKTopologyDlg::OnPageShown()
 {
-    // The controller may outlive the page (it belongs to the application).
-    if (g_App && g_App->m_controller.m_topologyPage == this)
-        g_App->m_controller.m_topologyPage = nullptr;
+    StartDiscovery();
 }
 
 void HDKTopologyDlg::StartDiscovery()
 {
-    if (!g_App)
-        return;
     HPTController& controller = g_App->m_controller;
     for (const NICInfo& nic : controller.m_nics) {
         if (nic.GetIP() != "0.0.0.0") {

@@ -33,6 +33,8 @@ public:
 
     explicit HDKTopologyDlg(wxWindow* parent);
     ~HDKTopologyDlg() override;
+    // Shown: discovery starts again.
+    void OnPageShown() override;
 
     // Sends one Discover through the first adapter whose address is not "0.0.0.0".
     static void StartDiscovery();

@@ -34,8 +34,6 @@
 #include "UserSettings.h"
 #include "xFerryJobQueueDlg.h"
 
-HPTApp* g_App = nullptr;
-
 wxBEGIN_EVENT_TABLE(HPTApp, wxApp)
     EVT_END_SESSION(HPTApp::OnEndSession)
 wxEND_EVENT_TABLE()
@@ -74,8 +72,8 @@ const struct {
 // event loop on the GUI thread, never from inside the signal handler.
 void OnSessionSignal(int)
 {
-    if (g_App)
-        g_App->EndSession();
+    if (auto* app = dynamic_cast<HPTApp*>(g_App))
+        app->EndSession();
 }
 
 } // namespace
@@ -86,8 +84,6 @@ HPTApp::~HPTApp()
 {
     delete m_config;
     delete m_checker;
-    if (g_App == this)
-        g_App = nullptr;
 }
 
 bool HPTApp::OnInit()
@@ -137,12 +133,6 @@ bool HPTApp::Startup()
     m_mainFrame = new HPTGUI();
 
     m_controller.SetConfig(m_config);
-    m_controller.m_initNetworkPage = m_mainFrame->m_initNetworkDlg;
-    m_controller.m_installPage = m_mainFrame->m_installDlg;
-    m_controller.m_topologyPage = m_mainFrame->m_topologyDlg;
-    m_controller.m_checkNetPage = m_mainFrame->m_checkNetPage;
-    m_controller.m_goSetupPage = m_mainFrame->m_goSetupPage;
-    m_controller.m_devicePage = m_mainFrame->m_mainDlg;
     InitNetwork(m_controller);
 
     if (m_config->HasGroup("/Selected")) {
@@ -249,14 +239,10 @@ void HPTApp::InitLanguage()
     m_config->Flush();
 }
 
-wxString HPTApp::GetSelectedModelID() const
+void HPTApp::SelectPage(int pageId)
 {
-    return m_controller.m_selected->GetModelID();
-}
-
-bool HPTApp::IsOlderModel() const
-{
-    return IsOlderModelID(GetSelectedModelID());
+    if (m_mainFrame)
+        m_mainFrame->SelectPage(pageId);
 }
 
 bool HPTApp::ShowsDropWindowAlone() const
@@ -329,13 +315,7 @@ int HPTApp::OnExit()
     m_sessionEndTimer.reset();
     // Windows that save their state to the configuration (the drop window's
     // position) go first, while the configuration still exists.
-    // The pages go with the windows: the controller reports to none of them from here on.
-    m_controller.m_initNetworkPage = nullptr;
-    m_controller.m_installPage = nullptr;
-    m_controller.m_topologyPage = nullptr;
-    m_controller.m_checkNetPage = nullptr;
-    m_controller.m_goSetupPage = nullptr;
-    m_controller.m_devicePage = nullptr;
+    // The pages go with the windows; the frame disconnects them from the controller.
     DeletePendingObjects();
     while (!wxTopLevelWindows.empty())
         delete wxTopLevelWindows.GetFirst()->GetData();

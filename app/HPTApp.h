@@ -1,21 +1,19 @@
 // The application object: start-up, the configuration file, language, install folder and autostart.
 #pragma once
 
-#include <wx/app.h>
 #include <wx/intl.h>
 #include <wx/string.h>
 #include <wx/timer.h>
 
 #include <memory>
 
-#include "HPTController.h"
+#include "HPTAppBase.h"
 
 class HPTGUI;
 class xFerryBucket;
-class wxFileConfig;
 class wxSingleInstanceChecker;
 
-class HPTApp : public wxApp
+class HPTApp : public HPTAppBase
 {
 public:
     HPTApp();
@@ -30,28 +28,20 @@ public:
     // Leaves the event loop at once (end of the user's session).
     void EndSession();
 
-    wxString GetDataDir() const { return m_dataDir; }
     void InitLanguage();
     bool CheckInstallLocation();
-    bool IsOlderModel() const;
-    // Model id of the selected device record.
-    wxString GetSelectedModelID() const;
     // True when start-up shows the xFerry drop window alone: an xFerry user is
     // saved and the saved device (if any) is not an older model.
     bool ShowsDropWindowAlone() const;
 
     HPTGUI* GetMainFrame() const { return m_mainFrame; }
-    wxFileConfig* GetConfig() const { return m_config; }
-    int GetLanguage() const { return m_language; }
+    // Selects the page in the main frame's notebook.
+    void SelectPage(int pageId) override;
 
-    HPTController m_controller;
     HPTGUI* m_mainFrame = nullptr;
     xFerryBucket* m_dropWindow = nullptr; // SEAM(xFerry drop window)
     wxSingleInstanceChecker* m_checker = nullptr;
     wxLocale m_locale;
-    int m_language = wxLANGUAGE_ENGLISH;
-    wxString m_dataDir;
-    wxFileConfig* m_config = nullptr;
 
     // The pause after the saved device was queried, so its reply is in before
     // the device page is shown.
@@ -71,9 +61,6 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
-
-// The application, reached from everywhere; set by start-up.
-extern HPTApp* g_App;
 
 // True when the program starts with the user's desktop session.
 bool IsAutoStartEnabled();

@@ -37,13 +37,15 @@
 #include "HDKPPPoEDlg.h"
 #include "HDKPageBase.h"
 #include "HDKTopologyDlg.h"
-#include "HPTApp.h"
+#include "HPTAppBase.h"
 #include "HPTConfirmDlg.h"
 #include "HPTFWPathDlg.h"
 #include "HPTInitNetworkDlg.h"
 #include "HPTInstallDlg.h"
 #include "HPTNotebook.h"
 #include "NAS.h"
+#include "Palette.h"
+#include "Pictures.h"
 #include "xFerryJobQueueDlg.h"
 
 wxBEGIN_EVENT_TABLE(HPTGUI, wxFrame)
@@ -68,7 +70,7 @@ HPTGUI::HPTGUI()
     m_background = LoadPicture("resource/main_bg.png");
     if (m_background.IsOk()) {
         SetClientSize(m_background.GetSize());
-        const wxRegion shape(m_background, wxColour(6, 255, 0), 0);
+        const wxRegion shape(m_background, Palette::FRAME_SHAPE_KEY, 0);
         if (SetShape(shape))
             wxLogMessage("Transparency is supported.");
         else
@@ -101,11 +103,14 @@ HPTGUI::HPTGUI()
     m_notebook = new HPTNotebook(this, ID_NOTEBOOK, wxPoint(0, PAGE_TOP), wxSize(749, 404),
                                  wxAUI_NB_SCROLL_BUTTONS | wxWANTS_CHARS | wxBORDER_NONE);
     CreatePages();
+    ConnectReports(true);
     m_pagesReady = true;
 }
 
 HPTGUI::~HPTGUI()
 {
+    // The controller belongs to the application and outlives the pages.
+    ConnectReports(false);
     if (wxTheApp)
         wxTheApp->Unbind(wxEVT_KEY_DOWN, &HPTGUI::OnAppKeyDown, this);
     if (HasCapture())
@@ -165,8 +170,8 @@ void HPTGUI::OnPaint(wxPaintEvent&)
     wxPaintDC dc(this);
     if (m_background.IsOk())
         dc.DrawBitmap(m_background, 0, 0, true);
-    dc.SetFont(wxFont(16, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
-    dc.SetTextForeground(wxColour(214, 243, 252));
+    dc.SetFont(Palette::FrameTitleFont());
+    dc.SetTextForeground(Palette::FRAME_TITLE);
     dc.DrawText(_("Kelvo Harbor Deploy Kit"), 41, 13);
 }
 
@@ -242,54 +247,26 @@ void HPTGUI::OnPageChanged(wxAuiNotebookEvent&)
 {
     if (!m_pagesReady)
         return;
-    const PageId id = m_notebook->GetCurrentPageId();
-    if (id == PAGE_TOPOLOGY) {
-        m_discoveryButton->Hide();
-        m_topologyDlg->StartDiscovery();
-        return;
-    }
-    m_discoveryButton->Show();
-    switch (id) {
-    case PAGE_MAIN:
-        m_mainDlg->ResetButtons();
-        m_mainDlg->LayoutButtons();
-        break;
-    case PAGE_ADDUSER:
-        m_adduserPage->LoadUsers();
-        break;
-    case PAGE_PASSWD:
-        m_passwdPage->Clear();
-        break;
-    case PAGE_START:
-        if (g_App) // a frame without the application (tests) has no controller
-            g_App->m_controller.SnapshotSelected();
-        m_startPage->Clear();
-        break;
-    case PAGE_MOUNT_DRIVE:
-        if (g_App) {
-            m_mountNetDrive->SetHostname(g_App->m_controller.m_selected->GetHostname());
-            m_mountNetDrive->SetIP(g_App->m_controller.m_selected->GetIP1());
-        }
-        m_mountNetDrive->LoadDriveLetters();
-        m_mountNetDrive->LoadShares();
-        m_mountNetDrive->LoadMappedDrives();
-        m_mountNetDrive->CreateDriveCombo();
-        m_mountNetDrive->CreateShareCombo();
-        break;
-    default:
-        break;
-    }
+    // The network picture page has its own way back: the header's discovery button goes.
+    m_discoveryButton->Show(m_notebook->GetCurrentPageId() != PAGE_TOPOLOGY);
+    if (auto* page = wxDynamicCast(m_notebook->GetCurrentPage(), HDKPageBase))
+        page->OnPageShown();
 }
 
-void DrawPageTitle(const wxString& title, wxWindow* window)
+void HPTGUI::ConnectReports(bool connect)
 {
-    wxBitmap band = LoadPicture("resource/bg.png");
-    if (!band.IsOk() || !window)
-        return;
-    wxMemoryDC memory(band);
-    memory.SetFont(wxFont(14, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
-    memory.SetTextForeground(wxColour(236, 238, 243));
-    memory.DrawText(title, 45, 20);
-    wxClientDC screen(window);
-    screen.Blit(40, 15, 590, 35, &memory, 40, 15, wxCOPY);
+    HPTController& controller = g_App->m_controller;
+    // On the way out only what still points at this frame's pages is cleared.
+    auto link = [connect](auto*& slot, auto* page) {
+        if (connect)
+            slot = page;
+        else if (slot == page)
+            slot = nullptr;
+    };
+    link(controller.m_initNetworkPage, m_initNetworkDlg);
+    link(controller.m_installPage, m_installDlg);
+    link(controller.m_topologyPage, m_topologyDlg);
+    link(controller.m_checkNetPage, m_checkNetPage);
+    link(controller.m_goSetupPage, m_goSetupPage);
+    link(controller.m_devicePage, m_mainDlg);
 }

@@ -95,12 +95,11 @@ public:
 
 private:
     void CreatePages();
+    // Points the controller's reports at this frame's pages, or takes them away again.
+    void ConnectReports(bool connect);
 
     bool m_dragging = false;
     bool m_pagesReady = false; // page changes during construction prepare nothing
 
     wxDECLARE_EVENT_TABLE();
 };
-
-// Draws a title into the header band of an older install page.
-void DrawPageTitle(const wxString& title, wxWindow* window);

@@ -1,7 +1,7 @@
 // The pictures of the device models, as the network picture's slots and the device page show them.
 #include "ModelPictures.h"
 
-#include "HDKPageBase.h"
+#include "Pictures.h"
 #include "NAS.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // The drive-mapping page: created with its window id; its content comes with its own work.
 #include "HDKMountNetDrive.h"
 
+#include "HPTAppBase.h"
+#include "NAS.h"
 #include "PageId.h"
 
 HDKMountNetDrive::HDKMountNetDrive(wxWindow* parent)
@@ -34,4 +36,16 @@ void HDKMountNetDrive::CreateDriveCombo()
 
 void HDKMountNetDrive::CreateShareCombo()
 {
+}
+
+void HDKMountNetDrive::OnPageShown()
+{
+    const NAS* selected = g_App->m_controller.m_selected;
+    SetHostname(selected->GetHostname());
+    SetIP(selected->GetIP1());
+    LoadDriveLetters();
+    LoadShares();
+    LoadMappedDrives();
+    CreateDriveCombo();
+    CreateShareCombo();
 }

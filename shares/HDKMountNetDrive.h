@@ -9,6 +9,8 @@ class HDKMountNetDrive : public HDKPageBase
 {
 public:
     explicit HDKMountNetDrive(wxWindow* parent);
+    // Shown: the selected device's shares and the free drive names.
+    void OnPageShown() override;
     // Left for this page's own work: does nothing yet.
     void SetHostname(const wxString& hostname);
     // Left for this page's own work: does nothing yet.

@@ -7,8 +7,8 @@
 #include <wx/log.h>
 #include <wx/stattext.h>
 
-#include "HDKPageBase.h"
 #include "JobQueueButton.h"
+#include "Pictures.h"
 #include "xFerryJobQueueDlg.h"
 #include "xFerryUploader.h"
 

@@ -8,9 +8,10 @@
 #include <wx/intl.h>
 #include <wx/socket.h>
 
-#include "HDKPageBase.h"
-#include "HPTApp.h"
+#include "HPTAppBase.h"
 #include "PageId.h"
+#include "Painting.h"
+#include "Pictures.h"
 #include "ScrollJobQueue.h"
 #include "xFerryTaskFile.h"
 
@@ -35,8 +36,7 @@ xFerryJobQueueDlg::xFerryJobQueueDlg(wxWindow* parent)
     m_cleanupButton = CreatePictureButton(this, ID_CLEANUP, wxPoint(647, 17), "resource/btn_cleanup.png",
                                           "resource/btn_cleanup_on.png");
     m_jobList = new ScrollJobQueue(this);
-    if (g_App)
-        UseTaskFile(g_App->GetDataDir() + wxFILE_SEP_PATH + "FerryTask.conf");
+    UseTaskFile(g_App->GetDataDir() + wxFILE_SEP_PATH + "FerryTask.conf");
     // Called on the worker thread: only one repaint is ever waiting on the GUI thread.
     m_uploader.SetObserver([this](JobId) {
         if (!m_refreshPending.exchange(true))

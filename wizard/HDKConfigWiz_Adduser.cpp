@@ -11,3 +11,8 @@ HDKConfigWiz_Adduser::HDKConfigWiz_Adduser(wxWindow* parent)
 void HDKConfigWiz_Adduser::LoadUsers()
 {
 }
+
+void HDKConfigWiz_Adduser::OnPageShown()
+{
+    LoadUsers();
+}

@@ -9,6 +9,8 @@ class HDKConfigWiz_Adduser : public HDKPageBase
 {
 public:
     explicit HDKConfigWiz_Adduser(wxWindow* parent);
+    // Shown: the device's users.
+    void OnPageShown() override;
     // Left for this page's own work: does nothing yet.
     void LoadUsers();
 };

@@ -11,3 +11,8 @@ HDKConfigWiz_Passwd::HDKConfigWiz_Passwd(wxWindow* parent)
 void HDKConfigWiz_Passwd::Clear()
 {
 }
+
+void HDKConfigWiz_Passwd::OnPageShown()
+{
+    Clear();
+}

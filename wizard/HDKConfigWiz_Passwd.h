@@ -9,6 +9,8 @@ class HDKConfigWiz_Passwd : public HDKPageBase
 {
 public:
     explicit HDKConfigWiz_Passwd(wxWindow* parent);
+    // Shown: empty fields.
+    void OnPageShown() override;
     // Left for this page's own work: does nothing yet.
     void Clear();
 };

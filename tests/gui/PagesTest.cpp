@@ -114,7 +114,7 @@ protected:
             m_app->OnExit();
             m_app.reset();
             wxApp::SetInstance(harness);
-            g_App = nullptr;
+            g_App = dynamic_cast<HPTAppBase*>(harness);
         }
         delete wxLog::SetActiveTarget(new wxLogStderr);
         wxSetWorkingDirectory(m_cwd);

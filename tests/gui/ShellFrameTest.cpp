@@ -18,6 +18,7 @@
 #include "HPTGUI.h"
 #include "HPTInstallDlg.h"
 #include "HPTNotebook.h"
+#include "Painting.h"
 
 namespace {
 

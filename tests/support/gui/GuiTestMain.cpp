@@ -15,16 +15,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "HPTAppBase.h"
 #include "Isolation.h"
 
 #include <X11/Xlib.h>
 
 namespace {
 
-class GuiTestApp : public wxApp {
+// The application pages see while a test runs: a controller with no sockets and a
+// data folder of its own in the throw-away home.
+class GuiTestApp : public HPTAppBase {
 public:
     bool OnInit() override { return true; }
 };
@@ -121,11 +125,15 @@ int main(int argc, char** argv)
     if (display < 0)
         std::fprintf(stderr, "gui_tests: no display of our own, using DISPLAY=%s\n", getenv("DISPLAY") ? getenv("DISPLAY") : "");
 
-    wxApp::SetInstance(new GuiTestApp);
+    auto* app = new GuiTestApp;
+    app->m_dataDir = wxString::FromUTF8(home + "/test-app");
+    mkdir(app->m_dataDir.fn_str(), 0755);
+    wxApp::SetInstance(app);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         std::fprintf(stderr, "gui_tests: the toolkit did not start (is DISPLAY set?)\n");
         return 1;
     }
+    g_App = app;
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxLog::SetVerbose(true);
     wxSetAssertHandler(FailOnAssert);

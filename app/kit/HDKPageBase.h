@@ -42,6 +42,10 @@ public:
     virtual void OnNext(wxCommandEvent& event);
     virtual void OnExit(wxCommandEvent& event);
 
+    // Called by the main frame each time this page becomes the current one: a page
+    // prepares what it shows here. Does nothing by default.
+    virtual void OnPageShown() {}
+
     // Selects the page registered under a page id.
     void SelectPage(int pageId);
 
@@ -77,25 +81,3 @@ private:
     wxDECLARE_CLASS(HDKPageBase);
     wxDECLARE_EVENT_TABLE();
 };
-
-// Loads a picture of the install folder's "resource" tree as PNG; the path goes
-// through the translation catalog first, so a catalog can give a localised picture.
-wxBitmap LoadPicture(const wxString& path);
-
-// Copies a band of a drawing surface to the same place of a window: through paintDC
-// inside a paint cycle (GTK draws nowhere else then), otherwise through a client context.
-void PutOnScreen(wxWindow* window, wxDC* paintDC, wxDC& source, const wxRect& band);
-
-// Draws a title line at `at` on a private copy of a background (the background stays
-// untouched) and puts the band on the screen.
-void DrawTitleOnCopy(wxWindow* window, wxDC* paintDC, const wxBitmap& background,
-                     const wxString& title, const wxPoint& at, const wxRect& band);
-
-// What a picture button's second ("_on") picture is shown for: pages light their
-// buttons under the mouse, pop-ups show theirs pressed.
-enum ButtonPictureRole { BUTTON_HOVER, BUTTON_PRESSED };
-
-// Creates a picture button sized to its picture, with its second picture in that role.
-wxBitmapButton* CreatePictureButton(wxWindow* parent, int id, const wxPoint& position,
-                                    const wxString& picture, const wxString& second,
-                                    ButtonPictureRole role = BUTTON_HOVER);

@@ -6,9 +6,12 @@
 #include <wx/dcmemory.h>
 #include <wx/intl.h>
 
-#include "HPTApp.h"
-#include "PageFont.h"
+#include "HPTAppBase.h"
 #include "HPTNotebook.h"
+#include "PageFont.h"
+#include "Painting.h"
+#include "Palette.h"
+#include "Pictures.h"
 #include "TextWrap.h"
 
 wxIMPLEMENT_CLASS(HDKPageBase, wxPanel);
@@ -20,54 +23,6 @@ wxBEGIN_EVENT_TABLE(HDKPageBase, wxPanel)
     EVT_BUTTON(ID_PAGE_EXIT, HDKPageBase::HandleExit)
     EVT_PAINT(HDKPageBase::HandlePaint)
 wxEND_EVENT_TABLE()
-
-wxBitmap LoadPicture(const wxString& path)
-{
-    wxBitmap picture;
-    picture.LoadFile(wxGetTranslation(path), wxBITMAP_TYPE_PNG);
-    return picture;
-}
-
-wxBitmapButton* CreatePictureButton(wxWindow* parent, int id, const wxPoint& position,
-                                    const wxString& picture, const wxString& second,
-                                    ButtonPictureRole role)
-{
-    const wxBitmap normal = LoadPicture(picture);
-    const wxBitmap other = LoadPicture(second);
-    const wxSize size = normal.IsOk() ? normal.GetSize() : wxSize(0, 0);
-    auto* button = new wxBitmapButton(parent, id, normal, position, size,
-                                      wxBU_EXACTFIT | wxBORDER_NONE);
-    if (other.IsOk()) {
-        if (role == BUTTON_PRESSED)
-            button->SetBitmapPressed(other);
-        else
-            button->SetBitmapHover(other);
-    }
-    return button;
-}
-
-void PutOnScreen(wxWindow* window, wxDC* paintDC, wxDC& source, const wxRect& band)
-{
-    if (paintDC) {
-        paintDC->Blit(band.GetPosition(), band.GetSize(), &source, band.GetPosition(), wxCOPY);
-        return;
-    }
-    wxClientDC screen(window);
-    screen.Blit(band.GetPosition(), band.GetSize(), &source, band.GetPosition(), wxCOPY);
-}
-
-void DrawTitleOnCopy(wxWindow* window, wxDC* paintDC, const wxBitmap& background,
-                     const wxString& title, const wxPoint& at, const wxRect& band)
-{
-    if (!background.IsOk())
-        return;
-    wxBitmap canvas = background.GetSubBitmap(wxRect(wxPoint(0, 0), background.GetSize()));
-    wxMemoryDC memory(canvas);
-    memory.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
-    memory.SetTextForeground(wxColour(9, 56, 108));
-    memory.DrawText(title, at);
-    PutOnScreen(window, paintDC, memory, band.Intersect(wxRect(canvas.GetSize())));
-}
 
 HDKPageBase::HDKPageBase(wxWindow* parent, int id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
@@ -114,7 +69,7 @@ void HDKPageBase::DrawTextInRect(wxString text, wxRect rect, wxFont font, wxColo
 void HDKPageBase::DrawTitle(wxString title)
 {
     m_title = title;
-    wxString text = g_App ? g_App->GetSelectedModelID() : wxString();
+    wxString text = g_App->GetSelectedModelID();
     if (!title.empty())
         text += " | " + title;
     DrawTitleText(text);
@@ -123,7 +78,7 @@ void HDKPageBase::DrawTitle(wxString title)
 void HDKPageBase::DrawTitleText(const wxString& text)
 {
     DrawTextInRect(text, wxRect(28, 70, 570, 24), PageFont(12, wxFONTWEIGHT_BOLD),
-                   wxColour(9, 56, 108));
+                   Palette::TITLE_BLUE);
 }
 
 void HDKPageBase::DrawSubtitle(wxString subtitle)

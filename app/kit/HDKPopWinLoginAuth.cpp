@@ -5,7 +5,7 @@
 #include <wx/intl.h>
 
 #include "HDKPopWinWarning.h"
-#include "HPTApp.h"
+#include "HPTAppBase.h"
 #include "HPTController.h"
 #include "HPTPacket.h"
 #include "NAS.h"

@@ -9,8 +9,9 @@
 #include <wx/region.h>
 #include <wx/textctrl.h>
 
-#include "HDKPageBase.h"
 #include "HDKPopWinWarning.h"
+#include "Painting.h"
+#include "Pictures.h"
 
 wxBEGIN_EVENT_TABLE(HDKPopWinLogin, wxDialog)
     EVT_PAINT(HDKPopWinLogin::HandlePaint)

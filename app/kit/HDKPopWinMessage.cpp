@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "HDKPageBase.h"
+#include "Pictures.h"
 #include "TextWrap.h"
 
 HDKPopWinMessage::HDKPopWinMessage(wxWindow* parent, wxString message, const wxString& background,

@@ -1,0 +1,28 @@
+// Application base: the selected device's model and the default page selection.
+#include "HPTAppBase.h"
+
+#include "OlderModels.h"
+
+HPTAppBase* g_App = nullptr;
+
+HPTAppBase::HPTAppBase() = default;
+
+HPTAppBase::~HPTAppBase()
+{
+    if (g_App == this)
+        g_App = nullptr;
+}
+
+wxString HPTAppBase::GetSelectedModelID() const
+{
+    return m_controller.m_selected->GetModelID();
+}
+
+bool HPTAppBase::IsOlderModel() const
+{
+    return IsOlderModelID(GetSelectedModelID());
+}
+
+void HPTAppBase::SelectPage(int)
+{
+}

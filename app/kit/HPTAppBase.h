@@ -1,0 +1,36 @@
+// What pages and the window kit reach of the application: the controller, the
+// configuration, the data folder, the language, the selected device and page selection.
+#pragma once
+
+#include <wx/app.h>
+#include <wx/intl.h>
+#include <wx/string.h>
+
+#include "HPTController.h"
+
+class wxFileConfig;
+
+class HPTAppBase : public wxApp
+{
+public:
+    HPTAppBase();
+    ~HPTAppBase() override;
+
+    wxFileConfig* GetConfig() const { return m_config; }
+    wxString GetDataDir() const { return m_dataDir; }
+    int GetLanguage() const { return m_language; }
+    // Model id of the selected device record.
+    wxString GetSelectedModelID() const;
+    bool IsOlderModel() const;
+
+    // Shows the page registered under pageId; the root selects it in the main frame's notebook.
+    virtual void SelectPage(int pageId);
+
+    HPTController m_controller;
+    int m_language = wxLANGUAGE_ENGLISH;
+    wxString m_dataDir;
+    wxFileConfig* m_config = nullptr; // owned by the application that opens it
+};
+
+// The application, reached from every page; set by start-up.
+extern HPTAppBase* g_App;
