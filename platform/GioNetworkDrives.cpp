@@ -1,0 +1,351 @@
+// Drive letters of the user kept in a private table; the shares behind them mounted through
+// GVfs, with the credentials given once. GIO calls run on a private main context, so no
+// window event is handled while a mount is waited for, and every wait has an end.
+#include "GioNetworkDrives.h"
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/tokenzr.h>
+
+#include <gio/gio.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Waits an unmount or a lookup may take; a mount's wait is the backend's own.
+constexpr int UNMOUNT_SECONDS = 15;
+// After a cancelled wait, how long GVfs gets to end the operation.
+constexpr int CANCEL_GRACE_SECONDS = 5;
+
+// One GIO operation run to its end on a private main context.
+struct GioWait {
+    GMainContext* context = nullptr;
+    GCancellable* cancellable = nullptr;
+    bool done = false;
+    bool timedOut = false;
+    GError* error = nullptr;
+    // Mounting: the credentials, and how often GVfs asked for them.
+    wxScopedCharBuffer user;
+    wxScopedCharBuffer password;
+    int asks = 0;
+};
+
+// Which GIO error means which result; the first matching row counts.
+struct ErrorCode {
+    GIOErrorEnum error;
+    int code;
+};
+
+const ErrorCode kMountErrors[] = {
+    {G_IO_ERROR_ALREADY_MOUNTED, NETDRIVE_OK},
+    {G_IO_ERROR_FAILED_HANDLED, NETDRIVE_LOGON_FAILURE}, // we gave up on the second ask
+    {G_IO_ERROR_PERMISSION_DENIED, NETDRIVE_LOGON_FAILURE},
+    {G_IO_ERROR_NOT_FOUND, NETDRIVE_BAD_NET_NAME},
+    {G_IO_ERROR_CONNECTION_REFUSED, NETDRIVE_CONNECTION_REFUSED},
+    {G_IO_ERROR_HOST_NOT_FOUND, NETDRIVE_BAD_NET_PATH},
+    {G_IO_ERROR_HOST_UNREACHABLE, NETDRIVE_BAD_NET_PATH},
+    {G_IO_ERROR_NETWORK_UNREACHABLE, NETDRIVE_BAD_NET_PATH},
+    {G_IO_ERROR_TIMED_OUT, NETDRIVE_TIMEOUT},
+    {G_IO_ERROR_CANCELLED, NETDRIVE_TIMEOUT},
+    {G_IO_ERROR_NOT_SUPPORTED, NETDRIVE_NO_NETWORK},
+    {G_IO_ERROR_BUSY, NETDRIVE_OPEN_FILES},
+};
+
+int CodeOfError(const GError* error, int otherwise)
+{
+    if (!error)
+        return NETDRIVE_OK;
+    if (error->domain == G_DBUS_ERROR)
+        return NETDRIVE_NO_NETWORK; // no session bus or no GVfs daemon on it
+    if (error->domain == G_IO_ERROR)
+        for (const ErrorCode& row : kMountErrors)
+            if (error->code == row.error)
+                return row.code;
+    return otherwise;
+}
+
+gboolean CancelOnTimeout(gpointer data)
+{
+    auto* wait = static_cast<GioWait*>(data);
+    wait->timedOut = true;
+    g_cancellable_cancel(wait->cancellable);
+    return G_SOURCE_REMOVE;
+}
+
+// Runs the private context until the operation ends or its wait and the grace time are
+// over. False when GVfs never ended it: the wait must then be left alive (it is leaked).
+bool RunToEnd(GioWait& wait, int seconds)
+{
+    GSource* timeout = g_timeout_source_new_seconds(seconds);
+    g_source_set_callback(timeout, CancelOnTimeout, &wait, nullptr);
+    g_source_attach(timeout, wait.context);
+    const gint64 giveUp = g_get_monotonic_time() + gint64(seconds + CANCEL_GRACE_SECONDS) * G_USEC_PER_SEC;
+    while (!wait.done && g_get_monotonic_time() < giveUp) {
+        if (!g_main_context_iteration(wait.context, FALSE))
+            g_usleep(10000);
+    }
+    g_source_destroy(timeout);
+    g_source_unref(timeout);
+    return wait.done;
+}
+
+void OnAskPassword(GMountOperation* op, const char*, const char*, const char* defaultDomain,
+                   GAskPasswordFlags flags, gpointer data)
+{
+    auto* wait = static_cast<GioWait*>(data);
+    // A second ask means the first answer was refused: give up instead of asking the user.
+    if (++wait->asks > 1) {
+        g_mount_operation_reply(op, G_MOUNT_OPERATION_ABORTED);
+        return;
+    }
+    const bool anonymous = wait->user.length() == 0 && (flags & G_ASK_PASSWORD_ANONYMOUS_SUPPORTED);
+    g_mount_operation_set_anonymous(op, anonymous);
+    g_mount_operation_set_username(op, wait->user.data());
+    g_mount_operation_set_password(op, wait->password.data());
+    if (flags & G_ASK_PASSWORD_NEED_DOMAIN)
+        g_mount_operation_set_domain(op, defaultDomain ? defaultDomain : "");
+    g_mount_operation_set_password_save(op, G_PASSWORD_SAVE_NEVER);
+    g_mount_operation_reply(op, G_MOUNT_OPERATION_HANDLED);
+}
+
+void OnAskQuestion(GMountOperation* op, const char*, const char**, gpointer)
+{
+    g_mount_operation_reply(op, G_MOUNT_OPERATION_ABORTED);
+}
+
+void OnMounted(GObject* source, GAsyncResult* result, gpointer data)
+{
+    auto* wait = static_cast<GioWait*>(data);
+    g_file_mount_enclosing_volume_finish(G_FILE(source), result, &wait->error);
+    wait->done = true;
+}
+
+void OnUnmounted(GObject* source, GAsyncResult* result, gpointer data)
+{
+    auto* wait = static_cast<GioWait*>(data);
+    g_mount_unmount_with_operation_finish(G_MOUNT(source), result, &wait->error);
+    wait->done = true;
+}
+
+// A GioWait on a fresh private context, made the thread's default while it lives.
+class PrivateContext
+{
+public:
+    PrivateContext() : m_wait(new GioWait)
+    {
+        m_wait->context = g_main_context_new();
+        m_wait->cancellable = g_cancellable_new();
+        g_main_context_push_thread_default(m_wait->context);
+    }
+    ~PrivateContext()
+    {
+        g_main_context_pop_thread_default(m_wait->context);
+        if (!m_wait->done)
+            return; // GVfs still holds the wait: it must outlive us
+        if (m_wait->error)
+            g_error_free(m_wait->error);
+        g_object_unref(m_wait->cancellable);
+        g_main_context_unref(m_wait->context);
+        delete m_wait;
+    }
+    GioWait& Wait() { return *m_wait; }
+
+private:
+    GioWait* m_wait;
+};
+
+bool HasSmbClient()
+{
+    GVfs* vfs = g_vfs_get_default();
+    if (!vfs || !g_vfs_is_active(vfs))
+        return false;
+    for (const gchar* const* scheme = g_vfs_get_supported_uri_schemes(vfs); scheme && *scheme; ++scheme)
+        if (std::strcmp(*scheme, "smb") == 0)
+            return true;
+    return false;
+}
+
+// The GVfs mount that holds uri, or nullptr (the caller unrefs it).
+GMount* FindMount(const wxString& uri)
+{
+    if (!HasSmbClient())
+        return nullptr;
+    GFile* file = g_file_new_for_uri(uri.utf8_str());
+    GMount* mount = g_file_find_enclosing_mount(file, nullptr, nullptr);
+    g_object_unref(file);
+    return mount;
+}
+
+bool IsMounted(const wxString& remoteName)
+{
+    GMount* mount = FindMount(RemoteNameToURI(remoteName));
+    if (mount)
+        g_object_unref(mount);
+    return mount != nullptr;
+}
+
+int Mount(const wxString& remoteName, const wxString& user, const wxString& password, int seconds)
+{
+    if (!HasSmbClient())
+        return NETDRIVE_NO_NETWORK;
+    PrivateContext context;
+    GioWait& wait = context.Wait();
+    wait.user = user.utf8_str();
+    wait.password = password.utf8_str();
+    GFile* file = g_file_new_for_uri(RemoteNameToURI(remoteName).utf8_str());
+    GMountOperation* op = g_mount_operation_new();
+    g_signal_connect(op, "ask-password", G_CALLBACK(OnAskPassword), &wait);
+    g_signal_connect(op, "ask-question", G_CALLBACK(OnAskQuestion), &wait);
+    g_file_mount_enclosing_volume(file, G_MOUNT_MOUNT_NONE, op, wait.cancellable, OnMounted, &wait);
+    const bool ended = RunToEnd(wait, seconds);
+    if (ended) {
+        g_signal_handlers_disconnect_by_data(op, &wait);
+        g_object_unref(op);
+        g_object_unref(file);
+    }
+    if (!ended || wait.timedOut)
+        return NETDRIVE_TIMEOUT;
+    return CodeOfError(wait.error, NETDRIVE_FAILED);
+}
+
+// Unmounts the share of remoteName; never forced, so open files keep it mounted.
+int Unmount(const wxString& remoteName)
+{
+    GMount* mount = FindMount(RemoteNameToURI(remoteName));
+    if (!mount)
+        return NETDRIVE_NOT_CONNECTED;
+    PrivateContext context;
+    GioWait& wait = context.Wait();
+    g_mount_unmount_with_operation(mount, G_MOUNT_UNMOUNT_NONE, nullptr, wait.cancellable,
+                                   OnUnmounted, &wait);
+    const bool ended = RunToEnd(wait, UNMOUNT_SECONDS);
+    g_object_unref(mount);
+    if (!ended || wait.timedOut)
+        return NETDRIVE_TIMEOUT;
+    return CodeOfError(wait.error, NETDRIVE_FAILED);
+}
+
+} // namespace
+
+GioNetworkDrives::GioNetworkDrives(const wxString& tablePath, int mountSeconds)
+    : m_tablePath(tablePath), m_mountSeconds(mountSeconds)
+{
+}
+
+int GioNetworkDrives::AddConnection(const wxString& localName, const wxString& remoteName,
+                                    const wxString& user, const wxString& password)
+{
+    wxString host, share;
+    if (!localName.empty() && !IsDriveLetterName(localName))
+        return NETDRIVE_BAD_DEVICE;
+    if (!SplitRemoteName(remoteName, host, share))
+        return NETDRIVE_BAD_NET_NAME;
+    LetterTable letters = LoadTable();
+    const auto held = letters.find(localName);
+    if (held != letters.end())
+        return IsMounted(held->second) ? NETDRIVE_ALREADY_ASSIGNED : NETDRIVE_ALREADY_REMEMBERED;
+    const int result = Mount(remoteName, user, password, m_mountSeconds);
+    if (result != NETDRIVE_OK || localName.empty())
+        return result;
+    letters[localName] = remoteName;
+    return SaveTable(letters) ? NETDRIVE_OK : NETDRIVE_FAILED;
+}
+
+int GioNetworkDrives::CancelConnection(const wxString& name, bool)
+{
+    LetterTable letters = LoadTable();
+    wxString remoteName = name;
+    if (IsDriveLetterName(name)) {
+        const auto held = letters.find(name);
+        if (held == letters.end())
+            return NETDRIVE_NOT_CONNECTED;
+        remoteName = held->second;
+        letters.erase(held);
+    }
+    bool reachedByLetter = false;
+    for (const auto& [letter, remote] : letters)
+        reachedByLetter = reachedByLetter || remote == remoteName;
+    if (reachedByLetter) {
+        // Another letter still uses the mount: only the letter goes.
+        if (name == remoteName)
+            return NETDRIVE_NOT_CONNECTED;
+        return SaveTable(letters) ? NETDRIVE_OK : NETDRIVE_FAILED;
+    }
+    const int unmounted = Unmount(remoteName);
+    if (name == remoteName)
+        return unmounted;
+    if (unmounted != NETDRIVE_OK && unmounted != NETDRIVE_NOT_CONNECTED)
+        return unmounted; // the letter stays with its connection
+    return SaveTable(letters) ? NETDRIVE_OK : NETDRIVE_FAILED;
+}
+
+int GioNetworkDrives::GetConnection(const wxString& localName, wxString& remoteName)
+{
+    if (!IsDriveLetterName(localName))
+        return NETDRIVE_BAD_DEVICE;
+    const LetterTable letters = LoadTable();
+    const auto held = letters.find(localName);
+    if (held == letters.end())
+        return NETDRIVE_NOT_CONNECTED;
+    remoteName = held->second;
+    return IsMounted(remoteName) ? NETDRIVE_OK : NETDRIVE_CONNECTION_UNAVAIL;
+}
+
+bool GioNetworkDrives::HoldsLocalDisk(const wxString&)
+{
+    return false;
+}
+
+GioNetworkDrives::LetterTable GioNetworkDrives::LoadTable() const
+{
+    LetterTable letters;
+    wxFFile file;
+    wxString text;
+    if (!wxFileName::FileExists(m_tablePath) || !file.Open(m_tablePath, "rb") || !file.ReadAll(&text, wxConvUTF8))
+        return letters;
+    wxStringTokenizer lines(text, "\n");
+    while (lines.HasMoreTokens()) {
+        const wxString line = lines.GetNextToken();
+        const wxString letter = line.BeforeFirst('\t');
+        const wxString remote = line.AfterFirst('\t');
+        wxString host, share;
+        if (IsDriveLetterName(letter) && SplitRemoteName(remote, host, share))
+            letters[letter] = remote;
+    }
+    return letters;
+}
+
+bool GioNetworkDrives::SaveTable(const LetterTable& letters) const
+{
+    wxString text;
+    for (const auto& [letter, remote] : letters)
+        text += letter + "\t" + remote + "\n";
+    const wxFileName path(m_tablePath);
+    if (!path.DirExists() && !path.Mkdir(0700, wxPATH_MKDIR_FULL))
+        return false;
+    // Written beside the table and moved over it, created for its owner alone.
+    const wxScopedCharBuffer temporary = (m_tablePath + ".new").fn_str();
+    const wxScopedCharBuffer bytes = text.utf8_str();
+    const int fd = open(temporary.data(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool written = fchmod(fd, 0600) == 0;
+    for (size_t done = 0; written && done < bytes.length();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.length() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += n > 0 ? size_t(n) : 0;
+    }
+    written = fsync(fd) == 0 && written;
+    written = close(fd) == 0 && written;
+    if (written && rename(temporary.data(), m_tablePath.fn_str()) == 0)
+        return true;
+    unlink(temporary.data());
+    return false;
+}

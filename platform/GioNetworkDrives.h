@@ -1,0 +1,32 @@
+// Network drives of the desktop: the user's drive letters in a table of their own (a file
+// only its owner can read) and the connections as SMB mounts of the desktop's GVfs.
+#pragma once
+
+#include <map>
+
+#include "NetworkDrives.h"
+
+class GioNetworkDrives : public NetworkDrives
+{
+public:
+    // tablePath: the file of the user's drive letters. A mount waits up to mountSeconds.
+    explicit GioNetworkDrives(const wxString& tablePath, int mountSeconds = 30);
+
+    int AddConnection(const wxString& localName, const wxString& remoteName,
+                      const wxString& user, const wxString& password) override;
+    int CancelConnection(const wxString& name, bool force) override;
+    int GetConnection(const wxString& localName, wxString& remoteName) override;
+    // Letters are this program's own here: none of them is a local disk.
+    bool HoldsLocalDisk(const wxString& localName) override;
+
+    const wxString& TablePath() const { return m_tablePath; }
+
+private:
+    using LetterTable = std::map<wxString, wxString>; // "Z:" -> "\\host\share"
+
+    LetterTable LoadTable() const;
+    bool SaveTable(const LetterTable& letters) const;
+
+    wxString m_tablePath;
+    int m_mountSeconds;
+};
