@@ -1,41 +1,28 @@
-// The protocol controller: adapters, sockets, device maps, requests and reply dispatch.
+// The protocol controller: adapters, sockets, discovery requests, the reachability test,
+// the request senders and the TCP exchange. Reply handling is in HPTControllerReplies.cpp.
 #include "HPTController.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include <wx/config.h>
-#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/socket.h>
 
 #include "AuthPacket.h"
-#include "AuthRespPacket.h"
-#include "CheckNetPageReport.h"
 #include "ConfigNetworkPacket.h"
-#include "ConfigNetworkRespPacket.h"
 #include "ConfigurationPacket.h"
-#include "ConfigurationRespPacket.h"
-#include "DevicePageReport.h"
 #include "DeviceURL.h"
 #include "DiscoverPacket.h"
-#include "DiscoverRespPacket.h"
 #include "GetConfigPacket.h"
-#include "GoSetupPageReport.h"
 #include "HPTSocketHandler.h"
 #include "InetAddress.h"
-#include "InitNetworkPageReport.h"
 #include "InitSystemPacket.h"
 #include "InitSystemRespPacket.h"
 #include "InstallPageReport.h"
-#include "MACText.h"
 #include "NetAdapterList.h"
-#include "OlderModels.h"
-#include "ProgressPacket.h"
 #include "TextHelpers.h"
-#include "TopologyPageReport.h"
 #include "WIZ_ConfigPacket.h"
-#include "WIZ_ConfigRespPacket.h"
 
 #include <sys/socket.h>
 
@@ -72,20 +59,29 @@ struct SocketDestroyer
     void operator()(wxSocketBase* socket) const { DestroySocket(socket); }
 };
 
-// The stage texts of the wizard's apply step, by the stage number of a Progress packet.
-wxString StageText(int stage)
+// The reachability probe: a TCP connection from the local address to the device's web port,
+// waited for up to 10 seconds with the GUI thread blocked.
+bool ProbeWebPort(const wxString& localIP, const wxString& host, int& error)
 {
-    switch (stage)
+    wxIPV4address remote;
+    remote.Hostname(host);
+    remote.Service(WEB_PORT);
+    wxIPV4address local;
+    local.Hostname(localIP);
+    local.Service(0);
+
+    std::unique_ptr<wxSocketClient, SocketDestroyer> client(new wxSocketClient(wxSOCKET_NONE));
+    client->Connect(remote, local, false);
+    WaitForConnection(*client, TEST_CONNECTION_SECONDS);
+    error = 0;
+    if (client->IsConnected())
     {
-    case 1: return _("Changing the password of admin...");
-    case 2: return _("Setting the hostname...");
-    case 3: return _("Setting time zone...");
-    case 4: return _("Setting date/time...");
-    case 5: return _("Deleting volume...");
-    case 6: return _("Creating volume...");
-    case 7: return _("Adding users...");
-    default: return wxString();
+        client->Close();
+        return true;
     }
+    if (client->Error())
+        error = static_cast<int>(client->LastError());
+    return false;
 }
 
 } // namespace
@@ -93,7 +89,9 @@ wxString StageText(int stage)
 // ---------------------------------------------------------------- core and adapters
 
 HPTController::HPTController()
-    : m_initialSelected(new NAS())
+    : m_reachabilityProbe(ProbeWebPort),
+      m_listAdapters(ListNetAdapters),
+      m_initialSelected(new NAS())
 {
     m_selected = m_initialSelected.get();
     m_pending = new NAS();
@@ -116,7 +114,7 @@ HPTController::~HPTController()
 void HPTController::EnumerateNICs()
 {
     m_nics.clear();
-    for (const NetAdapter& adapter : ListNetAdapters())
+    for (const NetAdapter& adapter : m_listAdapters())
         m_nics.push_back(NICInfo(adapter));
 }
 
@@ -142,37 +140,102 @@ void InitNetwork(HPTController& controller)
 
 int HPTController::OpenUDPSockets()
 {
+    m_networkStarted = true;
     for (const NICInfo& nic : m_nics)
     {
         if (!nic.IsUsable())
             continue;
-        // Bound to the adapter's own address, a Linux socket never hears broadcasts: bind the
-        // port on every address and tie the socket to the adapter instead.
-        wxIPV4address local;
-        local.AnyAddress();
-        local.Service(m_port);
-        wxDatagramSocket* socket =
-            new wxDatagramSocket(local, wxSOCKET_NOWAIT | wxSOCKET_BROADCAST | wxSOCKET_REUSEADDR);
-        if (socket->LastError() != wxSOCKET_NOERROR || !socket->IsOk())
+        if (wxDatagramSocket* socket = OpenUDPSocket(nic))
         {
-            wxLogMessage("Error at wxDatagramSocket(): %d", static_cast<int>(socket->LastError()));
-            DestroySocket(socket);
-            continue;
+            m_udpSockets.push_back(socket);
+            m_socketNICs.push_back(nic);
         }
-        const std::string device = std::string(nic.GetName().utf8_str());
-        if (!socket->SetOption(SOL_SOCKET, SO_BINDTODEVICE, device.c_str(),
-                               static_cast<int>(device.size() + 1)))
-        {
-            wxLogMessage("Error at wxDatagramSocket(): %d", static_cast<int>(wxSOCKET_OPTERR));
-            DestroySocket(socket);
-            continue;
-        }
-        socket->Notify(false);
-        socket->SetNotify(wxSOCKET_INPUT_FLAG);
-        socket->SetEventHandler(g_SocketHandler, SOCKET_ID_UDP);
-        m_udpSockets.push_back(socket);
     }
     return 0;
+}
+
+wxDatagramSocket* HPTController::OpenUDPSocket(const NICInfo& nic)
+{
+    // Bound to the adapter's own address, a Linux socket never hears broadcasts: bind the
+    // port on every address and tie the socket to the adapter instead.
+    wxIPV4address local;
+    local.AnyAddress();
+    local.Service(m_port);
+    wxDatagramSocket* socket =
+        new wxDatagramSocket(local, wxSOCKET_NOWAIT | wxSOCKET_BROADCAST | wxSOCKET_REUSEADDR);
+    if (socket->LastError() != wxSOCKET_NOERROR || !socket->IsOk())
+    {
+        wxLogMessage("Error at wxDatagramSocket(): %d", static_cast<int>(socket->LastError()));
+        DestroySocket(socket);
+        return nullptr;
+    }
+    const std::string device = std::string(nic.GetName().utf8_str());
+    if (!socket->SetOption(SOL_SOCKET, SO_BINDTODEVICE, device.c_str(),
+                           static_cast<int>(device.size() + 1)))
+    {
+        wxLogMessage("Error at wxDatagramSocket(): %d", static_cast<int>(wxSOCKET_OPTERR));
+        DestroySocket(socket);
+        return nullptr;
+    }
+    socket->Notify(false);
+    socket->SetNotify(wxSOCKET_INPUT_FLAG);
+    socket->SetEventHandler(g_SocketHandler, SOCKET_ID_UDP);
+    return socket;
+}
+
+// A discovery sees the adapters as they are now, as a fresh start would: an address renewed
+// or a link taken down and up since the last one changes what a request carries, where the
+// reachability test binds and which socket hears the replies.
+void HPTController::RefreshNetwork()
+{
+    EnumerateNICs();
+    // The active adapter stays while it can be used; otherwise the first that can.
+    const NICInfo* active = nullptr;
+    for (const NICInfo& nic : m_nics)
+    {
+        if (!nic.IsUsable())
+            continue;
+        if (active == nullptr || nic.GetMAC() == m_activeNIC.GetMAC())
+            active = &nic;
+        if (nic.GetMAC() == m_activeNIC.GetMAC())
+            break;
+    }
+    if (active != nullptr)
+        m_activeNIC.Assign(*active);
+
+    // A socket stays with its adapter while name, index and address are the same; an adapter
+    // that changed, went or came gets its socket closed or opened.
+    std::vector<wxDatagramSocket*> sockets;
+    std::vector<NICInfo> socketNICs;
+    for (const NICInfo& nic : m_nics)
+    {
+        if (!nic.IsUsable())
+            continue;
+        wxDatagramSocket* socket = nullptr;
+        for (size_t i = 0; i < m_udpSockets.size() && socket == nullptr; ++i)
+        {
+            const NICInfo& was = m_socketNICs[i];
+            if (m_udpSockets[i] != nullptr && was.GetName() == nic.GetName() &&
+                was.GetIndex() == nic.GetIndex() && was.GetIP() == nic.GetIP())
+                std::swap(socket, m_udpSockets[i]);
+        }
+        if (socket == nullptr)
+            socket = OpenUDPSocket(nic);
+        if (socket != nullptr)
+        {
+            sockets.push_back(socket);
+            socketNICs.push_back(nic);
+        }
+    }
+    for (wxDatagramSocket* gone : m_udpSockets)
+    {
+        if (gone == nullptr)
+            continue;
+        m_listening.erase(gone);
+        DestroySocket(gone);
+    }
+    m_udpSockets.swap(sockets);
+    m_socketNICs.swap(socketNICs);
 }
 
 void HPTController::SendOn(wxDatagramSocket* socket, const unsigned char* bytes, size_t count)
@@ -207,6 +270,8 @@ void HPTController::Broadcast(const unsigned char* bytes, size_t count)
 
 void HPTController::SendDiscover()
 {
+    if (m_networkStarted)
+        RefreshNetwork();
     for (NAS* record : m_wiredDevices)
         record->m_status = NAS_DOWN;
     for (NAS* record : m_wirelessDevices)
@@ -224,14 +289,6 @@ void HPTController::SendGetConfig()
         Broadcast(packet.GetBuffer(), packet.GetLength());
 }
 
-bool HPTController::IsSenderOurs(const unsigned char* header) const
-{
-    for (const NICInfo& nic : m_nics)
-        if (std::memcmp(nic.GetMAC().data(), header + 4, 6) == 0)
-            return true;
-    return false;
-}
-
 void HPTController::OnUDPInput(wxSocketBase* socket)
 {
     wxDatagramSocket* udp = nullptr;
@@ -247,286 +304,7 @@ void HPTController::OnUDPInput(wxSocketBase* socket)
     const size_t received = udp->LastCount();
     if (received == 0)
         return; // nothing was waiting after all
-
-    const int code = HPTPacket::PeekPcode(buffer, received);
-    wxLogMessage("pcode is %d", code);
-    if (code < 0 || !IsSenderOurs(buffer))
-        return;
-    // Never decode past what arrived: a header that declares more than that is cut to it.
-    const size_t declared = (static_cast<size_t>(buffer[10]) << 8) | buffer[11];
-    const size_t count = std::min(declared, received);
-
-    switch (code)
-    {
-    case PCODE_DISCOVER_RESP: OnDiscoverReply(udp, buffer, count); break;
-    case PCODE_CONFIGURATION_RESP: OnConfigurationReply(buffer, count); break;
-    case PCODE_CONFIG_NETWORK_RESP: OnConfigNetworkReply(buffer, count); break;
-    case PCODE_INIT_SYSTEM_RESP: OnInitSystemReply(buffer, count, false); break;
-    case PCODE_PROGRESS: OnProgress(buffer, count); break;
-    case PCODE_AUTH_RESP: OnAuthReply(buffer, count); break;
-    case PCODE_WIZ_CONFIG_RESP: OnWizConfigReply(buffer, count); break;
-    default: break; // our own requests heard back, and codes the program does not handle
-    }
-}
-
-wxString HPTController::DeviceKey(NAS& record, int version, bool& chooseAddress)
-{
-    chooseAddress = false;
-    if (version == 1)
-    {
-        const wxString model = record.GetModelID();
-        if ((model == "HDX-4401" || model == "QR-HUB4") && record.GetIP1() == "0.0.0.0")
-        {
-            record.SetWebHost(record.GetIP2());
-            return record.GetMAC2Text();
-        }
-        record.SetWebHost(record.GetIP1());
-        return record.GetMAC1Text();
-    }
-    chooseAddress = version == 2;
-    return record.GetNASIDText();
-}
-
-NASHashMap& HPTController::MapFor(const NAS& record)
-{
-    return record.m_isWireless ? m_wirelessDevices : m_wiredDevices;
-}
-
-void HPTController::OnDiscoverReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count)
-{
-    NAS record;
-    DiscoverRespPacket packet;
-    if (!packet.Decode(bytes, count, record))
-        return;
-    record.m_replySocket = socket;
-
-    bool chooseAddress = false;
-    const wxString key = DeviceKey(record, packet.GetVersion(), chooseAddress);
-    NAS& all = m_allDevices.Store(key, record);
-    if (chooseAddress)
-        ChooseDeviceAddress(record);
-    NAS& listed = MapFor(record).Store(key, record);
-
-    if (TestConnection(record))
-    {
-        all.m_status = NAS_ONLINE;
-        listed.m_status = NAS_ONLINE;
-    }
-    else
-    {
-        all.m_status = NAS_UNREACHABLE;
-    }
-
-    if (m_topologyPage != nullptr)
-        m_topologyPage->UpdateDeviceSlots();
-
-    if (IsSavedDevice(record))
-        RefreshSavedDevice(record);
-
-    LogRecord(record);
-}
-
-bool HPTController::IsSavedDevice(const NAS& record) const
-{
-    if (m_config == nullptr || !m_config->HasGroup("/Selected"))
-        return false;
-    wxString text;
-    unsigned char saved[6];
-    if (!m_config->Read("/Selected/MAC1", &text) || !ParseMACText(text, saved))
-        return false;
-    return std::memcmp(saved, record.m_mac1.data(), 6) == 0;
-}
-
-void HPTController::RefreshSavedDevice(const NAS& record)
-{
-    *m_selected = record;
-    if (TestConnection(*m_selected))
-        m_selected->m_status = NAS_ONLINE;
-    if (m_devicePage != nullptr)
-        m_devicePage->RepaintDevicePage();
-
-    wxString shares;
-    if (m_config->Read("/xFerry/ShareList", &shares))
-    {
-        // Every item ends with ';'; what follows the last one is not an item.
-        size_t start = 0;
-        for (size_t end = shares.find(';'); end != wxString::npos; end = shares.find(';', start))
-        {
-            m_selected->AddShare(shares.Mid(start, end - start));
-            start = end + 1;
-        }
-    }
-    m_config->Write("/xFerry/IP", m_selected->GetIP1());
-    m_config->Flush();
-}
-
-void HPTController::LogRecord(const NAS& record) const
-{
-    wxLogMessage("----------------------------");
-    wxLogMessage("ModelID=%s", record.GetModelID());
-    wxLogMessage("hostname=%s", record.GetHostname());
-    wxLogMessage("ip1=%s", record.GetIP1());
-    wxLogMessage("ip2=%s", record.GetIP2());
-    wxLogMessage("mask1=%s", record.GetMask1());
-    wxLogMessage("mask2=%s", record.GetMask2());
-    wxLogMessage("gw1=%s", record.GetGateway1());
-    wxLogMessage("gw2=%s", record.GetGateway2());
-    wxLogMessage("mac1=%s", record.GetMAC1Text());
-    wxLogMessage("mac2=%s", record.GetMAC2Text());
-    wxLogMessage("Status of %s is %s", record.GetURL(), record.GetStatusText());
-}
-
-void HPTController::OnConfigurationReply(const unsigned char* bytes, size_t count)
-{
-    NAS record;
-    ConfigurationRespPacket packet;
-    if (!packet.Decode(bytes, count, record))
-        return;
-
-    bool chooseAddress = false;
-    const wxString key = DeviceKey(record, packet.GetVersion(), chooseAddress);
-    if (chooseAddress)
-        ChooseDeviceAddress(record);
-    NAS& all = m_allDevices.Store(key, record);
-    NAS& listed = MapFor(record).Store(key, record);
-
-    if (record.m_status != NAS_CONFIG_FAILED && TestConnection(record))
-    {
-        all.m_status = NAS_ONLINE;
-        listed.m_status = NAS_ONLINE;
-    }
-
-    if (IsOlderModelID(record.GetModelID()))
-        SendDiscover();
-    else
-        SendGetConfig();
-
-    if (m_topologyPage != nullptr)
-        m_topologyPage->UpdateDeviceSlots();
-}
-
-void HPTController::OnConfigNetworkReply(const unsigned char* bytes, size_t count)
-{
-    if (m_acceptNetworkReply == 0)
-        return;
-    // The reply's record lives for this call only: the pages read it while they are called.
-    NAS record;
-    ConfigNetworkRespPacket packet;
-    if (!packet.Decode(bytes, count, record))
-        return;
-
-    const bool failed = record.m_status == NAS_CONFIG_FAILED;
-    const wxString task = record.GetTask();
-    if (task == "NetworkSetting")
-    {
-        if (m_initNetworkPage == nullptr)
-            return;
-        if (failed)
-        {
-            m_initNetworkPage->ShowConnectionFail();
-            return;
-        }
-        const wxString key = record.GetMAC1Text();
-        m_allDevices.Store(key, record);
-        MapFor(record).Store(key, record);
-        m_initNetworkPage->UploadToolpack(record);
-    }
-    else if (task == "ToolPackTransfer")
-    {
-        if (m_initNetworkPage == nullptr)
-            return;
-        if (failed)
-            m_initNetworkPage->ShowConnectionFail();
-        else
-            m_initNetworkPage->ShowFirmwarePage(record.m_initHDD != 0);
-    }
-    else if (task == "WizardNetworkSetting")
-    {
-        if (m_checkNetPage == nullptr)
-            return;
-        if (failed)
-            m_checkNetPage->OnNetworkSetFailed();
-        else
-            m_checkNetPage->OnNetworkSetDone(record);
-    }
-}
-
-void HPTController::OnInitSystemReply(const unsigned char* bytes, size_t count, bool overTCP)
-{
-    NAS record;
-    InitSystemRespPacket packet;
-    if (!packet.Decode(bytes, count, record))
-        return;
-
-    const wxString task = record.GetTask();
-    if (record.m_status == NAS_INVALID_FIRMWARE)
-    {
-        if (overTCP)
-            wxLogMessage("OnInvalidFirmware");
-        if (m_installPage != nullptr)
-            m_installPage->OnInvalidFirmware();
-    }
-    else if (record.m_status == NAS_INITIALIZING && task == "InitHDD")
-    {
-        if (overTCP)
-            wxLogMessage("OnInitHDDDone");
-        if (m_installPage != nullptr)
-            m_installPage->OnInitHDDDone();
-    }
-    else if (record.m_status == NAS_INITIALIZING && task == "InstallFirmware")
-    {
-        if (overTCP)
-            wxLogMessage("InstalFirmware, OnTaskProgress");
-        if (m_installPage != nullptr)
-            m_installPage->OnTaskProgress(100);
-        if (overTCP && m_tcpClient != nullptr)
-            m_tcpClient->Close();
-    }
-}
-
-void HPTController::OnProgress(const unsigned char* bytes, size_t count)
-{
-    NAS record;
-    ProgressPacket packet;
-    unsigned char percent = 0;
-    unsigned char stage = 0;
-    if (!packet.Decode(bytes, count, record, percent, stage))
-        return;
-    wxLogMessage("progPercent=%d", static_cast<int>(percent));
-
-    // The gauges run from 0 to 100; a device may report more.
-    const int shown = std::min<int>(percent, 100);
-    if (m_selected->GetModelID() == "HDX310")
-    {
-        if (m_installPage != nullptr)
-            m_installPage->OnTaskProgress(shown);
-        return;
-    }
-    if (m_goSetupPage == nullptr)
-        return;
-    m_goSetupPage->SetGauge(shown);
-    m_goSetupPage->SetStatusText(StageText(stage));
-    m_goSetupPage->ResetTicks();
-}
-
-void HPTController::OnAuthReply(const unsigned char* bytes, size_t count)
-{
-    NAS record;
-    AuthRespPacket packet;
-    if (!packet.Decode(bytes, count, record))
-        return;
-    m_selected->SetShares(record.GetShares()); // an empty list leaves the shares as they are
-    m_selected->m_result = record.m_result;
-    m_selected->m_isAdmin = record.m_isAdmin;
-}
-
-void HPTController::OnWizConfigReply(const unsigned char* bytes, size_t count)
-{
-    NAS record;
-    WIZ_ConfigRespPacket packet;
-    if (!packet.Decode(bytes, count, record))
-        return;
-    m_selected->m_result = record.m_result;
+    OnDatagram(udp, buffer, received);
 }
 
 bool HPTController::TestConnection(NAS& record)
@@ -542,10 +320,6 @@ bool HPTController::TestConnection(NAS& record)
         return false;
     }
 
-    wxIPV4address remote;
-    remote.Hostname(host);
-    remote.Service(WEB_PORT);
-
     wxString localIP = m_activeNIC.GetIP();
     for (const NICInfo& nic : m_nics)
     {
@@ -555,22 +329,15 @@ bool HPTController::TestConnection(NAS& record)
             break;
         }
     }
-    wxIPV4address local;
-    local.Hostname(localIP);
-    local.Service(0);
 
-    std::unique_ptr<wxSocketClient, SocketDestroyer> client(new wxSocketClient(wxSOCKET_NONE));
-    client->Connect(remote, local, false);
-    WaitForConnection(*client, TEST_CONNECTION_SECONDS);
-    if (client->IsConnected())
+    int error = 0;
+    if (m_reachabilityProbe(localIP, host, error))
     {
-        client->Close();
         wxLogMessage("TestConnection() to %s successes!!!", url);
         return true;
     }
-    if (client->Error())
-        wxLogMessage("Error occurs while TestConnection() to %s: %d", url,
-                     static_cast<int>(client->LastError()));
+    if (error != 0)
+        wxLogMessage("Error occurs while TestConnection() to %s: %d", url, error);
     else
         wxLogMessage("TestConnection() can not connect to %s but no error occur!!!", url);
     return false;
@@ -695,7 +462,7 @@ bool HPTController::ConnectTCP(NAS& record)
 int HPTController::SendInitSystem(NAS& record)
 {
     if (m_tcpClient == nullptr)
-        return ENCODE_OK;
+        return SEND_NO_CONNECTION;
     InitSystemPacket packet;
     const int result = packet.Encode(m_activeNIC.GetMAC(), record);
     if (result != ENCODE_OK)
@@ -706,6 +473,7 @@ int HPTController::SendInitSystem(NAS& record)
         CloseTCP();
         if (m_installPage != nullptr)
             m_installPage->OnConnectionTimeout();
+        return SEND_NO_CONNECTION;
     }
     return ENCODE_OK;
 }
@@ -723,7 +491,10 @@ void HPTController::OnTCPInput(wxSocketBase* socket)
     while (m_tcpInput.Next(packet, broken))
     {
         wxLogMessage("TCP packet pcode is %d", HPTPacket::PeekPcode(packet.data(), packet.size()));
-        OnInitSystemReply(packet.data(), packet.size(), true);
+        NAS record;
+        InitSystemRespPacket reply;
+        if (reply.Decode(packet.data(), packet.size(), record))
+            RouteInitSystemReply(record, true);
         if (socket != m_tcpClient || !m_tcpClient->IsConnected())
             break;
     }

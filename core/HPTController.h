@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "NICInfo.h"
 #include "PacketFramer.h"
 
+struct NetAdapter;
 class wxConfigBase;
 class wxDatagramSocket;
 class wxSocketBase;
@@ -46,7 +48,11 @@ public:
     // Discovery and the receiving side.
     void SendDiscover();
     void SendGetConfig();
+    // Reads one datagram from a socket of ours and hands it to OnDatagram.
     void OnUDPInput(wxSocketBase* socket);
+    // Handles one datagram as it arrived on socket: header and sender checks, then the
+    // handling of its reply kind. The socket is only remembered in a Discover reply's record.
+    void OnDatagram(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
     bool TestConnection(NAS& record);
     void ChooseDeviceAddress(NAS& record);
     void SetSelected(NAS* record);
@@ -54,12 +60,13 @@ public:
 
     // Requests and the system-initialisation exchange.
     // The request senders return ENCODE_OK when the request went out; any other code
-    // (EncodeResult) means it could not be built and nothing was sent.
+    // (EncodeResult, or SEND_NO_CONNECTION) means nothing was sent.
     int SendConfiguration(NAS& device, NAS& edited);
     int SendConfigNetwork(NAS& record);
     int SendAuth(const wxString& user, const wxString& password, bool wantShares, bool wantFTP);
     int SendWizConfig(NAS& record);
     bool ConnectTCP(NAS& record);
+    // SEND_NO_CONNECTION without a connection (ConnectTCP first) or when the write fell short.
     int SendInitSystem(NAS& record);
     void OnTCPInput(wxSocketBase* socket);
 
@@ -69,6 +76,14 @@ public:
     wxConfigBase* GetConfig() const { return m_config; }
 
     const ActiveNICInfo& GetActiveNIC() const { return m_activeNIC; }
+
+    // Connects from localIP to port 80 of host and reports whether it answered; error gets the
+    // socket error when one was reported, else 0. The reachability test goes through it, so
+    // tests can answer in its place.
+    using ReachabilityProbe = std::function<bool(const wxString& localIP, const wxString& host, int& error)>;
+    ReachabilityProbe m_reachabilityProbe;
+    // Where the adapter list comes from (the system's, unless a test gives its own).
+    std::function<std::vector<NetAdapter>()> m_listAdapters;
 
     std::vector<wxDatagramSocket*> m_udpSockets; // one per usable adapter, in adapter order
     wxSocketClient* m_tcpClient = nullptr;       // owned; replaced by every ConnectTCP
@@ -94,25 +109,42 @@ public:
 private:
     void Broadcast(const unsigned char* bytes, size_t count);
     void SendOn(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
+    wxDatagramSocket* OpenUDPSocket(const NICInfo& nic);
+    void RefreshNetwork();
+    void CloseTCP();
+
+    // Reply handling (HPTControllerReplies.cpp).
     void OnDiscoverReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
-    void OnConfigurationReply(const unsigned char* bytes, size_t count);
-    void OnConfigNetworkReply(const unsigned char* bytes, size_t count);
-    void OnInitSystemReply(const unsigned char* bytes, size_t count, bool overTCP);
-    void OnProgress(const unsigned char* bytes, size_t count);
-    void OnAuthReply(const unsigned char* bytes, size_t count);
-    void OnWizConfigReply(const unsigned char* bytes, size_t count);
+    void OnConfigurationReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
+    void OnConfigNetworkReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
+    void OnInitSystemReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
+    void OnProgress(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
+    void OnAuthReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
+    void OnWizConfigReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
+    void RouteInitSystemReply(const NAS& reply, bool overTCP);
+    void StoreNetworkReply(const NAS& reply);
     wxString DeviceKey(NAS& record, int version, bool& chooseAddress);
     NASHashMap& MapFor(const NAS& record);
-    bool IsSenderOurs(const unsigned char* header) const;
+    bool IsSenderOurs(const MACBytes& mac) const;
     bool IsSavedDevice(const NAS& record) const;
     void RefreshSavedDevice(const NAS& record);
     void LogRecord(const NAS& record) const;
-    void CloseTCP();
 
     wxConfigBase* m_config = nullptr;
     std::unique_ptr<NAS> m_initialSelected; // the record m_selected starts with
     PacketFramer m_tcpInput;
     std::set<wxDatagramSocket*> m_listening; // sockets whose notifications are on
+    // The adapter each socket of m_udpSockets was opened for (same order): its name, index
+    // and address, so a discovery can tell which adapters changed since.
+    std::vector<NICInfo> m_socketNICs;
+    bool m_networkStarted = false; // sockets were opened: discoveries follow adapter changes
+};
+
+// A request sender's code beside EncodeResult: the request goes over the TCP connection and
+// there is none.
+enum SendResult
+{
+    SEND_NO_CONNECTION = 5
 };
 
 // Chooses the adapter the controller talks through: the first one with an address other

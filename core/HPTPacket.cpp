@@ -22,19 +22,26 @@ void HPTPacket::EncodeHeader()
     header.WriteU16BE(m_length);
 }
 
-int HPTPacket::PeekPcode(const unsigned char* bytes, size_t count)
+bool HPTPacket::PeekHeader(const unsigned char* bytes, size_t count, PacketHeader& header)
 {
     ByteReader reader(bytes, count);
-    uint16_t magic = 0;
-    uint8_t version = 0;
-    uint8_t code = 0;
-    uint16_t length = 0;
-    if (!reader.ReadU16BE(magic) || !reader.ReadU8(version) || !reader.ReadU8(code)
-        || !reader.Skip(6) || !reader.ReadU16BE(length))
+    return reader.ReadU16BE(header.magic) && reader.ReadU8(header.version) && reader.ReadU8(header.pcode)
+        && reader.ReadMAC(header.mac) && reader.ReadU16BE(header.length);
+}
+
+int HPTPacket::PcodeOf(const PacketHeader& header)
+{
+    if (header.magic != MAGIC || header.length < HEADER_SIZE)
         return -1;
-    if (magic != MAGIC || length < HEADER_SIZE)
+    return header.pcode;
+}
+
+int HPTPacket::PeekPcode(const unsigned char* bytes, size_t count)
+{
+    PacketHeader header;
+    if (!PeekHeader(bytes, count, header))
         return -1;
-    return code;
+    return PcodeOf(header);
 }
 
 int HPTPacket::FinishEncode(const ByteWriter& writer, const MACBytes& adapterMac)

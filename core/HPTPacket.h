@@ -39,6 +39,16 @@ enum EncodeResult
     ENCODE_ENCRYPT_FAILED = 4   // a password could not be encrypted (too long for the key)
 };
 
+// The 12 header bytes of a received packet, as they stand.
+struct PacketHeader
+{
+    uint16_t magic = 0;
+    uint8_t version = 0;
+    uint8_t pcode = 0;
+    MACBytes mac{};
+    uint16_t length = 0; // what the header declares, header included
+};
+
 class HPTPacket
 {
 public:
@@ -55,6 +65,11 @@ public:
     // The code of a received packet: byte 3 when the magic is 0x0042 and the header length is at
     // least 12, otherwise -1.
     static int PeekPcode(const unsigned char* bytes, size_t count);
+    // Reads the header fields; false when fewer than 12 bytes are there.
+    static bool PeekHeader(const unsigned char* bytes, size_t count, PacketHeader& header);
+    // The code a header stands for: its packet code when the magic is 0x0042 and the length
+    // at least 12, otherwise -1.
+    static int PcodeOf(const PacketHeader& header);
 
     const unsigned char* GetBuffer() const { return m_wire.data(); }
     uint16_t GetLength() const { return m_length; }

@@ -9,6 +9,7 @@ NICInfo::NICInfo() = default;
 
 NICInfo::NICInfo(const NetAdapter& adapter)
     : m_name(adapter.name),
+      m_index(adapter.index),
       m_IP(adapter.ip),
       m_mask(adapter.mask),
       m_gateway(adapter.gateway),

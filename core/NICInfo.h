@@ -15,6 +15,7 @@ public:
     explicit NICInfo(const NetAdapter& adapter);
 
     wxString GetName() const { return m_name; }
+    unsigned GetIndex() const { return m_index; }
     wxString GetIP() const { return m_IP; }
     wxString GetMask() const { return m_mask; }
     const MACBytes& GetMAC() const { return m_MAC; }
@@ -29,6 +30,7 @@ public:
 
 private:
     wxString m_name;
+    unsigned m_index = 0;
     wxString m_IP;
     wxString m_mask;
     MACBytes m_MAC{};

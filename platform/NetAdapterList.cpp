@@ -76,7 +76,6 @@ bool ParseHex(const std::string& text, unsigned long& value)
 struct Collected
 {
     NetAdapter adapter;
-    unsigned index = 0;
     bool up = false;
     bool haveIPv4 = false;
 };
@@ -168,7 +167,7 @@ std::vector<NetAdapter> ListNetAdapters()
             continue;
         Collected c;
         c.adapter.name = wxString::FromUTF8(ifa->ifa_name);
-        c.index = static_cast<unsigned>(ll->sll_ifindex);
+        c.adapter.index = static_cast<unsigned>(ll->sll_ifindex);
         c.up = (ifa->ifa_flags & IFF_UP) != 0;
         std::memcpy(c.adapter.mac, ll->sll_addr, std::min<size_t>(6, ll->sll_halen));
         const std::string sys = std::string("/sys/class/net/") + ifa->ifa_name;
@@ -195,7 +194,7 @@ std::vector<NetAdapter> ListNetAdapters()
     std::vector<wxString> servers = ParseResolvNameservers(ReadFile("/etc/resolv.conf"));
 
     std::sort(found.begin(), found.end(),
-              [](const Collected& a, const Collected& b) { return a.index < b.index; });
+              [](const Collected& a, const Collected& b) { return a.adapter.index < b.adapter.index; });
     for (Collected& c : found)
     {
         auto gw = gateways.find(c.adapter.name);

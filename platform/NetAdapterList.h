@@ -10,6 +10,7 @@
 struct NetAdapter
 {
     wxString name;                 // the system's adapter name, e.g. "eth0"
+    unsigned index = 0;            // the system's interface index; a link made anew gets a new one
     wxString description;          // driver and name, for people
     bool wireless = false;         // IEEE 802.11; otherwise Ethernet
     unsigned char mac[6] = {0, 0, 0, 0, 0, 0};

@@ -240,10 +240,13 @@ TEST_F(ControllerDiscovery, DropsBadHeadersForeignMACsAndRequestCodes)
     EXPECT_EQ(1u, m_ctrl->m_allDevices.size());
     EXPECT_EQ(slots, m_pages.Count("UpdateDeviceSlots"));
 
-    // A header that claims more than arrived is read only as far as the bytes go.
+    // A datagram whose header claims more than arrived is not a reply; the whole one is.
     std::vector<unsigned char> overlong = good;
     overlong[11] = 200;
     RawSendUDP(overlong, "10.77.0.1");
+    hdktest::Pump(500);
+    EXPECT_EQ(1u, m_ctrl->m_allDevices.size());
+    RawSendUDP(good, "10.77.0.1");
     ASSERT_TRUE(hdktest::WaitFor([&] { return m_ctrl->m_allDevices.size() == 2; }, 3000));
     const NAS* raw = m_ctrl->m_wiredDevices.Find("02:52:41:57:00:01");
     ASSERT_NE(nullptr, raw);
@@ -285,4 +288,35 @@ TEST_F(ControllerDiscovery, EachAdapterBroadcastsThroughItselfAndHearsItsOwnRepl
     const unsigned char ip[4] = {10, 77, 0, 99};
     RawSendUDP(HandPacket(2, PCAdapterMAC(1), DiscoverBlock(mac, "RAW", ip), "MOD_ID:RAW1", 1), "10.77.0.1");
     EXPECT_TRUE(hdktest::WaitFor([&] { return m_ctrl->m_allDevices.Find("02:52:41:57:00:01") != nullptr; }, 3000));
+}
+
+TEST_F(ControllerDiscovery, ADiscoveryAfterTheNetworkChangedUsesTheAdaptersAsTheyAreNow)
+{
+    StartLan(R"({"devices": [{"name": "one"}]})");
+    const std::string pc = m_lan->Adapters()[0].name;
+    const std::string key = m_lan->Devices()[0].nasId;
+    ASSERT_TRUE(DiscoverDevices(1));
+    ASSERT_TRUE(hdktest::WaitFor([&] { return m_ctrl->m_allDevices.Find(key)->m_status == NAS_ONLINE; }, 5000));
+
+    // A renewal that hands out another address, then the link going down and up again.
+    const struct { const char* what; std::string command; const char* from; } changes[] = {
+        {"new address", "ip addr flush dev " + pc + " && ip addr add 10.77.0.50/24 broadcast + dev " + pc,
+         "10.77.0.50:50127"},
+        {"link down and up", "ip link set " + pc + " down && ip link set " + pc + " up", "10.77.0.50:50127"},
+        {"address back", "ip addr flush dev " + pc + " && ip addr add 10.77.0.1/24 broadcast + dev " + pc,
+         "10.77.0.1:50127"},
+    };
+    for (const auto& c : changes)
+    {
+        ASSERT_TRUE(RunCommand(c.command)) << c.what;
+        m_ctrl->m_allDevices.Find(key)->m_status = NAS_DOWN;
+        m_ctrl->SendDiscover();
+        ASSERT_TRUE(hdktest::WaitFor([&] { return m_ctrl->m_allDevices.Find(key)->m_status != NAS_DOWN; }, 8000))
+            << c.what;
+        EXPECT_EQ(NAS_ONLINE, m_ctrl->m_allDevices.Find(key)->m_status) << c.what;
+        EXPECT_EQ(wxString(c.from).BeforeFirst(':'), m_ctrl->GetActiveNIC().GetIP()) << c.what;
+        EXPECT_TRUE(HeardDiscoverFrom(*m_lan, "one", c.from)) << c.what;
+        ASSERT_EQ(1u, m_ctrl->m_udpSockets.size()) << c.what;
+        EXPECT_EQ(m_ctrl->m_udpSockets[0], m_ctrl->m_wiredDevices.Find(key)->m_replySocket) << c.what;
+    }
 }

@@ -70,37 +70,6 @@ std::vector<unsigned char> HandPacket(unsigned char code, const std::string& mac
     return p;
 }
 
-// ---------------------------------------------------------------- recording pages
-
-void RecordingPages::OnNetworkSetDone(const NAS& reply)
-{
-    calls.push_back("OnNetworkSetDone " + std::string(reply.GetTask().utf8_str()));
-}
-
-void RecordingPages::SetStatusText(const wxString& text)
-{
-    calls.push_back("SetStatusText " + std::string(text.utf8_str()));
-}
-
-void RecordingPages::UploadToolpack(const NAS& reply)
-{
-    calls.push_back("UploadToolpack " + std::string(reply.GetMAC1Text().utf8_str()));
-}
-
-void RecordingPages::ShowFirmwarePage(bool initDisk)
-{
-    calls.push_back(std::string("ShowFirmwarePage ") + (initDisk ? "1" : "0"));
-}
-
-size_t RecordingPages::Count(const std::string& call) const
-{
-    size_t n = 0;
-    for (const std::string& c : calls)
-        if (c == call)
-            ++n;
-    return n;
-}
-
 // ---------------------------------------------------------------- log capture
 
 LogCapture::LogCapture()

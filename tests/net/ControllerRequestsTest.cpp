@@ -176,7 +176,7 @@ TEST_F(ControllerRequests, InitSystemOverTCPAndOverUDP)
     StartAndSelect(R"({"devices": [{"name": "old", "model": "HDX310", "status": 5}]})");
     NAS device(*m_ctrl->m_selected);
     device.SetTask("InitHDD");
-    m_ctrl->SendInitSystem(device); // no connection yet: nothing happens
+    EXPECT_EQ(SEND_NO_CONNECTION, m_ctrl->SendInitSystem(device)); // no connection yet
     ASSERT_TRUE(m_ctrl->ConnectTCP(device));
 
     m_ctrl->SendInitSystem(device);

@@ -1,0 +1,370 @@
+// The controller's receiving side: header and sender checks of a datagram, and the handling
+// of each reply kind (device maps, reachability test, saved device, the page reports).
+#include "HPTController.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <wx/config.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "AuthRespPacket.h"
+#include "CheckNetPageReport.h"
+#include "ConfigNetworkRespPacket.h"
+#include "ConfigurationRespPacket.h"
+#include "DevicePageReport.h"
+#include "DiscoverRespPacket.h"
+#include "GoSetupPageReport.h"
+#include "InitNetworkPageReport.h"
+#include "InitSystemRespPacket.h"
+#include "InstallPageReport.h"
+#include "MACText.h"
+#include "OlderModels.h"
+#include "ProgressPacket.h"
+#include "TopologyPageReport.h"
+#include "WIZ_ConfigRespPacket.h"
+
+namespace {
+
+// The status texts of the wizard's apply step, by the stage number of a Progress packet
+// (index 0 is no stage).
+const char* const kStageTexts[] = {
+    "",
+    wxTRANSLATE("Changing the password of admin..."),
+    wxTRANSLATE("Setting the hostname..."),
+    wxTRANSLATE("Setting time zone..."),
+    wxTRANSLATE("Setting date/time..."),
+    wxTRANSLATE("Deleting volume..."),
+    wxTRANSLATE("Creating volume..."),
+    wxTRANSLATE("Adding users..."),
+};
+
+wxString StageText(int stage)
+{
+    if (stage < 1 || stage >= static_cast<int>(sizeof kStageTexts / sizeof kStageTexts[0]))
+        return wxString();
+    return wxGetTranslation(kStageTexts[stage]);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- datagrams
+
+void HPTController::OnDatagram(wxDatagramSocket* socket, const unsigned char* bytes, size_t count)
+{
+    // The reply kinds the program handles; every other code (our own requests heard back
+    // among them) is dropped.
+    using Handler = void (HPTController::*)(wxDatagramSocket*, const unsigned char*, size_t);
+    static const struct { int code; Handler handle; } kReplies[] = {
+        {PCODE_DISCOVER_RESP, &HPTController::OnDiscoverReply},
+        {PCODE_CONFIGURATION_RESP, &HPTController::OnConfigurationReply},
+        {PCODE_CONFIG_NETWORK_RESP, &HPTController::OnConfigNetworkReply},
+        {PCODE_INIT_SYSTEM_RESP, &HPTController::OnInitSystemReply},
+        {PCODE_PROGRESS, &HPTController::OnProgress},
+        {PCODE_AUTH_RESP, &HPTController::OnAuthReply},
+        {PCODE_WIZ_CONFIG_RESP, &HPTController::OnWizConfigReply},
+    };
+
+    PacketHeader header;
+    const int code = HPTPacket::PeekHeader(bytes, count, header) ? HPTPacket::PcodeOf(header) : -1;
+    wxLogMessage("pcode is %d", code);
+    if (code < 0 || !IsSenderOurs(header.mac))
+        return;
+    // A datagram arrives whole: one whose header declares more than arrived is not a reply.
+    if (header.length > count || header.length > HPTPacket::MAX_SIZE)
+    {
+        wxLogMessage("A datagram of %u bytes declares %u: dropped.", static_cast<unsigned>(count),
+                     static_cast<unsigned>(header.length));
+        return;
+    }
+    for (const auto& reply : kReplies)
+        if (reply.code == code)
+            (this->*reply.handle)(socket, bytes, header.length);
+}
+
+bool HPTController::IsSenderOurs(const MACBytes& mac) const
+{
+    for (const NICInfo& nic : m_nics)
+        if (nic.GetMAC() == mac)
+            return true;
+    return false;
+}
+
+wxString HPTController::DeviceKey(NAS& record, int version, bool& chooseAddress)
+{
+    chooseAddress = false;
+    if (version == 1)
+    {
+        const wxString model = record.GetModelID();
+        if ((model == "HDX-4401" || model == "QR-HUB4") && record.GetIP1() == "0.0.0.0")
+        {
+            record.SetWebHost(record.GetIP2());
+            return record.GetMAC2Text();
+        }
+        record.SetWebHost(record.GetIP1());
+        return record.GetMAC1Text();
+    }
+    chooseAddress = version == 2;
+    return record.GetNASIDText();
+}
+
+NASHashMap& HPTController::MapFor(const NAS& record)
+{
+    return record.m_isWireless ? m_wirelessDevices : m_wiredDevices;
+}
+
+// ---------------------------------------------------------------- Discover and Configuration
+
+void HPTController::OnDiscoverReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count)
+{
+    NAS record;
+    DiscoverRespPacket packet;
+    if (!packet.Decode(bytes, count, record))
+        return;
+    record.m_replySocket = socket;
+
+    bool chooseAddress = false;
+    const wxString key = DeviceKey(record, packet.GetVersion(), chooseAddress);
+    NAS& all = m_allDevices.Store(key, record);
+    if (chooseAddress)
+        ChooseDeviceAddress(record);
+    NAS& listed = MapFor(record).Store(key, record);
+
+    if (TestConnection(record))
+    {
+        all.m_status = NAS_ONLINE;
+        listed.m_status = NAS_ONLINE;
+    }
+    else
+    {
+        all.m_status = NAS_UNREACHABLE;
+    }
+
+    if (m_topologyPage != nullptr)
+        m_topologyPage->UpdateDeviceSlots();
+
+    if (IsSavedDevice(record))
+        RefreshSavedDevice(record);
+
+    LogRecord(record);
+}
+
+bool HPTController::IsSavedDevice(const NAS& record) const
+{
+    if (m_config == nullptr || !m_config->HasGroup("/Selected"))
+        return false;
+    wxString text;
+    unsigned char saved[6];
+    if (!m_config->Read("/Selected/MAC1", &text) || !ParseMACText(text, saved))
+        return false;
+    return std::memcmp(saved, record.m_mac1.data(), 6) == 0;
+}
+
+void HPTController::RefreshSavedDevice(const NAS& record)
+{
+    *m_selected = record;
+    if (TestConnection(*m_selected))
+        m_selected->m_status = NAS_ONLINE;
+    if (m_devicePage != nullptr)
+        m_devicePage->RepaintDevicePage();
+
+    wxString shares;
+    if (m_config->Read("/xFerry/ShareList", &shares))
+    {
+        // Every item ends with ';'; what follows the last one is not an item.
+        size_t start = 0;
+        for (size_t end = shares.find(';'); end != wxString::npos; end = shares.find(';', start))
+        {
+            m_selected->AddShare(shares.Mid(start, end - start));
+            start = end + 1;
+        }
+    }
+    m_config->Write("/xFerry/IP", m_selected->GetIP1());
+    m_config->Flush();
+}
+
+void HPTController::LogRecord(const NAS& record) const
+{
+    wxLogMessage("----------------------------");
+    wxLogMessage("ModelID=%s", record.GetModelID());
+    wxLogMessage("hostname=%s", record.GetHostname());
+    wxLogMessage("ip1=%s", record.GetIP1());
+    wxLogMessage("ip2=%s", record.GetIP2());
+    wxLogMessage("mask1=%s", record.GetMask1());
+    wxLogMessage("mask2=%s", record.GetMask2());
+    wxLogMessage("gw1=%s", record.GetGateway1());
+    wxLogMessage("gw2=%s", record.GetGateway2());
+    wxLogMessage("mac1=%s", record.GetMAC1Text());
+    wxLogMessage("mac2=%s", record.GetMAC2Text());
+    wxLogMessage("Status of %s is %s", record.GetURL(), record.GetStatusText());
+}
+
+void HPTController::OnConfigurationReply(wxDatagramSocket*, const unsigned char* bytes, size_t count)
+{
+    NAS record;
+    ConfigurationRespPacket packet;
+    if (!packet.Decode(bytes, count, record))
+        return;
+
+    bool chooseAddress = false;
+    const wxString key = DeviceKey(record, packet.GetVersion(), chooseAddress);
+    if (chooseAddress)
+        ChooseDeviceAddress(record);
+    NAS& all = m_allDevices.Store(key, record);
+    NAS& listed = MapFor(record).Store(key, record);
+
+    if (record.m_status != NAS_CONFIG_FAILED && TestConnection(record))
+    {
+        all.m_status = NAS_ONLINE;
+        listed.m_status = NAS_ONLINE;
+    }
+
+    if (IsOlderModelID(record.GetModelID()))
+        SendDiscover();
+    else
+        SendGetConfig();
+
+    if (m_topologyPage != nullptr)
+        m_topologyPage->UpdateDeviceSlots();
+}
+
+// ---------------------------------------------------------------- the pages' exchanges
+
+void HPTController::StoreNetworkReply(const NAS& reply)
+{
+    const wxString key = reply.GetMAC1Text();
+    m_allDevices.Store(key, reply);
+    MapFor(reply).Store(key, reply);
+}
+
+void HPTController::OnConfigNetworkReply(wxDatagramSocket*, const unsigned char* bytes, size_t count)
+{
+    // Where a reply goes, by the task text it echoes; a task not listed is dropped. A page
+    // that sends ConfigNetwork with a task of its own adds its row here.
+    using Route = void (*)(HPTController&, const NAS& reply, bool failed);
+    static const struct { const char* task; Route route; } kRoutes[] = {
+        {"NetworkSetting", [](HPTController& c, const NAS& reply, bool failed) {
+             if (failed)
+             {
+                 if (c.m_initNetworkPage != nullptr)
+                     c.m_initNetworkPage->ShowConnectionFail();
+                 return;
+             }
+             c.StoreNetworkReply(reply);
+             if (c.m_initNetworkPage != nullptr)
+                 c.m_initNetworkPage->UploadToolpack(reply);
+         }},
+        {"ToolPackTransfer", [](HPTController& c, const NAS& reply, bool failed) {
+             if (c.m_initNetworkPage == nullptr)
+                 return;
+             if (failed)
+                 c.m_initNetworkPage->ShowConnectionFail();
+             else
+                 c.m_initNetworkPage->ShowFirmwarePage(reply.m_initHDD != 0);
+         }},
+        {"WizardNetworkSetting", [](HPTController& c, const NAS& reply, bool failed) {
+             if (c.m_checkNetPage == nullptr)
+                 return;
+             if (failed)
+                 c.m_checkNetPage->OnNetworkSetFailed();
+             else
+                 c.m_checkNetPage->OnNetworkSetDone(reply);
+         }},
+    };
+
+    if (m_acceptNetworkReply == 0)
+        return;
+    // The reply's record lives for this call only: the pages read it while they are called.
+    NAS record;
+    ConfigNetworkRespPacket packet;
+    if (!packet.Decode(bytes, count, record))
+        return;
+    const wxString task = record.GetTask();
+    for (const auto& row : kRoutes)
+        if (task == row.task)
+            row.route(*this, record, record.m_status == NAS_CONFIG_FAILED);
+}
+
+void HPTController::OnInitSystemReply(wxDatagramSocket*, const unsigned char* bytes, size_t count)
+{
+    NAS record;
+    InitSystemRespPacket packet;
+    if (packet.Decode(bytes, count, record))
+        RouteInitSystemReply(record, false);
+}
+
+void HPTController::RouteInitSystemReply(const NAS& reply, bool overTCP)
+{
+    // By the reported status and the echoed task (nullptr: any task); the first row that
+    // matches is taken. The log line is written for replies that came over TCP, and the last
+    // reply of an install ends the TCP exchange.
+    using Call = void (*)(InstallPageReport&);
+    static const struct { int status; const char* task; const char* log; Call call; bool ends; } kRoutes[] = {
+        {NAS_INVALID_FIRMWARE, nullptr, "OnInvalidFirmware",
+         [](InstallPageReport& page) { page.OnInvalidFirmware(); }, false},
+        {NAS_INITIALIZING, "InitHDD", "OnInitHDDDone",
+         [](InstallPageReport& page) { page.OnInitHDDDone(); }, false},
+        {NAS_INITIALIZING, "InstallFirmware", "InstalFirmware, OnTaskProgress",
+         [](InstallPageReport& page) { page.OnTaskProgress(100); }, true},
+    };
+
+    const wxString task = reply.GetTask();
+    for (const auto& row : kRoutes)
+    {
+        if (reply.m_status != row.status || (row.task != nullptr && task != row.task))
+            continue;
+        if (overTCP)
+            wxLogMessage("%s", row.log);
+        if (m_installPage != nullptr)
+            row.call(*m_installPage);
+        if (overTCP && row.ends)
+            CloseTCP();
+        return;
+    }
+}
+
+void HPTController::OnProgress(wxDatagramSocket*, const unsigned char* bytes, size_t count)
+{
+    NAS record;
+    ProgressPacket packet;
+    unsigned char percent = 0;
+    unsigned char stage = 0;
+    if (!packet.Decode(bytes, count, record, percent, stage))
+        return;
+    wxLogMessage("progPercent=%d", static_cast<int>(percent));
+
+    // The gauges run from 0 to 100; a device may report more.
+    const int shown = std::min<int>(percent, 100);
+    if (m_selected->GetModelID() == "HDX310")
+    {
+        if (m_installPage != nullptr)
+            m_installPage->OnTaskProgress(shown);
+        return;
+    }
+    if (m_goSetupPage == nullptr)
+        return;
+    m_goSetupPage->SetGauge(shown);
+    m_goSetupPage->SetStatusText(StageText(stage));
+    m_goSetupPage->ResetTicks();
+}
+
+void HPTController::OnAuthReply(wxDatagramSocket*, const unsigned char* bytes, size_t count)
+{
+    NAS record;
+    AuthRespPacket packet;
+    if (!packet.Decode(bytes, count, record))
+        return;
+    m_selected->SetShares(record.GetShares()); // an empty list leaves the shares as they are
+    m_selected->m_result = record.m_result;
+    m_selected->m_isAdmin = record.m_isAdmin;
+}
+
+void HPTController::OnWizConfigReply(wxDatagramSocket*, const unsigned char* bytes, size_t count)
+{
+    NAS record;
+    WIZ_ConfigRespPacket packet;
+    if (!packet.Decode(bytes, count, record))
+        return;
+    m_selected->m_result = record.m_result;
+}

@@ -1,0 +1,300 @@
+// The controller's receiving side on bytes alone: which page each datagram reaches, what is
+// dropped, and what the reachability test records. No socket is opened.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/fileconf.h>
+#include <wx/sstream.h>
+
+#include "ByteString.h"
+#include "HPTController.h"
+#include "NetAdapterList.h"
+#include "RecordingPages.h"
+
+namespace {
+
+const std::vector<int> kOurMAC = {0x02, 0x50, 0x43, 0x00, 0x00, 0x01};
+const std::vector<int> kOtherAdapterMAC = {0x02, 0x50, 0x43, 0x00, 0x00, 0x02};
+const std::vector<int> kForeignMAC = {0x02, 0x99, 0x99, 0x00, 0x00, 0x01};
+
+NetAdapter Adapter(const char* name, unsigned index, unsigned char last, const char* ip)
+{
+    NetAdapter a;
+    a.name = name;
+    a.index = index;
+    const unsigned char mac[6] = {0x02, 0x50, 0x43, 0x00, 0x00, last};
+    std::copy(mac, mac + 6, a.mac);
+    a.ip = ip;
+    a.mask = "255.255.255.0";
+    return a;
+}
+
+ByteString Header(int code, const std::vector<int>& mac = kOurMAC, int version = 2)
+{
+    ByteString b;
+    b({0x00, 0x42, version, code});
+    for (int x : mac)
+        b({x});
+    return b({0x00, 0x00});
+}
+
+// The fixed block shared by the Configuration and ConfigNetwork replies: device MAC, status,
+// DHCP flag, host name, address, mask, gateway, DNS flag and two DNS servers.
+ByteString NetworkReply(int code, int status, const std::string& text)
+{
+    ByteString b = Header(code);
+    b({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e, status, 0x00}).Text("nas-two").Zeros(9);
+    b({10, 77, 0, 7, 255, 255, 255, 0, 10, 77, 0, 1, 1, 1, 1, 1, 9, 9, 9, 9});
+    return b.Text(text).SetLengthField();
+}
+
+// InitSystem reply: device MAC, status, initialise-disk flag, then the text.
+ByteString InitSystemReply(int status, const std::string& task)
+{
+    ByteString b = Header(0x08);
+    b({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e, status, 0x00});
+    return b.Text("ERROR:" + task).SetLengthField();
+}
+
+// Progress: device MAC, status, percentage and stage.
+ByteString Progress(int percent, int stage)
+{
+    ByteString b = Header(0x09);
+    b({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e, 0x07, percent, stage});
+    return b.Text("MOD_ID:HDX-500").SetLengthField();
+}
+
+// Discover reply of header version 1: device MAC, status 5, DHCP, host name, address, mask,
+// gateway, DNS flag and servers, then the text.
+ByteString DiscoverReply(const std::vector<int>& deviceMAC, int a, int b3, int c, int d)
+{
+    ByteString b = Header(0x02, kOurMAC, 1);
+    for (int x : deviceMAC)
+        b({x});
+    b({0x05, 0x01}).Text("nas-one").Zeros(9);
+    b({a, b3, c, d, 255, 255, 255, 0, a, b3, c, 1, 0x01, 8, 8, 8, 8, 8, 8, 4, 4});
+    return b.Text("MOD_ID:HDX-500\tURL:http://" + std::to_string(a) + "." + std::to_string(b3) + "." +
+                  std::to_string(c) + "." + std::to_string(d)).SetLengthField();
+}
+
+} // namespace
+
+class ControllerRouting : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Two PC adapters of our own; the system's are never asked and no socket is opened.
+        m_ctrl.m_listAdapters = [] {
+            return std::vector<NetAdapter>{Adapter("pc0", 2, 0x01, "10.77.0.1"), Adapter("pc1", 3, 0x02, "10.78.0.1")};
+        };
+        m_ctrl.EnumerateNICs();
+        m_ctrl.m_activeNIC.Assign(m_ctrl.m_nics[0]);
+        m_ctrl.m_reachabilityProbe = [this](const wxString& localIP, const wxString& host, int& error) {
+            m_probes.push_back(std::string((localIP + " -> " + host).utf8_str()));
+            error = 0;
+            return m_reachable;
+        };
+        m_ctrl.m_topologyPage = &m_pages;
+        m_ctrl.m_devicePage = &m_pages;
+        m_ctrl.m_checkNetPage = &m_pages;
+        m_ctrl.m_goSetupPage = &m_pages;
+        m_ctrl.m_initNetworkPage = &m_pages;
+        m_ctrl.m_installPage = &m_pages;
+    }
+
+    void Receive(const ByteString& datagram, size_t count = 0)
+    {
+        m_ctrl.OnDatagram(nullptr, datagram.data(), count != 0 ? count : datagram.size());
+    }
+
+    HPTController m_ctrl;
+    RecordingPages m_pages;
+    std::vector<std::string> m_probes;
+    bool m_reachable = true;
+};
+
+TEST_F(ControllerRouting, EachReplyReachesItsPageByTaskStatusAndGate)
+{
+    const std::string device = "00:1a:2b:3c:4d:5e";
+    const struct
+    {
+        const char* what;
+        int accept;              // m_acceptNetworkReply
+        const char* selectedModel;
+        ByteString datagram;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"wizard network set", 1, "", NetworkReply(0x06, 0, "ERROR:WizardNetworkSetting"),
+         {"OnNetworkSetDone WizardNetworkSetting"}},
+        {"wizard network failed", 1, "", NetworkReply(0x06, 2, "ERROR:WizardNetworkSetting"), {"OnNetworkSetFailed"}},
+        {"network reply outside the wizard's window", 0, "", NetworkReply(0x06, 0, "ERROR:WizardNetworkSetting"), {}},
+        {"older network set", 1, "", NetworkReply(0x06, 0, "ERROR:NetworkSetting"), {"UploadToolpack " + device}},
+        {"older network failed", 1, "", NetworkReply(0x06, 2, "ERROR:NetworkSetting"), {"ShowConnectionFail"}},
+        {"older network outside the window", 0, "", NetworkReply(0x06, 0, "ERROR:NetworkSetting"), {}},
+        {"tool pack in place", 1, "", NetworkReply(0x06, 0, "ERROR:ToolPackTransfer\tInitHDD:1"), {"ShowFirmwarePage 1"}},
+        {"tool pack, disk ready", 1, "", NetworkReply(0x06, 5, "ERROR:ToolPackTransfer"), {"ShowFirmwarePage 0"}},
+        {"tool pack failed", 1, "", NetworkReply(0x06, 2, "ERROR:ToolPackTransfer"), {"ShowConnectionFail"}},
+        {"unknown task", 1, "", NetworkReply(0x06, 0, "ERROR:SomethingElse"), {}},
+        {"task differing in case", 1, "", NetworkReply(0x06, 0, "ERROR:networksetting"), {}},
+        {"invalid firmware, any task", 0, "", InitSystemReply(8, "Whatever"), {"OnInvalidFirmware"}},
+        {"disk initialised", 0, "", InitSystemReply(7, "InitHDD"), {"OnInitHDDDone"}},
+        {"firmware installed", 0, "", InitSystemReply(7, "InstallFirmware"), {"OnTaskProgress 100"}},
+        {"status 7, other task", 0, "", InitSystemReply(7, "Other"), {}},
+        {"other status", 0, "", InitSystemReply(5, "InitHDD"), {}},
+        {"stage 1", 0, "HDX430", Progress(10, 1),
+         {"SetGauge 10", "SetStatusText Changing the password of admin...", "ResetTicks"}},
+        {"stage 7", 0, "HDX430", Progress(95, 7), {"SetGauge 95", "SetStatusText Adding users...", "ResetTicks"}},
+        {"stage 0", 0, "HDX430", Progress(0, 0), {"SetGauge 0", "SetStatusText ", "ResetTicks"}},
+        {"stage 8, percent past 100", 0, "HDX430", Progress(150, 8), {"SetGauge 100", "SetStatusText ", "ResetTicks"}},
+        {"progress of an HDX310", 0, "HDX310", Progress(80, 6), {"OnTaskProgress 80"}},
+        {"reply to another adapter of ours", 1, "", [] {
+             ByteString b = NetworkReply(0x06, 2, "ERROR:WizardNetworkSetting");
+             std::copy(kOtherAdapterMAC.begin(), kOtherAdapterMAC.end(), b.bytes.begin() + 4);
+             return b;
+         }(), {"OnNetworkSetFailed"}},
+        {"reply to another PC", 1, "", [] {
+             ByteString b = NetworkReply(0x06, 2, "ERROR:WizardNetworkSetting");
+             std::copy(kForeignMAC.begin(), kForeignMAC.end(), b.bytes.begin() + 4);
+             return b;
+         }(), {}},
+        {"bad magic", 1, "", [] {
+             ByteString b = InitSystemReply(8, "x");
+             b.bytes[1] = 0x43;
+             return b;
+         }(), {}},
+        {"length field below a header", 1, "", InitSystemReply(8, "x").SetLengthField(11), {}},
+        {"our own InitSystem request heard back", 1, "", [] {
+             ByteString b = InitSystemReply(8, "x");
+             b.bytes[3] = 0x07;
+             return b;
+         }(), {}},
+        {"a code nobody handles", 1, "", [] {
+             ByteString b = InitSystemReply(8, "x");
+             b.bytes[3] = 0x33;
+             return b;
+         }(), {}},
+    };
+    for (const auto& c : cases)
+    {
+        m_pages.calls.clear();
+        m_ctrl.m_acceptNetworkReply = static_cast<uint8_t>(c.accept);
+        m_ctrl.m_selected->m_modelID = c.selectedModel;
+        Receive(c.datagram);
+        EXPECT_EQ(c.calls, m_pages.calls) << c.what;
+        // Only the pages open and close the window for network replies.
+        EXPECT_EQ(c.accept, m_ctrl.m_acceptNetworkReply) << c.what;
+    }
+    // The older network page's reply is kept under the device's first MAC.
+    EXPECT_NE(nullptr, m_ctrl.m_allDevices.Find(device));
+    EXPECT_NE(nullptr, m_ctrl.m_wiredDevices.Find(device));
+}
+
+TEST_F(ControllerRouting, ADatagramShorterThanItsHeaderSaysIsDropped)
+{
+    m_ctrl.m_acceptNetworkReply = 1;
+    const ByteString reply = NetworkReply(0x06, 2, "ERROR:WizardNetworkSetting\tDDNS:1");
+    const struct { const char* what; size_t arrived; size_t declared; bool routed; } cases[] = {
+        {"whole", reply.size(), reply.size(), true},
+        {"one byte missing", reply.size() - 1, reply.size(), false},
+        {"the text cut behind the task", reply.size() - 7, reply.size(), false},
+        {"only the header arrived", 12, reply.size(), false},
+        {"trailing bytes behind the declared length", reply.size() + 3, reply.size(), true},
+        {"header declares more than a packet can hold", reply.size(), 4313, false},
+    };
+    for (const auto& c : cases)
+    {
+        m_pages.calls.clear();
+        ByteString datagram = reply;
+        datagram.Text("\tx:");
+        datagram.SetLengthField(c.declared);
+        Receive(datagram, c.arrived);
+        EXPECT_EQ(c.routed, m_pages.Has("OnNetworkSetFailed")) << c.what;
+    }
+
+    // A burst of cut Discover replies makes no reachability test at all.
+    ByteString discover = DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e}, 10, 77, 0, 9);
+    for (size_t cut = 12; cut < discover.size(); ++cut)
+        Receive(discover, cut);
+    EXPECT_TRUE(m_probes.empty());
+    EXPECT_EQ(0u, m_ctrl.m_allDevices.size());
+}
+
+TEST_F(ControllerRouting, AuthAndWizConfigRepliesFillTheSelectedRecord)
+{
+    NAS* selected = m_ctrl.m_selected;
+    selected->AddShare("old,rw");
+    const struct { const char* text; int result; int admin; size_t shares; } cases[] = {
+        {"ERRCODE:2\tSHARELIST:\tISADMIN:No", 2, 0, 1},            // no list: the shares stay
+        {"ERRCODE:0\tSHARELIST:public,rw;photo,r;\tISADMIN:Yes", 0, 1, 2},
+    };
+    for (const auto& c : cases)
+    {
+        selected->m_result = AUTH_PENDING;
+        Receive(Header(0x42).Text(c.text).SetLengthField());
+        EXPECT_EQ(c.result, selected->m_result) << c.text;
+        EXPECT_EQ(c.admin, selected->m_isAdmin) << c.text;
+        EXPECT_EQ(c.shares, selected->GetShares().size()) << c.text;
+    }
+
+    selected->m_result = WIZ_RESULT_PENDING;
+    Receive(NetworkReply(0x4A, 0, "ERR_CODE:2"));
+    EXPECT_EQ(WIZ_RESULT_USER_ADD_FAILED, selected->m_result);
+    EXPECT_TRUE(m_pages.calls.empty());
+}
+
+TEST_F(ControllerRouting, DiscoverRepliesAreTestedFromTheAdapterOnTheDevicesSubnet)
+{
+    const std::vector<int> first = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x01}, second = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x02};
+    m_reachable = true;
+    Receive(DiscoverReply(first, 10, 78, 0, 9));   // on the second adapter's subnet
+    m_reachable = false;
+    Receive(DiscoverReply(second, 192, 168, 5, 9)); // on no subnet of ours: the active adapter
+    const std::vector<std::string> probes = {"10.78.0.1 -> 10.78.0.9", "10.77.0.1 -> 192.168.5.9"};
+    EXPECT_EQ(probes, m_probes);
+
+    // Reachable: online everywhere. Not reachable: the map of all devices says so, the listed
+    // entry keeps what the device reported.
+    EXPECT_EQ(NAS_ONLINE, m_ctrl.m_allDevices.Find("00:1a:2b:3c:4d:01")->m_status);
+    EXPECT_EQ(NAS_ONLINE, m_ctrl.m_wiredDevices.Find("00:1a:2b:3c:4d:01")->m_status);
+    EXPECT_EQ(NAS_UNREACHABLE, m_ctrl.m_allDevices.Find("00:1a:2b:3c:4d:02")->m_status);
+    EXPECT_EQ(NAS_UNINITIALIZED, m_ctrl.m_wiredDevices.Find("00:1a:2b:3c:4d:02")->m_status);
+    EXPECT_EQ(2u, m_pages.Count("UpdateDeviceSlots"));
+}
+
+TEST_F(ControllerRouting, TheSavedDevicesReplyRefreshesTheSelectedRecord)
+{
+    wxStringInputStream text("[Selected]\nMAC1=00:1A:2B:3C:4D:5E\n[xFerry]\nShareList=public,rw;photo,rw;tail\n");
+    wxFileConfig config(text);
+    m_ctrl.SetConfig(&config);
+    Receive(DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e}, 10, 77, 0, 9));
+    m_ctrl.SetConfig(nullptr);
+
+    EXPECT_EQ("10.77.0.9", m_ctrl.m_selected->GetIP1());
+    EXPECT_EQ(NAS_ONLINE, m_ctrl.m_selected->m_status);
+    EXPECT_EQ(2u, m_probes.size()); // the reply, then the selected record
+    EXPECT_TRUE(m_pages.Has("RepaintDevicePage"));
+    const wxArrayString shares = m_ctrl.m_selected->GetShares();
+    ASSERT_EQ(2u, shares.size());
+    EXPECT_EQ("photo,rw", shares[1]);
+    EXPECT_EQ("10.77.0.9", config.Read("/xFerry/IP", ""));
+}
+
+TEST_F(ControllerRouting, AConfigurationReplyThatFailedIsNotTested)
+{
+    Receive(NetworkReply(0x04, 2, "MOD_ID:HDX430\tNAS_ID:1@2"));
+    EXPECT_TRUE(m_probes.empty());
+    Receive(NetworkReply(0x04, 5, "MOD_ID:HDX430\tNAS_ID:1@2"));
+    EXPECT_EQ(1u, m_probes.size());
+    EXPECT_EQ(2u, m_pages.Count("UpdateDeviceSlots"));
+}
+
+TEST_F(ControllerRouting, InitSystemWithoutAConnectionSendsNothing)
+{
+    NAS device;
+    device.SetTask("InitHDD");
+    EXPECT_EQ(SEND_NO_CONNECTION, m_ctrl.SendInitSystem(device));
+    EXPECT_TRUE(m_pages.calls.empty());
+}
