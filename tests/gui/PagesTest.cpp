@@ -19,149 +19,31 @@
 #include <string>
 #include <vector>
 
-#include "GuiTest.h"
+#include "AppFixture.h"
 #include "HDKMainDlg.h"
 #include "HDKPopWinLogin.h"
 #include "HDKPopWinLoginAuth.h"
 #include "HDKPopWinWarning.h"
 #include "HDKTopologyDlg.h"
-#include "HPTApp.h"
-#include "HPTController.h"
-#include "HPTGUI.h"
-#include "HPTNotebook.h"
-#include "NAS.h"
-#include "SimLan.h"
+
+using namespace hdktest;
 
 namespace {
-
-// The application with its start-up message boxes recorded instead of shown.
-class QuietApp : public HPTApp {
-protected:
-    void ShowMessage(const wxString&, const wxString&) override {}
-};
-
-// Runs action on the next modal dialog of type Dialog (pop-ups open on top of each other,
-// so the first modal dialog is not always the one wanted).
-template <class Dialog>
-class ModalOfType : public wxTimer {
-public:
-    ModalOfType(std::function<void(Dialog*)> action, int ms) : m_action(std::move(action)), m_left(ms / 20)
-    {
-        Start(20);
-    }
-    void Notify() override
-    {
-        for (wxWindow* top : wxTopLevelWindows) {
-            auto* dialog = dynamic_cast<Dialog*>(top);
-            if (dialog && dialog->IsModal() && dialog->IsShown()) {
-                Stop();
-                auto action = std::move(m_action);
-                wxTheApp->CallAfter([action, dialog] { action(dialog); });
-                wxTheApp->CallAfter([this] { delete this; });
-                return;
-            }
-        }
-        if (--m_left <= 0) {
-            Stop();
-            ADD_FAILURE() << "no modal dialog of the expected kind opened";
-            wxTheApp->CallAfter([this] { delete this; });
-        }
-    }
-
-private:
-    std::function<void(Dialog*)> m_action;
-    int m_left;
-};
-
-template <class Dialog>
-void OnNext(std::function<void(Dialog*)> action, int ms = 8000)
-{
-    new ModalOfType<Dialog>(std::move(action), ms);
-}
-
-// Answers the next warning pop-up with OK and returns its message through *text.
-void AnswerWarning(wxString* text)
-{
-    OnNext<HDKPopWinWarning>([text](HDKPopWinWarning* warning) {
-        *text = warning->GetMessage();
-        warning->EndModal(0);
-    });
-}
 
 wxColour PixelAt(const wxImage& shot, int x, int y)
 {
     return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
 }
 
-class Pages : public testing::Test {
+class Pages : public AppFixture {
 protected:
-    void SetUp() override
-    {
-        const wxString home = wxGetHomeDir();
-        for (const char* name : {"/HDK", "/.config", "/__WX_HARBOR_DEPLOY_KIT__"})
-            if (wxFileName::Exists(home + name))
-                std::system(("rm -rf '" + std::string((home + name).utf8_str()) + "'").c_str());
-        // gui_tests lives in tests/: the installer's record names the install folder.
-        wxFileName::Mkdir(home + "/.config/Kelvo", 0755, wxPATH_MKDIR_FULL);
-        wxFFile(home + "/.config/Kelvo/HDK.ini", "w").Write("LOCATION=" HDK_BUILD_DIR "\n");
-        m_cwd = wxGetCwd();
-    }
-
-    void TearDown() override
-    {
-        if (m_app) {
-            wxAppConsole* harness = wxApp::GetInstance();
-            m_app->OnExit();
-            m_app.reset();
-            wxApp::SetInstance(harness);
-            g_App = dynamic_cast<HPTAppBase*>(harness);
-        }
-        delete wxLog::SetActiveTarget(new wxLogStderr);
-        wxSetWorkingDirectory(m_cwd);
-        m_lan.reset();
-    }
-
-    // Brings the scenario's LAN up (none for an empty name), then starts the program.
     void Start(const std::string& scenario = "", const wxString& config = "")
     {
-        if (!scenario.empty()) {
-            m_lan = std::make_unique<hdktest::SimLan>(scenario);
-            ASSERT_TRUE(m_lan->IsUp()) << m_lan->Error();
+        AppFixture::Start(scenario, config);
+        if (m_frame) {
+            m_topology = m_frame->m_topologyDlg;
+            m_main = m_frame->m_mainDlg;
         }
-        if (!config.empty()) {
-            wxFileName::Mkdir(wxGetHomeDir() + "/HDK", 0755, wxPATH_MKDIR_FULL);
-            wxFFile(wxGetHomeDir() + "/HDK/HDK.conf", "w").Write(config);
-        }
-        wxAppConsole* harness = wxApp::GetInstance();
-        m_app = std::make_unique<QuietApp>();
-        wxApp::SetInstance(harness);
-        m_app->m_startupPauseMs = 0;
-        ASSERT_TRUE(m_app->Startup());
-        hdktest::Pump(100);
-        m_frame = m_app->GetMainFrame();
-        ASSERT_NE(m_frame, nullptr);
-        m_topology = m_frame->m_topologyDlg;
-        m_main = m_frame->m_mainDlg;
-    }
-
-    HPTController& Controller() { return m_app->m_controller; }
-
-    // Waits until the rows hold the given numbers of devices.
-    bool WaitForDevices(size_t wired, size_t wireless, int ms = 20000)
-    {
-        return hdktest::WaitFor([&] {
-            return Controller().m_wiredDevices.size() == wired &&
-                   Controller().m_wirelessDevices.size() == wireless;
-        }, ms);
-    }
-
-    NAS* FindByHost(const wxString& host)
-    {
-        for (NASHashMap* map : {&Controller().m_wiredDevices, &Controller().m_wirelessDevices})
-            for (NAS* record : *map)
-                if (record->GetHostname() == host)
-                    return record;
-        return nullptr;
     }
 
     std::vector<wxString> WiredLabels()
@@ -173,18 +55,8 @@ protected:
         return labels;
     }
 
-    void ShowPage(int id)
-    {
-        m_frame->SelectPage(id);
-        hdktest::Pump(200);
-    }
-
-    std::unique_ptr<hdktest::SimLan> m_lan;
-    std::unique_ptr<QuietApp> m_app;
-    HPTGUI* m_frame = nullptr;
     HDKTopologyDlg* m_topology = nullptr;
     HDKMainDlg* m_main = nullptr;
-    wxString m_cwd;
 };
 
 // A LAN with more wired devices than a row has slots, and one wireless device.

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "GuiTest.h"
+#include "AppFixture.h"
 #include "HDKPopWinWarning.h"
 #include "HPTApp.h"
 #include "HPTGUI.h"
@@ -30,18 +30,6 @@
 #include "ProgramPath.h"
 
 namespace {
-
-// The application object with its message boxes recorded instead of shown.
-class RecordingApp : public HPTApp {
-public:
-    std::vector<std::pair<wxString, wxString>> messages;
-
-protected:
-    void ShowMessage(const wxString& text, const wxString& caption) override
-    {
-        messages.emplace_back(text, caption);
-    }
-};
 
 wxString Home()
 {
@@ -61,24 +49,14 @@ protected:
     void SetUp() override
     {
         // Every test starts from an empty home folder.
-        for (const char* name : {"/HDK", "/.config", "/__WX_HARBOR_DEPLOY_KIT__"})
-            if (wxFileName::Exists(Home() + name))
-                std::system(("rm -rf '" + std::string((Home() + name).utf8_str()) + "'").c_str());
+        hdktest::ClearHome();
         m_cwd = wxGetCwd();
-        // A second application object must not replace the harness's one.
-        wxAppConsole* harness = wxApp::GetInstance();
-        m_app = std::make_unique<RecordingApp>();
-        wxApp::SetInstance(harness);
-        m_app->m_startupPauseMs = 0;
+        m_app = hdktest::MakeApplication();
     }
 
     void TearDown() override
     {
-        wxAppConsole* harness = wxApp::GetInstance();
-        m_app->OnExit();
-        m_app.reset();
-        wxApp::SetInstance(harness);
-        g_App = dynamic_cast<HPTAppBase*>(harness);
+        hdktest::EndApplication(m_app);
         delete wxLog::SetActiveTarget(new wxLogStderr);
         wxSetWorkingDirectory(m_cwd);
     }
@@ -116,7 +94,7 @@ protected:
         return started;
     }
 
-    std::unique_ptr<RecordingApp> m_app;
+    std::unique_ptr<hdktest::TestApplication> m_app;
     std::stringstream m_log;
     wxString m_cwd;
 };

@@ -124,12 +124,7 @@ void ControllerFixture::MakeController()
                                     wxCONFIG_USE_LOCAL_FILE));
     m_ctrl.reset(new HPTController());
     m_ctrl->SetConfig(m_config.get());
-    m_ctrl->m_topologyPage = &m_pages;
-    m_ctrl->m_devicePage = &m_pages;
-    m_ctrl->m_checkNetPage = &m_pages;
-    m_ctrl->m_goSetupPage = &m_pages;
-    m_ctrl->m_initNetworkPage = &m_pages;
-    m_ctrl->m_installPage = &m_pages;
+    m_pages.ConnectTo(*m_ctrl);
     InitNetwork(*m_ctrl);
 }
 

@@ -1,7 +1,18 @@
 // A stand-in for every page the controller reports to.
 #include "RecordingPages.h"
 
+#include "HPTController.h"
 #include "NAS.h"
+
+void RecordingPages::ConnectTo(HPTController& controller)
+{
+    controller.m_topologyPage = this;
+    controller.m_devicePage = this;
+    controller.m_checkNetPage = this;
+    controller.m_goSetupPage = this;
+    controller.m_initNetworkPage = this;
+    controller.m_installPage = this;
+}
 
 void RecordingPages::OnNetworkSetDone(const NAS& reply)
 {

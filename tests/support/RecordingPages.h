@@ -13,6 +13,8 @@
 #include "InstallPageReport.h"
 #include "TopologyPageReport.h"
 
+class HPTController;
+
 // Every report the controller makes, one text line per call, in order.
 class RecordingPages : public TopologyPageReport,
                        public DevicePageReport,
@@ -36,6 +38,9 @@ public:
     void OnInvalidFirmware() override { calls.push_back("OnInvalidFirmware"); }
     void OnInitHDDDone() override { calls.push_back("OnInitHDDDone"); }
     void OnConnectionTimeout() override { calls.push_back("OnConnectionTimeout"); }
+
+    // Points every report of the controller at this recorder.
+    void ConnectTo(HPTController& controller);
 
     size_t Count(const std::string& call) const;
     bool Has(const std::string& call) const { return Count(call) > 0; }

@@ -1,0 +1,122 @@
+// The running program in a window test.
+#include "AppFixture.h"
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+
+#include "TestLoop.h"
+
+namespace hdktest {
+
+void ClearHome()
+{
+    const wxString home = wxGetHomeDir();
+    for (const char* name : {"/HDK", "/.config", "/__WX_HARBOR_DEPLOY_KIT__"})
+        if (wxFileName::Exists(home + name))
+            std::system(("rm -rf '" + std::string((home + name).utf8_str()) + "'").c_str());
+}
+
+std::unique_ptr<TestApplication> MakeApplication()
+{
+    wxAppConsole* harness = wxApp::GetInstance();
+    auto app = std::make_unique<TestApplication>();
+    wxApp::SetInstance(harness);
+    app->m_startupPauseMs = 0;
+    return app;
+}
+
+void EndApplication(std::unique_ptr<TestApplication>& app)
+{
+    if (!app)
+        return;
+    wxAppConsole* harness = wxApp::GetInstance();
+    app->OnExit();
+    app.reset();
+    wxApp::SetInstance(harness);
+    g_App = dynamic_cast<HPTAppBase*>(harness);
+}
+
+void AppFixture::SetUp()
+{
+    ClearHome();
+    // gui_tests lives in tests/: the installer's record names the install folder.
+    const wxString home = wxGetHomeDir();
+    wxFileName::Mkdir(home + "/.config/Kelvo", 0755, wxPATH_MKDIR_FULL);
+    wxFFile(home + "/.config/Kelvo/HDK.ini", "w").Write("LOCATION=" HDK_BUILD_DIR "\n");
+    m_cwd = wxGetCwd();
+}
+
+void AppFixture::TearDown()
+{
+    EndApplication(m_app);
+    m_frame = nullptr;
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxSetWorkingDirectory(m_cwd);
+    m_lan.reset();
+}
+
+void AppFixture::Start(const std::string& scenario, const wxString& config)
+{
+    if (!scenario.empty()) {
+        m_lan = std::make_unique<SimLan>(scenario);
+        ASSERT_TRUE(m_lan->IsUp()) << m_lan->Error();
+    }
+    if (!config.empty()) {
+        wxFileName::Mkdir(wxGetHomeDir() + "/HDK", 0755, wxPATH_MKDIR_FULL);
+        wxFFile(wxGetHomeDir() + "/HDK/HDK.conf", "w").Write(config);
+    }
+    m_app = MakeApplication();
+    ASSERT_TRUE(m_app->Startup());
+    Pump(100);
+    m_frame = m_app->GetMainFrame();
+    ASSERT_NE(m_frame, nullptr);
+}
+
+bool AppFixture::WaitForDevices(size_t wired, size_t wireless, int ms)
+{
+    return WaitFor([&] {
+        return Controller().m_wiredDevices.size() == wired &&
+               Controller().m_wirelessDevices.size() == wireless;
+    }, ms);
+}
+
+NAS* AppFixture::FindByHost(const wxString& host)
+{
+    for (NASHashMap* map : {&Controller().m_wiredDevices, &Controller().m_wirelessDevices})
+        for (NAS* record : *map)
+            if (record->GetHostname() == host)
+                return record;
+    return nullptr;
+}
+
+NAS* AppFixture::SelectDevice(const wxString& host, int ms)
+{
+    NAS* record = nullptr;
+    if (!WaitFor([&] {
+            record = FindByHost(host);
+            return record && record->m_status != NAS_DOWN;
+        }, ms))
+        return nullptr;
+    Controller().SetSelected(record);
+    return record;
+}
+
+void AppFixture::ShowPage(int pageId)
+{
+    m_frame->SelectPage(pageId);
+    Pump(200);
+}
+
+void AnswerWarning(wxString* text)
+{
+    OnNext<HDKPopWinWarning>([text](HDKPopWinWarning* warning) {
+        *text = warning->GetMessage();
+        warning->EndModal(0);
+    });
+}
+
+} // namespace hdktest
