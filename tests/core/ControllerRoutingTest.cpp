@@ -97,12 +97,7 @@ protected:
             error = 0;
             return m_reachable;
         };
-        m_ctrl.m_topologyPage = &m_pages;
-        m_ctrl.m_devicePage = &m_pages;
-        m_ctrl.m_checkNetPage = &m_pages;
-        m_ctrl.m_goSetupPage = &m_pages;
-        m_ctrl.m_initNetworkPage = &m_pages;
-        m_ctrl.m_installPage = &m_pages;
+        m_pages.ConnectTo(m_ctrl);
     }
 
     void Receive(const ByteString& datagram, size_t count = 0)
