@@ -32,6 +32,7 @@
 #include "PageId.h"
 #include "ProgramPath.h"
 #include "UserSettings.h"
+#include "xFerryBucket.h"
 #include "xFerryJobQueueDlg.h"
 
 wxBEGIN_EVENT_TABLE(HPTApp, wxApp)
@@ -144,13 +145,13 @@ bool HPTApp::Startup()
     }
     SetTopWindow(m_mainFrame);
 
-    // SEAM(xFerry drop window): create xFerryBucket with the main frame as
-    // parent and attach its drop target to the job page.
-    if (m_dropWindow && ShowsDropWindowAlone()) {
-        // SEAM(xFerry drop window): show it with the blend effect.
+    m_dropWindow = new xFerryBucket(m_mainFrame, m_config);
+    m_dropWindow->AttachDropTarget(m_mainFrame->m_jobQueueDlg);
+    if (ShowsDropWindowAlone()) {
+        m_dropWindow->ShowWithEffect();
         m_mainFrame->Hide();
     } else {
-        // SEAM(xFerry drop window): hide it.
+        m_dropWindow->Hide();
         m_mainFrame->Show();
     }
 
@@ -317,6 +318,8 @@ int HPTApp::OnExit()
     // position) go first, while the configuration still exists.
     // The pages go with the windows; the frame disconnects them from the controller.
     DeletePendingObjects();
+    delete m_dropWindow;
+    m_dropWindow = nullptr;
     while (!wxTopLevelWindows.empty())
         delete wxTopLevelWindows.GetFirst()->GetData();
     m_mainFrame = nullptr;

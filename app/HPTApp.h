@@ -39,7 +39,7 @@ public:
     void SelectPage(int pageId) override;
 
     HPTGUI* m_mainFrame = nullptr;
-    xFerryBucket* m_dropWindow = nullptr; // SEAM(xFerry drop window)
+    xFerryBucket* m_dropWindow = nullptr;
     wxSingleInstanceChecker* m_checker = nullptr;
     wxLocale m_locale;
 

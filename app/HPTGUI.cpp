@@ -45,6 +45,7 @@
 #include "HPTNotebook.h"
 #include "NAS.h"
 #include "Palette.h"
+#include "xFerryBucket.h"
 #include "Pictures.h"
 #include "xFerryJobQueueDlg.h"
 
@@ -210,8 +211,14 @@ void HPTGUI::OnCaptureLost(wxMouseCaptureLostEvent&)
 
 void HPTGUI::OnIconize(wxIconizeEvent&)
 {
-    // SEAM(xFerry drop window): when the frame is shown, hide the drop window;
-    // otherwise, when "/xFerry/Username" exists, show it.
+    // The drop window is a child of this frame.
+    auto* dropWindow = dynamic_cast<xFerryBucket*>(FindWindow(xFerryBucket::ID_DROP_WINDOW));
+    if (!dropWindow)
+        return;
+    if (IsShown())
+        dropWindow->Hide();
+    else if (g_App->GetConfig() && g_App->GetConfig()->HasEntry("/xFerry/Username"))
+        dropWindow->Show();
 }
 
 void HPTGUI::OnButtonClose(wxCommandEvent&)

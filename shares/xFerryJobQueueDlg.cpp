@@ -6,17 +6,26 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/config.h>
+#include <wx/log.h>
 #include <wx/socket.h>
+#include <wx/stopwatch.h>
 
 #include "HPTAppBase.h"
 #include "PageId.h"
 #include "Painting.h"
 #include "Pictures.h"
 #include "ScrollJobQueue.h"
+#include "StoredPassword.h"
+#include "xFerryMediaInfo.h"
 #include "xFerryTaskFile.h"
 
 namespace {
 const int ID_CLEANUP = 8962;
+// A planning step ends after this many milliseconds, so the window stays responsive.
+const long PLAN_STEP_MS = 30;
+// Files planned between two looks at the clock.
+const size_t PLAN_FILES_PER_LOOK = 32;
 }
 
 wxBEGIN_EVENT_TABLE(xFerryJobQueueDlg, wxPanel)
@@ -69,6 +78,85 @@ std::vector<JobId> xFerryJobQueueDlg::AddJobs(std::vector<std::unique_ptr<xFerry
     std::vector<JobId> ids = m_jobList->AddJobRows(std::move(jobs));
     m_uploader.StartThread();
     m_uploader.WakeWorker();
+    return ids;
+}
+
+xFerryPlanner::Settings xFerryJobQueueDlg::ImporterSettings() const
+{
+    xFerryPlanner::Settings settings;
+    wxConfigBase* config = g_App ? g_App->GetConfig() : nullptr;
+    if (config) {
+        settings.account = config->Read("/xFerry/Username", wxString());
+        settings.password = DecodeStoredPassword(config->Read("/xFerry/Password", wxString()));
+        settings.ip = config->Read("/xFerry/IP", wxString());
+        // The port is saved together with the user name; without it, FTP's own.
+        settings.port = static_cast<int>(config->ReadLong("/xFerry/Port", 21));
+    }
+    if (g_App && g_App->m_controller.m_selected)
+        settings.shares = g_App->m_controller.m_selected->GetShares();
+    return settings;
+}
+
+void xFerryJobQueueDlg::PlanJobs(bool shareMode, const wxString& share, const wxArrayString& paths)
+{
+    // Music tags are read only in automatic mode; the library is loaded on first use.
+    xFerryPlanner::TagReader tags;
+    if (!shareMode) {
+        const wxString library = m_mediaInfoLibrary.empty() ? wxString(xFerryMediaInfo::DEFAULT_LIBRARY)
+                                                            : m_mediaInfoLibrary;
+        tags = [library](const wxString& path, wxString& performer, wxString& album) {
+            xFerryMediaInfo(library).ReadTags(path, performer, album);
+        };
+    }
+    m_planners.push_back(
+        std::make_unique<xFerryPlanner>(shareMode, share, paths, ImporterSettings(), tags, m_clock));
+    if (m_planners.size() == 1)
+        ContinuePlanning();
+}
+
+void xFerryJobQueueDlg::ContinuePlanning()
+{
+    if (m_planners.empty())
+        return;
+    xFerryPlanner& planner = *m_planners.front();
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    wxStopWatch watch;
+    while (planner.Step(PLAN_FILES_PER_LOOK, jobs) && watch.Time() < PLAN_STEP_MS) {
+    }
+    if (planner.LastDate().IsValid())
+        m_today = planner.LastDate();
+    if (planner.Done())
+        m_planners.pop_front();
+    if (!jobs.empty())
+        AddPlannedJobs(std::move(jobs));
+    // The rest after the events that came in meanwhile.
+    if (!m_planners.empty())
+        CallAfter(&xFerryJobQueueDlg::ContinuePlanning);
+}
+
+JobId xFerryJobQueueDlg::AddJob(const wxString& base, bool dated, const wxString& relative, const wxFileName& file)
+{
+    xFerryPlanner planner(true, base, wxArrayString(), ImporterSettings(), {}, m_clock);
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    jobs.push_back(planner.MakeJob(base, dated, relative, file));
+    m_today = planner.LastDate();
+    return AddPlannedJobs(std::move(jobs)).front();
+}
+
+std::vector<JobId> xFerryJobQueueDlg::AddPlannedJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs)
+{
+    for (const auto& job : jobs) {
+        wxLogMessage("------------------------------");
+        wxLogMessage("file.fullpath=(%s)", job->m_localFile.GetFullPath());
+        wxLogMessage("file size=%llu", static_cast<unsigned long long>(job->m_total));
+        wxLogMessage("accound=(%s)", job->m_account);
+        // The password itself never goes to the log.
+        wxLogMessage("password=(%s)", job->m_password.empty() ? "" : "********");
+        wxLogMessage("IP=(%s)", job->m_ip);
+        wxLogMessage("Port=(%d)", job->m_port);
+    }
+    std::vector<JobId> ids = AddJobs(std::move(jobs));
+    m_jobList->LayoutRows();
     return ids;
 }
 

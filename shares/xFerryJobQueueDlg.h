@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include <wx/string.h>
 
 #include "xFerryFTPJob.h"
+#include "xFerryPlanner.h"
 #include "xFerryUploader.h"
 
 class wxBitmapButton;
@@ -40,6 +42,18 @@ public:
     // Adds planned jobs: their rows appear, they are saved and the worker takes them.
     std::vector<JobId> AddJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs);
 
+    // Plans a drop: in share mode everything goes to share, dated, folders with their
+    // structure; otherwise each file goes where its kind says. Large drops are planned
+    // in short steps between which the event loop runs; their jobs appear step by step.
+    void PlanJobs(bool shareMode, const wxString& share, const wxArrayString& paths);
+    // Creates one job for a file: base "/" [date "/"] relative name.
+    JobId AddJob(const wxString& base, bool dated, const wxString& relative, const wxFileName& file);
+    // True while a drop is still being planned.
+    bool IsPlanning() const { return !m_planners.empty(); }
+    // The date source of new jobs and the music-tag library (tests).
+    void SetClock(xFerryPlanner::Clock clock) { m_clock = std::move(clock); }
+    void SetMediaInfoLibrary(const wxString& library) { m_mediaInfoLibrary = library; }
+
     // The task file: read once at start-up; written on every change and at exit.
     void LoadTasks();
     void SaveTasks();
@@ -57,6 +71,9 @@ public:
 
 private:
     void OnJobsChanged();
+    xFerryPlanner::Settings ImporterSettings() const;
+    void ContinuePlanning();
+    std::vector<JobId> AddPlannedJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs);
 
     xFerryUploader m_uploader;
     wxBitmap m_background;
@@ -66,6 +83,9 @@ private:
     ScrollJobQueue* m_jobList = nullptr;
     wxDC* m_paintDC = nullptr;
     std::atomic<bool> m_refreshPending{false};
+    std::deque<std::unique_ptr<xFerryPlanner>> m_planners;   // drops being planned, in order
+    xFerryPlanner::Clock m_clock;
+    wxString m_mediaInfoLibrary;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,8 +1,8 @@
-"""Pictures of the xFerry job page: the file-kind pictures of the rows (each with an
-error variant), the row buttons and the cleanup button."""
+"""Pictures of xFerry: the job page's file-kind pictures of the rows (each with an
+error variant), its row buttons and cleanup button, and the drop window's pictures."""
 from PIL import Image, ImageDraw
 
-from draw import ACCENT, NEUTRAL, RED, WHITE, button_pair, lighter
+from draw import ACCENT, NAVY, NEUTRAL, RED, WHITE, button_pair, font, lighter
 
 KIND = (44, 44)           # file-kind picture of a row
 ROW_BUTTON = (36, 22)     # pause, retry and remove buttons of a row
@@ -116,3 +116,57 @@ def draw(out):
     _row_button(out, "btn_retry.png", (46, 140, 80), _retry)
     _row_button(out, "btn_stop.png", NEUTRAL, _stop)
     button_pair(out, "btn_cleanup.png", CLEANUP, "Cleanup", fill=ACCENT, font_size=12)
+    draw_drop_window(out)
+
+
+# The drop window: its idle picture is see-through where it holds KEY (exact, never
+# blended: the shapes are drawn without anti-aliasing on that colour); its busy picture
+# is transparent there and leaves a dark panel for the speed graph, which the window
+# draws from x 5 to 64 and y 16 to 56, and for the speed text at (40, 10).
+DROP = (72, 64)
+KEY = (255, 0, 66)
+PANEL = (10, 24, 48)
+GRID = (28, 52, 86)
+
+
+def _drop_outline(d, fill):
+    w, h = DROP
+    d.rounded_rectangle((0, 8, w - 1, h - 1), radius=12, fill=fill)
+    # The handle: a ring whose middle is a hole of the window.
+    d.ellipse((20, 0, 51, 22), fill=fill)
+    d.ellipse((26, 5, 45, 17), fill=KEY)
+
+
+def _drop_idle():
+    image = Image.new("RGB", DROP, KEY)
+    d = ImageDraw.Draw(image)
+    _drop_outline(d, ACCENT)
+    d.rectangle((14, 16, 57, 18), fill=lighter(ACCENT, 0.2))
+    # An arrow going down into a tray.
+    d.rectangle((32, 22, 39, 33), fill=WHITE)
+    d.polygon([(25, 33), (46, 33), (35, 43)], fill=WHITE)
+    d.line((20, 40, 20, 46), fill=WHITE, width=3)
+    d.line((20, 46, 51, 46), fill=WHITE, width=3)
+    d.line((51, 40, 51, 46), fill=WHITE, width=3)
+    text = "xFerry"
+    fnt = font(10, bold=True)
+    left, top, right, bottom = d.textbbox((0, 0), text, font=fnt)
+    d.text(((DROP[0] - (right - left)) // 2 - left, 50 - top), text, font=fnt, fill=WHITE)
+    return image
+
+
+def _drop_busy():
+    image = Image.new("RGBA", DROP, (0, 0, 0, 0))
+    d = ImageDraw.Draw(image)
+    _drop_outline(d, NAVY)
+    d.ellipse((26, 5, 45, 17), fill=(0, 0, 0, 0))
+    d.rounded_rectangle((3, 9, 68, 60), radius=9, fill=PANEL)
+    for y in (26, 36, 46):
+        d.line((5, y, 65, y), fill=GRID)
+    d.line((5, 56, 65, 56), fill=NEUTRAL)
+    return image
+
+
+def draw_drop_window(out):
+    out.save(_drop_idle(), "xFerry.png")
+    out.save(_drop_busy(), "xFerry_working.png")

@@ -28,6 +28,7 @@
 #include "HPTNotebook.h"
 #include "NAS.h"
 #include "ProgramPath.h"
+#include "xFerryBucket.h"
 
 namespace {
 
@@ -259,8 +260,9 @@ TEST_F(Startup, DropWindowAloneOnlyForANewerOrNoSavedDevice)
         WriteConfig(c.config);
         ASSERT_TRUE(Start()) << m_log.str();
         EXPECT_EQ(m_app->ShowsDropWindowAlone(), c.alone);
-        // Until the drop window exists the main frame is what the user sees.
-        EXPECT_TRUE(m_app->GetMainFrame()->IsShown());
+        ASSERT_NE(m_app->m_dropWindow, nullptr);
+        EXPECT_EQ(m_app->m_dropWindow->IsShown(), c.alone);
+        EXPECT_EQ(m_app->GetMainFrame()->IsShown(), !c.alone);
     }
 }
 

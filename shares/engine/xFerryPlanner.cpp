@@ -1,0 +1,222 @@
+// Planning a drop: walking dropped folders and choosing each file's destination.
+#include "xFerryPlanner.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "MediaType.h"
+
+namespace {
+
+wxString FromNative(const std::string& bytes)
+{
+    return wxString(bytes.c_str(), *wxConvFileName);
+}
+
+std::string ToNative(const wxString& path)
+{
+    return std::string(path.fn_str());
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> ListFolder(const std::string& path)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(path.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool ContainsShare(const wxArrayString& shares, const wxString& word)
+{
+    for (const wxString& entry : shares)
+        if (entry.Contains(word))
+            return true;
+    return false;
+}
+
+} // namespace
+
+xFerryPlanner::xFerryPlanner(bool shareMode, const wxString& share, const wxArrayString& paths,
+                             const Settings& settings, TagReader tags, Clock clock)
+    : m_shareMode(shareMode), m_share(share), m_paths(paths), m_settings(settings),
+      m_targets(AutoTargets(settings.shares)), m_tags(std::move(tags)), m_clock(std::move(clock))
+{
+}
+
+wxDateTime xFerryPlanner::Today() const
+{
+    return m_clock ? m_clock() : wxDateTime::Now();
+}
+
+bool xFerryPlanner::Step(size_t maxFiles, std::vector<std::unique_ptr<xFerryFTPJob>>& jobs)
+{
+    const size_t goal = jobs.size() + maxFiles;
+    while (jobs.size() < goal && !Done()) {
+        if (m_stack.empty()) {
+            PlanPath(m_paths[m_nextPath++], jobs);
+            continue;
+        }
+        Folder& folder = m_stack.back();
+        if (folder.next == folder.names.size()) {
+            m_stack.pop_back();
+            continue;
+        }
+        const std::string name = folder.names[folder.next++];
+        const std::string path = folder.path + "/" + name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            const wxString relative = folder.relative + FromNative(name) + "/";
+            EnterFolder(path, relative);   // folder is no longer valid from here
+            continue;
+        }
+        // A link is taken for the file it names; links to folders are not followed, so
+        // no walk can run in a circle. Pipes, sockets and devices are no files to send.
+        if (S_ISLNK(st.st_mode) && stat(path.c_str(), &st) != 0)
+            continue;
+        if (!S_ISREG(st.st_mode))
+            continue;
+        jobs.push_back(MakeJob(m_share, true, folder.relative, wxFileName(FromNative(path))));
+    }
+    return !Done();
+}
+
+void xFerryPlanner::EnterFolder(const std::string& path, const wxString& relative)
+{
+    Folder folder;
+    folder.path = path;
+    folder.relative = relative;
+    folder.names = ListFolder(path);
+    m_stack.push_back(std::move(folder));
+}
+
+void xFerryPlanner::PlanPath(const wxString& path, std::vector<std::unique_ptr<xFerryFTPJob>>& jobs)
+{
+    if (!m_shareMode) {
+        PlanAutomatic(path, jobs);
+        return;
+    }
+    std::string native = ToNative(path);
+    if (IsFolder(native)) {
+        while (native.size() > 1 && native.back() == '/')
+            native.pop_back();
+        EnterFolder(native, TopFolder(path));
+        return;
+    }
+    jobs.push_back(MakeJob(m_share, true, wxString(), wxFileName(path)));
+}
+
+void xFerryPlanner::PlanAutomatic(const wxString& path, std::vector<std::unique_ptr<xFerryFTPJob>>& jobs)
+{
+    const wxFileName file(path);
+    switch (GetMediaType(file)) {
+    case MEDIA_TORRENT:
+        jobs.push_back(MakeJob("/admin/download/torrent", false, wxString(), file));
+        break;
+    case MEDIA_PHOTO:
+        jobs.push_back(MakeJob(m_targets.photo, true, wxString(), file));
+        break;
+    case MEDIA_VIDEO:
+        jobs.push_back(MakeJob(m_targets.video, true, wxString(), file));
+        break;
+    case MEDIA_MUSIC: {
+        wxString performer, album;
+        if (m_tags)
+            m_tags(file.GetFullPath(), performer, album);
+        wxString base = m_targets.music;
+        for (const wxString& tag : {performer, album}) {
+            const wxString folders = TagFolders(tag);
+            if (!folders.empty())
+                base += "/" + folders;
+        }
+        jobs.push_back(MakeJob(base, false, wxString(), file));
+        break;
+    }
+    default:
+        jobs.push_back(MakeJob("/public", true, wxString(), file));
+        break;
+    }
+}
+
+std::unique_ptr<xFerryFTPJob> xFerryPlanner::MakeJob(const wxString& base, bool dated, const wxString& relative,
+                                                     const wxFileName& file)
+{
+    m_lastDate = Today();
+    auto job = std::make_unique<xFerryFTPJob>();
+    job->m_localFile = file;
+    job->m_account = m_settings.account;
+    job->m_password = m_settings.password;
+    job->m_ip = m_settings.ip;
+    job->m_port = m_settings.port;
+    job->m_destination = Destination(base, dated, m_lastDate.Format("%Y-%m-%d"), relative, file.GetFullName());
+    struct stat st;
+    job->m_total = stat(file.GetFullPath().fn_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    job->m_transferred = 0;
+    job->m_mediaType = GetMediaType(file);
+    job->m_state = JOB_QUEUED;
+    return job;
+}
+
+wxString xFerryPlanner::Destination(const wxString& base, bool dated, const wxString& date,
+                                    const wxString& relative, const wxString& fullName)
+{
+    wxString destination = base + "/";
+    if (dated)
+        destination += date + "/";
+    return destination + relative + fullName;
+}
+
+xFerryPlanner::Targets xFerryPlanner::AutoTargets(const wxArrayString& shares)
+{
+    Targets targets;
+    targets.music = ContainsShare(shares, "music") ? "/music" : "/public";
+    targets.photo = ContainsShare(shares, "photo") ? "/photo" : "/public";
+    targets.video = ContainsShare(shares, "video") ? "/video" : "/public";
+    return targets;
+}
+
+wxString xFerryPlanner::TagFolders(const wxString& tag)
+{
+    static const wxString unfit = "\\:*?\"<>|";
+    wxString folders;
+    for (const wxString& part : wxSplit(tag, '/', '\0')) {
+        wxString clean;
+        for (wxUniChar ch : part) {
+            if (ch < 0x20 || ch == 0x7f)
+                continue;
+            clean += unfit.Find(ch) == wxNOT_FOUND ? ch : wxUniChar('_');
+        }
+        clean.Trim(true).Trim(false);
+        if (clean.empty() || clean == "." || clean == "..")
+            continue;
+        if (!folders.empty())
+            folders += "/";
+        folders += clean;
+    }
+    return folders;
+}
+
+wxString xFerryPlanner::TopFolder(const wxString& droppedDir)
+{
+    wxString path = droppedDir;
+    while (path.length() > 1 && path.Last() == '/')
+        path.RemoveLast();
+    const wxString name = path.AfterLast('/');
+    return name.empty() ? wxString() : name + "/";
+}

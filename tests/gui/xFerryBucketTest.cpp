@@ -1,0 +1,220 @@
+// The xFerry drop window in the running program: drops that land on an FTP server,
+// the speed graph while the worker uploads, the shape, Esc and double click, and the
+// position kept across a restart.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/dnd.h>
+#include <wx/fileconf.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include <sstream>
+
+#include "FtpTestServer.h"
+#include "GuiTest.h"
+#include "HPTApp.h"
+#include "HPTGUI.h"
+#include "HPTNotebook.h"
+#include "NAS.h"
+#include "ScrollJobQueue.h"
+#include "ShareQueryDlg.h"
+#include "xFerryBucket.h"
+#include "xFerryJobQueueDlg.h"
+
+using namespace hdktest;
+
+namespace {
+
+class DropWindow : public FtpTestBed
+{
+protected:
+    DropWindow() : FtpTestBed("dropwindow") {}
+
+    void SetUp() override
+    {
+        FtpTestBed::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_cwd = wxGetCwd();
+        const wxString home = wxGetHomeDir();
+        std::system(("rm -rf '" + std::string(home.utf8_str()) + "/HDK' '" + std::string(home.utf8_str()) +
+                     "/__WX_HARBOR_DEPLOY_KIT__'").c_str());
+        wxFileName::Mkdir(home + "/.config/Kelvo", 0755, wxPATH_MKDIR_FULL);
+        wxFFile(home + "/.config/Kelvo/HDK.ini", "w").Write("LOCATION=" HDK_BUILD_DIR "\n");
+        ASSERT_TRUE(m_server->Start());
+        wxFileName::Mkdir(home + "/HDK", 0755, wxPATH_MKDIR_FULL);
+        // An importer login for the test server: the drop window opens alone.
+        wxFFile(home + "/HDK/HDK.conf", "w")
+            .Write(wxString::Format("[xFerry]\nUsername=hdk\nPassword=c2VjcmV0\nIP=127.0.0.1\nPort=%d\n",
+                                    m_server->Port()));
+    }
+
+    void TearDown() override
+    {
+        Stop();
+        wxSetWorkingDirectory(m_cwd);
+        FtpTestBed::TearDown();
+    }
+
+    void StartApp()
+    {
+        wxAppConsole* harness = wxApp::GetInstance();
+        m_app = std::make_unique<HPTApp>();
+        wxApp::SetInstance(harness);
+        m_app->m_startupPauseMs = 0;
+        std::streambuf* saved = std::cerr.rdbuf(m_log.rdbuf());
+        const bool started = m_app->Startup();
+        Pump(300);
+        std::cerr.rdbuf(saved);
+        ASSERT_TRUE(started);
+        ASSERT_NE(m_app->m_dropWindow, nullptr);
+    }
+
+    // The program's end: windows go first, then the configuration is written.
+    void Stop()
+    {
+        if (!m_app)
+            return;
+        wxAppConsole* harness = wxApp::GetInstance();
+        m_app->OnExit();
+        m_app.reset();
+        wxApp::SetInstance(harness);
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+    }
+
+    xFerryBucket* Bucket() { return m_app->m_dropWindow; }
+    xFerryJobQueueDlg* Page() { return m_app->GetMainFrame()->m_jobQueueDlg; }
+    bool Drop(const std::vector<std::string>& paths)
+    {
+        wxArrayString list;
+        for (const std::string& path : paths)
+            list.Add(wxString::FromUTF8(path));
+        auto* target = static_cast<wxFileDropTarget*>(Bucket()->GetDropTarget());
+        return target->OnDropFiles(10, 10, list);
+    }
+    bool AllDone(size_t count)
+    {
+        size_t done = 0;
+        Page()->GetUploader().GetList().VisitJobs([&](const xFerryFTPList::JobPtr& job) {
+            done += job->m_state == JOB_DONE;
+        });
+        return done == count && Page()->GetUploader().GetList().Count() == count;
+    }
+    static std::string Today() { return std::string(wxDateTime::Now().Format("%Y-%m-%d").utf8_str()); }
+
+    std::unique_ptr<HPTApp> m_app;
+    std::stringstream m_log;
+    wxString m_cwd;
+};
+
+} // namespace
+
+TEST_F(DropWindow, DroppedFilesAndFoldersLandOnTheDeviceWithTheGraphDrawn)
+{
+    StartApp();
+    EXPECT_TRUE(Bucket()->IsShown());
+    EXPECT_FALSE(m_app->GetMainFrame()->IsShown());
+    EXPECT_EQ(Bucket()->GetPosition(), wxPoint(500, 0));
+    EXPECT_EQ(Bucket()->GetShape(), xFerryBucket::SHAPE_IDLE);
+    Screenshot(Bucket(), "xferry_drop_idle");
+
+    std::system(("mkdir -p '" + m_root + "/public'").c_str());
+    const std::string photo = PatternBytes(8 * 1000 * 1000, 1), text = PatternBytes(1000, 2),
+                      top = PatternBytes(5000, 3), deep = PatternBytes(70000, 4);
+    WriteFile(m_local + "/shot.jpg", photo);
+    WriteFile(m_local + "/notes", text);
+    std::system(("mkdir -p '" + m_local + "/Trip/Day1/evening'").c_str());
+    WriteFile(m_local + "/Trip/top.txt", top);
+    WriteFile(m_local + "/Trip/Day1/evening/late.png", deep);
+
+    // Files alone go by kind: without a photo share, into the dated public folder. A slow
+    // server keeps the worker busy long enough to see the graph.
+    m_server->SetOptions({"--throttle", "1500000"});
+    ASSERT_TRUE(m_server->Start(m_server->Port()));
+    // The test keeps the seconds itself.
+    Bucket()->GetTimer().Stop();
+    ASSERT_TRUE(Drop({m_local + "/shot.jpg", m_local + "/notes"}));
+    ASSERT_TRUE(WaitFor([&] { return !Page()->IsIdle(); }, 10000));
+    // The server takes its bytes in bursts: a second may pass without one.
+    const xFerrySpeedGraph& speed = Bucket()->GetSpeedGraph();
+    for (int second = 0; second < 6 && (second < 2 || speed.History(0) == 0); ++second) {
+        Pump(1000);
+        Tick(Bucket()->GetTimer());
+    }
+    Pump(100);
+    EXPECT_EQ(Bucket()->GetShape(), xFerryBucket::SHAPE_BUSY);
+    EXPECT_GT(speed.History(0), 0u);
+    int highest = 0;
+    for (int k = 0; k < xFerrySpeedGraph::SECONDS; ++k)
+        highest = std::max(highest, speed.GraphValue(k));
+    EXPECT_EQ(highest, xFerrySpeedGraph::HEIGHT);
+    Screenshot(Bucket(), "xferry_drop_busy");
+    ASSERT_TRUE(WaitFor([&] { return AllDone(2); }, 30000));
+    EXPECT_TRUE(ReadFile(m_root + "/public/" + Today() + "/shot.jpg") == photo);
+    EXPECT_TRUE(ReadFile(m_root + "/public/" + Today() + "/notes") == text);
+
+    // A folder with a file beside it: the share chooser asks; Cancel refuses the whole
+    // drop, OK sends everything to the chosen share, the folder with its structure, all
+    // in the dated folder.
+    m_server->SetOptions({});
+    ASSERT_TRUE(m_server->Start(m_server->Port()));
+    m_app->m_controller.m_selected->AddShare("media,r");
+    m_app->m_controller.m_selected->AddShare("pub,rw");
+    OnNextModal([](wxDialog* chooser) { Click(chooser->FindWindow(ID_SHARE_CANCEL)); });
+    EXPECT_FALSE(Drop({m_local + "/notes", m_local + "/Trip/"}));
+    Pump(200);
+    EXPECT_EQ(Page()->GetUploader().GetList().Count(), 2u);
+    OnNextModal([](wxDialog* chooser) { Click(chooser->FindWindow(ID_SHARE_OK)); });
+    EXPECT_TRUE(Drop({m_local + "/notes", m_local + "/Trip/"}));
+    EXPECT_EQ(Bucket()->GetImportShare(), "pub");
+    ASSERT_TRUE(WaitFor([&] { return AllDone(5); }, 30000));
+    const std::string dated = m_root + "/pub/" + Today();
+    EXPECT_TRUE(ReadFile(dated + "/notes") == text);
+    EXPECT_TRUE(ReadFile(dated + "/Trip/top.txt") == top);
+    EXPECT_TRUE(ReadFile(dated + "/Trip/Day1/evening/late.png") == deep);
+
+    // The job page shows them done.
+    Pump(300);
+    Page()->GetUploader().GetList().VisitJobs([&](const xFerryFTPList::JobPtr& job) {
+        if (wxStaticText* percent = Page()->GetJobListView()->GetPercentText(job->m_id)) {
+            EXPECT_EQ(percent->GetLabel(), "100%");
+        }
+    });
+
+    // Idle again at the next tick; the idle picture and shape come back.
+    ASSERT_TRUE(WaitFor([&] { return Page()->IsIdle(); }, 5000));
+    Tick(Bucket()->GetTimer());
+    Pump(300);
+    EXPECT_EQ(Bucket()->GetShape(), xFerryBucket::SHAPE_IDLE);
+
+    // No password in the log of all that planning.
+    EXPECT_EQ(m_log.str().find("secret"), std::string::npos);
+}
+
+TEST_F(DropWindow, EscHidesDoubleClickOpensTheJobPageAndThePositionIsKept)
+{
+    StartApp();
+    PressKey(Bucket(), WXK_ESCAPE);
+    EXPECT_FALSE(Bucket()->IsShown());
+    Bucket()->Show();
+
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.SetEventObject(Bucket());
+    Bucket()->GetEventHandler()->ProcessEvent(click);
+    Pump(200);
+    EXPECT_TRUE(m_app->GetMainFrame()->IsShown());
+    EXPECT_EQ(m_app->GetMainFrame()->m_notebook->GetCurrentPageId(), PAGE_JOB_LIST);
+
+    Bucket()->Move(123, 45);
+    Pump(200);
+    Stop();
+
+    StartApp();
+    Pump(300);
+    EXPECT_EQ(Bucket()->GetPosition(), wxPoint(123, 45));
+    EXPECT_EQ(Bucket()->GetShape(), xFerryBucket::SHAPE_IDLE);
+}
