@@ -7,6 +7,7 @@
 #include <wx/log.h>
 #include <wx/stattext.h>
 
+#include "FileNameBytes.h"
 #include "JobQueueButton.h"
 #include "Pictures.h"
 #include "xFerryJobQueueDlg.h"
@@ -103,11 +104,19 @@ wxString ScrollJobQueue::RowText(const xFerryFTPJob& job)
             return _("The file cannot be read. It may have been moved or deleted.");
         case FAULT_BAD_NAME:
             return _("The file or folder name holds a line break and cannot be sent.");
+        case FAULT_NO_ANSWER:
+            return _("The device stopped answering. Retry to continue the upload.");
+        case FAULT_BAD_REPLY:
+            return _("The device's FTP server sent a reply that cannot be understood.");
+        case FAULT_BAD_PORT:
+            return _("The device's FTP port is not valid. Discover and login xFerry again.");
+        case FAULT_CHANGED:
+            return _("The file changed while it was sent. Retry to send it again.");
         default:
             return "Failed to login or connect. You may need to discover and login xFerry again.";
         }
     }
-    wxString name = job.m_localFile.GetFullName();
+    wxString name = NameForDisplay(job.m_localFile.GetFullName());
     if (name.length() > 50)
         name = name.Left(50) + " ...";
     return name;

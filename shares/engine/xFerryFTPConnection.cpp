@@ -14,6 +14,8 @@
 
 #include <wx/log.h>
 
+#include "FileNameBytes.h"
+
 xFerryFTPConnection::~xFerryFTPConnection()
 {
     if (m_data >= 0)
@@ -29,14 +31,29 @@ void xFerryFTPConnection::CloseControl()
     m_input.clear();
 }
 
-bool xFerryFTPConnection::WaitFor(int fd, short events)
+void xFerryFTPConnection::Fail(Failure failure)
 {
-    pollfd p = {fd, events, 0};
+    if (m_failure == FAIL_NONE)
+        m_failure = m_cancelled ? FAIL_CANCELLED : failure;
+    CloseControl();
+}
+
+// Waits until the socket is ready; false when the deadline passed or a cancel came.
+bool xFerryFTPConnection::WaitFor(int fd, short events, Deadline deadline)
+{
+    pollfd p[2] = {{fd, events, 0}, {m_cancelFd, POLLIN, 0}};
+    const nfds_t count = m_cancelFd >= 0 ? 2 : 1;
     for (;;) {
-        const int ready = ::poll(&p, 1, m_timeout * 1000);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        const int ready = ::poll(p, count, static_cast<int>(std::max<long long>(0, left.count())));
         if (ready < 0 && errno == EINTR)
             continue;
-        return ready > 0;
+        if (count == 2 && p[1].revents) {
+            m_cancelled = true;
+            return false;
+        }
+        return ready > 0 && p[0].revents;
     }
 }
 
@@ -54,7 +71,7 @@ int xFerryFTPConnection::ConnectTo(const std::string& ip, int port)
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
         int error = 0;
         socklen_t length = sizeof(error);
-        if (errno != EINPROGRESS || !WaitFor(fd, POLLOUT) ||
+        if (errno != EINPROGRESS || !WaitFor(fd, POLLOUT, After()) ||
             ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
             ::close(fd);
             return -1;
@@ -67,11 +84,16 @@ bool xFerryFTPConnection::Connect(const wxString& ip, int port, const wxString& 
                                   const wxString& password)
 {
     CloseControl();
+    m_failure = FAIL_NONE;
     m_control = ConnectTo(ip.ToStdString(), port);
-    if (m_control < 0)
+    if (m_control < 0) {
+        Fail(FAIL_CLOSED);
         return false;
-    if (ReadReply() != '2')
+    }
+    if (ReadReply() != '2') {
+        Fail(FAIL_CLOSED);
         return false;
+    }
     // The password is sent by hand: no log line may ever hold it.
     const wxCharBuffer name = user.mb_str();
     char reply = SendLine(std::string("USER ") + (name.data() ? name.data() : "")) ? ReadReply() : 0;
@@ -80,7 +102,7 @@ bool xFerryFTPConnection::Connect(const wxString& ip, int port, const wxString& 
         reply = SendLine(std::string("PASS ") + (secret.data() ? secret.data() : "")) ? ReadReply() : 0;
     }
     if (reply != '2') {
-        CloseControl();
+        Fail(FAIL_CLOSED);
         return false;
     }
     return true;
@@ -103,34 +125,46 @@ bool xFerryFTPConnection::SendLine(const std::string& line)
     if (m_control < 0)
         return false;
     const std::string bytes = line + "\r\n";
+    const Deadline deadline = After();
     size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = ::send(m_control, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n > 0) {
             sent += static_cast<size_t>(n);
         } else if (n < 0 && errno == EINTR) {
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(m_control, POLLOUT)) {
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!WaitFor(m_control, POLLOUT, deadline)) {
+                Fail(FAIL_TIMEOUT);
+                return false;
+            }
         } else {
-            CloseControl();
+            Fail(FAIL_CLOSED);
             return false;
         }
     }
     return true;
 }
 
-bool xFerryFTPConnection::ReadLine(std::string& line)
+bool xFerryFTPConnection::ReadLine(std::string& line, Deadline deadline)
 {
     for (;;) {
         const size_t end = m_input.find('\n');
-        if (end != std::string::npos) {
+        if (end != std::string::npos && end <= MAX_LINE) {
             line = m_input.substr(0, end);
             m_input.erase(0, end + 1);
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             return true;
         }
-        if (m_control < 0 || !WaitFor(m_control, POLLIN)) {
-            CloseControl();
+        // Bytes without an end of line are kept only up to a line's bound.
+        if (m_input.size() > MAX_LINE) {
+            Fail(FAIL_BAD_REPLY);
+            return false;
+        }
+        if (m_control < 0)
+            return false;
+        if (!WaitFor(m_control, POLLIN, deadline)) {
+            Fail(FAIL_TIMEOUT);
             return false;
         }
         char buffer[4096];
@@ -139,7 +173,7 @@ bool xFerryFTPConnection::ReadLine(std::string& line)
             m_input.append(buffer, static_cast<size_t>(n));
         } else if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
         } else {
-            CloseControl();
+            Fail(FAIL_CLOSED);
             return false;
         }
     }
@@ -152,22 +186,30 @@ static bool IsReplyCode(const std::string& line)
 }
 
 // A reply is one line "ddd text", or lines from "ddd-text" to the line "ddd text".
+// Lines before the first code are skipped; a reply has MAX_REPLY_LINES lines at most
+// and must be complete within the time-out, however slowly its bytes come.
 char xFerryFTPConnection::ReadReply()
 {
+    m_lastResult.clear();
+    const Deadline deadline = After();
     std::string line;
-    do {
-        if (!ReadLine(line)) {
-            m_lastResult.clear();
-            return 0;
+    int lines = 0;
+    auto next = [&]() {
+        if (++lines > MAX_REPLY_LINES) {
+            Fail(FAIL_BAD_REPLY);
+            return false;
         }
+        return ReadLine(line, deadline);
+    };
+    do {
+        if (!next())
+            return 0;
     } while (!IsReplyCode(line));
     if (line.size() > 3 && line[3] == '-') {
         const std::string last = line.substr(0, 3) + " ";
         do {
-            if (!ReadLine(line)) {
-                m_lastResult.clear();
+            if (!next())
                 return 0;
-            }
         } while (line.compare(0, 4, last) != 0 && line != last.substr(0, 3));
     }
     m_lastResult = wxString::FromUTF8(line.c_str());
@@ -178,9 +220,9 @@ char xFerryFTPConnection::ReadReply()
 
 char xFerryFTPConnection::SendCommand(const wxString& command)
 {
-    // The worker thread's own locale makes this UTF-8.
-    const wxCharBuffer bytes = command.mb_str();
-    const char reply = bytes.data() && SendLine(bytes.data()) ? ReadReply() : 0;
+    // Names go out as the bytes they came from (UTF-8, or whatever bytes a local
+    // name holds), whatever the locale is.
+    const char reply = SendLine(NameToBytes(command)) ? ReadReply() : 0;
     if (reply != '2' && reply != '3')
         wxLogDebug("FTP command '%s' failed.", command);
     return reply;
@@ -223,14 +265,16 @@ bool xFerryFTPConnection::OpenUpload(const wxString& name)
 size_t xFerryFTPConnection::WriteData(const char* data, size_t size)
 {
     size_t written = 0;
+    Deadline deadline = After();
     while (written < size && m_data >= 0 && !m_dataLost) {
         const ssize_t n = ::send(m_data, data + written, size - written, MSG_NOSIGNAL);
         if (n > 0) {
             written += static_cast<size_t>(n);
+            deadline = After();   // the time-out counts from the last progress
         } else if (n < 0 && errno == EINTR) {
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!WaitFor(m_data, POLLOUT))
-                break;   // timed out: the caller decides whether to try again
+            if (!WaitFor(m_data, POLLOUT, deadline))
+                break;   // nothing taken for the whole time-out, or cancelled
         } else {
             m_dataLost = true;
         }
@@ -238,7 +282,7 @@ size_t xFerryFTPConnection::WriteData(const char* data, size_t size)
     return written;
 }
 
-char xFerryFTPConnection::FinishUpload(bool reset)
+char xFerryFTPConnection::FinishUpload(bool reset, bool readReply)
 {
     if (m_data >= 0) {
         if (reset) {
@@ -248,5 +292,5 @@ char xFerryFTPConnection::FinishUpload(bool reset)
         ::close(m_data);
         m_data = -1;
     }
-    return ReadReply();
+    return readReply ? ReadReply() : 0;
 }

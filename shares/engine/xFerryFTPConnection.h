@@ -7,6 +7,7 @@
 // the worker uses it (asserts, crashes and hangs under load).
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -15,7 +16,26 @@
 class xFerryFTPConnection
 {
 public:
-    explicit xFerryFTPConnection(int timeoutSeconds) : m_timeout(timeoutSeconds) {}
+    // Bounds on what a server may send: a reply line, the lines of one reply (lines
+    // without a code before it count too), and a reply as a whole must arrive within
+    // the time-out. A server past a bound ends the connection.
+    static constexpr size_t MAX_LINE = 8192;
+    static constexpr int MAX_REPLY_LINES = 200;
+
+    // Why the connection ended (or the last command failed).
+    enum Failure
+    {
+        FAIL_NONE = 0,
+        FAIL_CLOSED,      // refused, reset or closed by the server
+        FAIL_TIMEOUT,     // the server stopped answering or stopped taking data
+        FAIL_BAD_REPLY,   // a line too long, too many lines, or no reply code
+        FAIL_CANCELLED,   // the cancel descriptor became readable (a stop was asked for)
+    };
+
+    // cancelFd, when not -1, is watched by every wait: once it is readable, each wait
+    // ends at once and the connection closes (a stop from another thread).
+    explicit xFerryFTPConnection(int timeoutSeconds, int cancelFd = -1)
+        : m_timeout(timeoutSeconds), m_cancelFd(cancelFd) {}
     // Closes both connections without a QUIT.
     ~xFerryFTPConnection();
     xFerryFTPConnection(const xFerryFTPConnection&) = delete;
@@ -33,6 +53,8 @@ public:
     char SendCommand(const wxString& command);
     // The last line of the last reply.
     const wxString& GetLastResult() const { return m_lastResult; }
+    // Why the control connection ended; FAIL_NONE while it is open.
+    Failure GetFailure() const { return m_failure; }
     bool ChDir(const wxString& folder) { return SendCommand("CWD " + folder) == '2'; }
     bool MkDir(const wxString& folder) { return SendCommand("MKD " + folder) == '2'; }
     bool SetBinary() { return SendCommand("TYPE I") == '2'; }
@@ -41,23 +63,33 @@ public:
     bool OpenUpload(const wxString& name);
     // The data connection's socket, -1 when none is open.
     int DataSocket() const { return m_data; }
-    // Writes what it can before the time-out; a short count after a time-out, or
-    // after the connection was lost (then DataLost() is true).
+    // Writes what it can; a short count when the server took nothing for the whole
+    // time-out, on a cancel, or after the connection was lost (then DataLost() is true).
     size_t WriteData(const char* data, size_t size);
     bool DataLost() const { return m_dataLost; }
-    // Ends the upload and reads the server's answer to it; reset drops what is still
-    // buffered on the way instead of waiting until the server read it.
-    char FinishUpload(bool reset);
+    // True once a wait ended because of the cancel descriptor.
+    bool Cancelled() const { return m_cancelled; }
+    // Ends the upload and reads the server's answer to it (unless readReply is false);
+    // reset drops what is still buffered on the way instead of waiting until the
+    // server read it.
+    char FinishUpload(bool reset, bool readReply = true);
 
 private:
+    using Deadline = std::chrono::steady_clock::time_point;
+
+    Deadline After() const { return std::chrono::steady_clock::now() + std::chrono::seconds(m_timeout); }
     bool SendLine(const std::string& line);
     char ReadReply();
-    bool ReadLine(std::string& line);
-    bool WaitFor(int fd, short events);
+    bool ReadLine(std::string& line, Deadline deadline);
+    bool WaitFor(int fd, short events, Deadline deadline);
     int ConnectTo(const std::string& ip, int port);
+    void Fail(Failure failure);
     void CloseControl();
 
     int m_timeout;
+    int m_cancelFd;
+    Failure m_failure = FAIL_NONE;
+    bool m_cancelled = false;
     int m_control = -1;
     int m_data = -1;
     bool m_dataLost = false;

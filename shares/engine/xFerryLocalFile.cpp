@@ -7,11 +7,16 @@
 
 #include <cerrno>
 
-#include "WireText.h"
+#include "FileNameBytes.h"
 
 static std::int64_t ModTimeOf(const struct stat& st)
 {
     return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+static std::int64_t ChangeTimeOf(const struct stat& st)
+{
+    return static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
 }
 
 xFerryLocalFile::~xFerryLocalFile()
@@ -22,10 +27,12 @@ xFerryLocalFile::~xFerryLocalFile()
 bool xFerryLocalFile::Open(const wxFileName& file)
 {
     Close();
-    const std::string path = ToWire(file.GetFullPath());
+    const std::string path = NameToBytes(file.GetFullPath());
     if (path.empty())
         return false;
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    m_path = path;
+    // Not blocking: a FIFO put in the file's place must not hold the worker.
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (m_fd < 0)
         return false;
     struct stat st;
@@ -35,6 +42,9 @@ bool xFerryLocalFile::Open(const wxFileName& file)
     }
     m_size = static_cast<std::uint64_t>(st.st_size);
     m_modTime = ModTimeOf(st);
+    m_changeTime = ChangeTimeOf(st);
+    m_device = st.st_dev;
+    m_inode = st.st_ino;
     // A file we may open but not read (a folder opened as file on some systems, a
     // broken mount) must fail now, before anything is sent.
     char probe;
@@ -43,6 +53,20 @@ bool xFerryLocalFile::Open(const wxFileName& file)
         return false;
     }
     return true;
+}
+
+bool xFerryLocalFile::SameContent() const
+{
+    struct stat st;
+    return m_fd >= 0 && ::fstat(m_fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == m_size &&
+           ModTimeOf(st) == m_modTime && ChangeTimeOf(st) == m_changeTime;
+}
+
+bool xFerryLocalFile::Unchanged() const
+{
+    struct stat st;
+    return SameContent() && ::stat(m_path.c_str(), &st) == 0 && st.st_dev == m_device &&
+           st.st_ino == m_inode;
 }
 
 void xFerryLocalFile::Close()
@@ -66,7 +90,7 @@ long xFerryLocalFile::ReadAt(std::uint64_t pos, char* buffer, std::size_t count)
 
 bool xFerryLocalFile::Stat(const wxFileName& file, std::uint64_t& size, std::int64_t& modTime)
 {
-    const std::string path = ToWire(file.GetFullPath());
+    const std::string path = NameToBytes(file.GetFullPath());
     struct stat st;
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;

@@ -1,8 +1,10 @@
-// The local side of an upload: a file opened by its UTF-8 path, whatever the C locale is.
+// The local side of an upload: a file opened by the bytes of its name, whatever the C
+// locale is, and watched for changes while it is sent.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include <wx/filename.h>
 
@@ -20,6 +22,12 @@ public:
     std::uint64_t Size() const { return m_size; }
     std::int64_t ModTime() const { return m_modTime; }
 
+    // True while the file is as it was when opened: the same size, modification and
+    // change times, and the path still names this very file (not a replacement).
+    bool Unchanged() const;
+    // The cheap part of that check, on the open file only (size and times).
+    bool SameContent() const;
+
     // Reads up to count bytes at pos; returns the number read, 0 at the end, -1 on error.
     long ReadAt(std::uint64_t pos, char* buffer, std::size_t count);
 
@@ -28,6 +36,9 @@ public:
 
 private:
     int m_fd = -1;
+    std::string m_path;
     std::uint64_t m_size = 0;
     std::int64_t m_modTime = 0;
+    std::int64_t m_changeTime = 0;
+    std::uint64_t m_device = 0, m_inode = 0;
 };

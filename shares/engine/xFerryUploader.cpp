@@ -2,7 +2,9 @@
 // confirmation that makes a job done.
 #include "xFerryUploader.h"
 
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include <wx/log.h>
 
+#include "FileNameBytes.h"
 #include "xFerryFTPConnection.h"
 #include "xFerryFTPThread.h"
 #include "xFerryLocalFile.h"
@@ -53,7 +56,8 @@ static void SplitDestination(const wxString& destination, wxString& folder, wxSt
         folder = "/";
 }
 
-xFerryUploader::xFerryUploader(xFerryFTPList& list) : m_list(list), m_buffer(BLOCK_SIZE)
+xFerryUploader::xFerryUploader(xFerryFTPList& list)
+    : m_list(list), m_buffer(BLOCK_SIZE), m_cancelFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
 }
 
@@ -62,6 +66,8 @@ xFerryUploader::~xFerryUploader()
     StopThread();
     // No QUIT on the way out: a device that stopped answering must not hold up the exit.
     DeleteConnection();
+    if (m_cancelFd >= 0)
+        ::close(m_cancelFd);
 }
 
 JobId xFerryUploader::GetNextJob()
@@ -100,8 +106,9 @@ int xFerryUploader::Connect(const Work& work)
     }
     DeleteConnection();
 
-    m_ftp = new xFerryFTPConnection(m_timeout);
+    m_ftp = new xFerryFTPConnection(m_timeout, m_cancelFd);
     if (!m_ftp->Connect(work.ip, work.port, work.account, work.password)) {
+        m_connectFailure = m_ftp->GetFailure();
         DeleteConnection();
         return -1;
     }
@@ -178,9 +185,23 @@ void xFerryUploader::KeepOrCloseConnection(const Work& work, bool error)
         CloseConnection();
 }
 
+// What a job's row says when the connection itself failed, rather than a command.
+static JobFault FaultOf(xFerryFTPConnection::Failure failure, JobFault otherwise)
+{
+    switch (failure) {
+    case xFerryFTPConnection::FAIL_TIMEOUT: return FAULT_NO_ANSWER;
+    case xFerryFTPConnection::FAIL_BAD_REPLY: return FAULT_BAD_REPLY;
+    case xFerryFTPConnection::FAIL_CLOSED:
+    case xFerryFTPConnection::FAIL_CANCELLED: return FAULT_CONNECT;
+    default: return otherwise;
+    }
+}
+
 int xFerryUploader::Fail(const xFerryFTPList::JobPtr& job, JobFault fault, bool dropConnection,
                          const Work& work)
 {
+    if (m_ftp)
+        fault = FaultOf(m_ftp->GetFailure(), fault);
     if (dropConnection)
         CloseConnection();
     else if (m_ftp)
@@ -237,9 +258,11 @@ int xFerryUploader::UploadJob(JobId id)
     // Nothing is sent for a job whose names would break or empty an FTP command.
     wxString folder, name;
     SplitDestination(work.destination, folder, name);
-    if (name.empty() || !Sendable(work.destination) || !Sendable(work.account) ||
+    if (name.empty() || HasCommandBreak(work.destination) || !Sendable(work.account) ||
         !Sendable(work.password))
         return Fail(job, FAULT_BAD_NAME, false, work);
+    if (work.port < 1 || work.port > 65535)
+        return Fail(job, FAULT_BAD_PORT, false, work);
 
     // The local file is opened and checked before the server is touched.
     xFerryLocalFile file;
@@ -253,9 +276,12 @@ int xFerryUploader::UploadJob(JobId id)
     bool open = false;
     std::uint64_t offset = 0;
     for (int attempt = 0; !open; ++attempt) {
-        const int connected = Connect(work);
+        const int connected = m_stop ? -1 : Connect(work);
         if (connected < 0)
-            return Fail(job, FAULT_CONNECT, true, work);
+            return Fail(job, m_stop ? FAULT_CONNECT
+                                    : FaultOf(static_cast<xFerryFTPConnection::Failure>(m_connectFailure),
+                                              FAULT_CONNECT),
+                        true, work);
         const bool kept = connected == 1 && attempt == 0;
         // A kept connection starts each job at the top: a destination without a leading
         // "/" is taken from the login folder on a fresh connection and from "/" on a
@@ -290,9 +316,10 @@ int xFerryUploader::UploadJob(JobId id)
 
         open = m_ftp->OpenUpload(name);
         if (!open) {
+            const JobFault why = FaultOf(m_ftp->GetFailure(), FAULT_REFUSED);
             CloseConnection();
             if (!kept)
-                return Fail(job, FAULT_REFUSED, true, work);
+                return Fail(job, why, true, work);
         }
     }
     m_list.MarkStarted(job, total, file.ModTime(), total > SAVE_STARTED_ABOVE);
@@ -302,6 +329,7 @@ int xFerryUploader::UploadJob(JobId id)
     }
 
     std::uint64_t position = offset;
+    std::uint64_t blocks = 0;
     int retries = 0;
     bool error = false;
     JobFault fault = FAULT_NONE;
@@ -309,10 +337,11 @@ int xFerryUploader::UploadJob(JobId id)
     do {
         const size_t want = static_cast<size_t>(std::min<std::uint64_t>(BLOCK_SIZE, total - position));
         const long got = want ? file.ReadAt(position, m_buffer.data(), want) : 0;
-        if (got < 0 || (got == 0 && want > 0)) {
-            // Unreadable, or shorter than when it was opened.
+        // A file that changes while it is sent is stopped as soon as that shows:
+        // shorter than when it was opened, or new size or times now and then.
+        if (got < 0 || (got == 0 && want > 0) || (++blocks % CHECK_EVERY == 0 && !file.SameContent())) {
             error = true;
-            fault = FAULT_LOCAL_FILE;
+            fault = got < 0 ? FAULT_LOCAL_FILE : FAULT_CHANGED;
             break;
         }
         size_t written = 0;
@@ -322,8 +351,13 @@ int xFerryUploader::UploadJob(JobId id)
         m_byteCount += written;
         if (written == static_cast<size_t>(got)) {
             retries = 0;
-        } else if (m_stop) {
+        } else if (m_stop || m_ftp->Cancelled()) {
             // A stop cut a write short (see StopThread); the loop ends below.
+        } else if (!m_ftp->DataLost()) {
+            // The server took nothing for the whole time-out: it is not coming back.
+            error = true;
+            fault = FAULT_NO_ANSWER;
+            break;
         } else {
             // The unwritten bytes are read again from the file at the next pass.
             if (++retries > 5 || m_ftp->DataLost()) {
@@ -353,8 +387,30 @@ int xFerryUploader::UploadJob(JobId id)
         std::lock_guard<std::mutex> lock(m_dataMutex);
         m_dataSocket = -1;
     }
-    m_ftp->FinishUpload(!error && position < total);
+    if (fault == FAULT_NO_ANSWER) {
+        // No reply is waited for from a server that stopped answering.
+        m_ftp->FinishUpload(true, false);
+        CloseConnection();
+    } else {
+        m_ftp->FinishUpload(error || position < total);
+    }
+    // Done only when every byte of the file as it is now was sent: same size, same
+    // times, and the path still names the file that was read.
+    if (!error && position == total && !file.Unchanged()) {
+        error = true;
+        fault = FAULT_CHANGED;
+    }
     file.Close();
+    if (fault == FAULT_CHANGED) {
+        // Whatever the server holds is no prefix of the file as it is now: the next
+        // attempt sends it from the start.
+        m_list.Modify(job, [](xFerryFTPJob& j) {
+            j.m_started = false;
+            j.m_taskText.clear();
+        });
+    }
+    if (fault == FAULT_TRANSFER && m_ftp)
+        fault = FaultOf(m_ftp->GetFailure(), fault);
     const bool complete = !error && position == total;
     bool confirmed = complete && m_ftp->GetLastResult().StartsWith("2");
     if (confirmed) {
@@ -364,7 +420,7 @@ int xFerryUploader::UploadJob(JobId id)
     }
     if (complete && !confirmed) {
         error = true;
-        fault = FAULT_TRANSFER;
+        fault = FaultOf(m_ftp->GetFailure(), FAULT_TRANSFER);
     }
     KeepOrCloseConnection(work, error);
     if (confirmed)
@@ -406,10 +462,18 @@ void xFerryUploader::StopThread()
             ::shutdown(m_dataSocket, SHUT_WR);
         }
     }
+    // Every wait of the FTP client also watches this descriptor: the worker's next or
+    // current wait on the server ends at once, whatever the server does.
+    const std::uint64_t one = 1;
+    if (m_cancelFd >= 0 && ::write(m_cancelFd, &one, sizeof(one)) < 0)
+        wxLogDebug("xFerry: the worker's cancel could not be signalled.");
     xFerryFTPThread* worker = m_worker;
     worker->Delete(nullptr, wxTHREAD_WAIT_BLOCK);
     delete worker;   // its destructor forgets it
     m_worker = nullptr;
+    std::uint64_t drained = 0;
+    if (m_cancelFd >= 0 && ::read(m_cancelFd, &drained, sizeof(drained)) < 0)
+        drained = 0;
     m_stop = false;
 }
 

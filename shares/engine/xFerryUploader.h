@@ -28,6 +28,8 @@ public:
     // Files above this size get their "transfer begun" mark saved in the task file at
     // once, so a restart can resume them; smaller ones are sent again whole.
     static constexpr std::uint64_t SAVE_STARTED_ABOVE = 1024 * 1024;
+    // The local file is looked at for changes every so many blocks while it is sent.
+    static constexpr std::uint64_t CHECK_EVERY = 64;
 
     explicit xFerryUploader(xFerryFTPList& list);
     ~xFerryUploader();
@@ -39,7 +41,8 @@ public:
     // Set before the worker starts; called on the worker thread after a job's state or
     // its shown percentage changed.
     void SetObserver(Observer observer) { m_observer = std::move(observer); }
-    // Seconds a socket waits for the server before it gives up (60 by default).
+    // Seconds the worker waits for the server before it gives up on it (60 by
+    // default): for a connection, for a whole reply, and for any progress of the data.
     void SetTimeout(int seconds) { m_timeout = seconds; }
 
     // The next job to upload, 0 for none; sets the idle flag when there is none.
@@ -104,6 +107,7 @@ private:
 
     // The connection and whom it is logged in as; used by the worker only.
     xFerryFTPConnection* m_ftp = nullptr;
+    int m_connectFailure = 0;   // why the last login failed (xFerryFTPConnection::Failure)
     wxString m_ftpIp;
     int m_ftpPort = 0;
     wxString m_ftpAccount;
@@ -114,6 +118,9 @@ private:
     // write short; -1 otherwise. The worker clears it before the socket is closed.
     std::mutex m_dataMutex;
     int m_dataSocket = -1;
+
+    // Readable while a stop is asked for; every wait of the FTP client watches it.
+    int m_cancelFd;
 
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;
