@@ -284,6 +284,50 @@ TEST_F(FerryUpload, PausedJobDoesNotContinueWhatAnotherJobSentSince)
     EXPECT_EQ(CountCommands("REST"), 0u);
 }
 
+// A file rewritten in place or grown while it is sent is never done: the job stops
+// saying so, and a retry sends the file as it is now, from the start.
+TEST_F(FerryUpload, FileChangedWhileSentIsNeverDoneAndARetrySendsItAnew)
+{
+    struct Case { const char* name; bool append; };
+    for (const Case& c : {Case{"rewritten in place", false}, Case{"appended to", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string before = PatternBytes(16 * 1000 * 1000, 81);
+        WriteFile(m_local + "/log.bin", before);
+        std::filesystem::remove(m_root + "/pub/log.bin");
+        StartServer({"--throttle", "2000000"});
+        const JobId id = AddJob("log.bin", "/pub/log.bin");
+        m_uploader->StartThread();
+        ASSERT_TRUE(WaitRemoteSize("/pub/log.bin", 500000));
+        ASSERT_EQ(m_list.GetState(id), JOB_TRANSFERRING);
+        std::string after;
+        {
+            std::fstream out(m_local + "/log.bin", std::ios::binary | std::ios::in | std::ios::out |
+                                                       (c.append ? std::ios::app : std::ios::openmode()));
+            const std::string bytes = PatternBytes(c.append ? 1000000 : before.size(), 82);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            after = c.append ? before + bytes : bytes;
+        }
+        bool everDone = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (m_list.GetState(id) != JOB_STOPPED && std::chrono::steady_clock::now() < end) {
+            everDone = everDone || m_list.GetState(id) == JOB_DONE;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_FALSE(everDone);
+        ASSERT_EQ(m_list.GetState(id), JOB_STOPPED);
+        EXPECT_EQ(FaultOf(id), FAULT_CHANGED);
+
+        StartServer();
+        EXPECT_TRUE(m_uploader->RetryJob(id));
+        ASSERT_TRUE(WaitState(id, JOB_DONE)) << "fault " << FaultOf(id);
+        EXPECT_TRUE(ReadFile(m_root + "/pub/log.bin") == after);
+        EXPECT_EQ(CountCommands("REST"), 0u);
+        m_uploader->StopThread();
+        m_list.Clear();
+        std::filesystem::remove(m_server->LogPath());
+    }
+}
+
 // Sizes past 4 GiB: the server's size is read in 64 bits, the resume offset and the
 // final check use it, and only the missing tail is sent (sparse files on both sides).
 TEST_F(FerryUpload, ResumesPastFourGibibytes)
