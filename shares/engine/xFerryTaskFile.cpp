@@ -9,10 +9,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <cctype>
+#include <cstdio>
+#include <ctime>
 #include <map>
+
+#include <wx/log.h>
 
 #include "MediaType.h"
 #include "StoredPassword.h"
+#include "FileNameBytes.h"
 #include "WireText.h"
 #include "xFerryLocalFile.h"
 
@@ -20,7 +26,7 @@
 // quote makes the value quoted; backslash, tab, CR and LF are written as escapes.
 static void AppendValue(std::string& out, const wxString& value)
 {
-    const std::string bytes = ToWire(value);
+    const std::string bytes = NameToBytes(value);
     if (bytes.empty())
         return;
     const bool quote = bytes[0] == ' ' || bytes[0] == '\t' || bytes[0] == '"' ||
@@ -175,10 +181,21 @@ static std::string Lower(std::string text)
     return text;
 }
 
-// Fills one field of a job from a key of its "[Task-n]" group (names without regard to case).
-static void ReadTaskKey(xFerryFTPJob& job, const std::string& key, const std::string& value)
+// A port as the task file holds it: decimal, 1 to 65535; 0 for anything else.
+static int ParsePort(const std::string& text)
 {
-    const wxString text = FromWire(value);
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    const long port = std::strtol(text.c_str(), nullptr, 10);
+    return port >= 1 && port <= 65535 ? static_cast<int>(port) : 0;
+}
+
+// Fills one field of a job from a key of its "[Task-n]" group (names without regard to
+// case). False when the key or its value is not understood.
+static bool ReadTaskKey(xFerryFTPJob& job, const std::string& key, const std::string& value)
+{
+    // Values are kept as the bytes they are: a file name need not be UTF-8.
+    const wxString text = NameFromBytes(value);
     if (key == "filename") {
         job.m_localFile = wxFileName(text);
     } else if (key == "account") {
@@ -190,36 +207,118 @@ static void ReadTaskKey(xFerryFTPJob& job, const std::string& key, const std::st
     } else if (key == "ip") {
         job.m_ip = text;
     } else if (key == "port") {
-        long port = 21;
-        if (text.ToLong(&port))
-            job.m_port = static_cast<int>(port);
+        // A port out of range fails the job when it is taken, with a state that says so.
+        job.m_port = ParsePort(value);
+        return job.m_port != 0;
     } else if (key == "started") {
         job.m_started = text == "1";
     } else if (key == "startedsize") {
         unsigned long long size = 0;
-        if (text.ToULongLong(&size))
-            job.m_startedSize = size;
+        if (!text.ToULongLong(&size))
+            return false;
+        job.m_startedSize = size;
     } else if (key == "startedtime") {
         long long time = 0;
-        if (text.ToLongLong(&time))
-            job.m_startedTime = time;
+        if (!text.ToLongLong(&time))
+            return false;
+        job.m_startedTime = time;
+    } else {
+        return false;
     }
+    return true;
 }
 
-std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load() const
+void xFerryTaskFile::KeepAside(const std::string& bytes, bool moveFile, const char* why)
 {
+    const std::string path = NameToBytes(m_path);
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local = {};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+    // Never over another file: the next free name.
+    for (int n = 0; n < 100; ++n) {
+        const std::string aside = path + ".unreadable-" + stamp + (n ? "-" + std::to_string(n) : "");
+        bool kept;
+        if (moveFile) {
+            // Whatever stands there (a link, a pipe, a folder, a file too large) moves
+            // aside as it is; nothing it points to is touched.
+            kept = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0;
+        } else {
+            // A file read in part stays in place until the next save replaces it; its
+            // copy keeps what could not be understood.
+            const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            kept = fd >= 0;
+            if (kept) {
+                size_t done = 0;
+                while (done < bytes.size()) {
+                    const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+                    if (w < 0 && errno == EINTR)
+                        continue;
+                    if (w <= 0)
+                        break;
+                    done += static_cast<size_t>(w);
+                }
+                kept = ::close(fd) == 0 && done == bytes.size();
+                if (!kept)
+                    ::unlink(aside.c_str());
+            }
+        }
+        if (kept) {
+            m_keptAside = NameFromBytes(aside);
+            wxLogWarning("xFerry: the task file %s %s; it is kept as %s.", NameForDisplay(m_path), why,
+                         NameForDisplay(m_keptAside));
+            return;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    wxLogWarning("xFerry: the task file %s %s and could not be kept aside.", NameForDisplay(m_path), why);
+}
+
+std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load()
+{
+    m_keptAside.clear();
     std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
     std::string bytes;
     {
-        const std::string path = ToWire(m_path);
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        // Never through a link, never waiting on a pipe or a device; a regular file of a
+        // sane size only, read no further than the size it has now.
+        const std::string path = NameToBytes(m_path);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) {
+            if (errno != ENOENT)
+                KeepAside(bytes, true, errno == ELOOP ? "is a symbolic link" : "cannot be opened");
             return jobs;
-        char block[65536];
-        ssize_t n;
-        while ((n = ::read(fd, block, sizeof(block))) > 0)
-            bytes.append(block, static_cast<size_t>(n));
+        }
+        struct stat st;
+        const char* fault = nullptr;
+        if (::fstat(fd, &st) != 0)
+            fault = "cannot be read";
+        else if (!S_ISREG(st.st_mode))
+            fault = "is not a regular file";
+        else if (static_cast<unsigned long long>(st.st_size) > MAX_SIZE)
+            fault = "is too large";
+        if (!fault) {
+            bytes.resize(static_cast<size_t>(st.st_size));
+            size_t got = 0;
+            while (got < bytes.size()) {
+                const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    fault = "cannot be read";
+                if (n <= 0)
+                    break;
+                got += static_cast<size_t>(n);
+            }
+            bytes.resize(got);
+        }
         ::close(fd);
+        if (fault) {
+            KeepAside(std::string(), true, fault);
+            return jobs;
+        }
     }
 
     // The toolkit's configuration text, read line by line straight into job records, so
@@ -227,12 +326,17 @@ std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load() const
     std::map<long, std::unique_ptr<xFerryFTPJob>> tasks;
     xFerryFTPJob* current = nullptr;
     bool inInfo = false;
-    long count = 0;
+    bool damaged = false;
     size_t pos = 0;
     while (pos < bytes.size()) {
         size_t eol = bytes.find('\n', pos);
         if (eol == std::string::npos)
             eol = bytes.size();
+        if (eol - pos > MAX_LINE) {
+            damaged = true;
+            pos = eol + 1;
+            continue;
+        }
         std::string line = bytes.substr(pos, eol - pos);
         pos = eol + 1;
         if (!line.empty() && line.back() == '\r')
@@ -248,15 +352,17 @@ std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load() const
             inInfo = group == "info";
             current = nullptr;
             char* end = nullptr;
-            if (group.rfind("task-", 0) == 0 && group.size() > 5) {
+            if (group.rfind("task-", 0) == 0 && group.size() > 5 && std::isdigit(static_cast<unsigned char>(group[5]))) {
+                errno = 0;
                 const long n = std::strtol(group.c_str() + 5, &end, 10);
-                if (end && *end == '\0' && n >= 0) {
+                if (end && *end == '\0' && errno == 0) {
                     auto& slot = tasks[n];
                     if (!slot)
                         slot = std::make_unique<xFerryFTPJob>();
                     current = slot.get();
                 }
             }
+            damaged = damaged || close == std::string::npos || (!current && !inInfo);
             continue;
         }
         size_t equals = std::string::npos;
@@ -268,8 +374,10 @@ std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load() const
                 break;
             }
         }
-        if (equals == std::string::npos)
+        if (equals == std::string::npos) {
+            damaged = true;
             continue;
+        }
         std::string key = line.substr(0, equals);
         key.erase(key.find_last_not_of(" \t") + 1);
         key.erase(std::remove(key.begin(), key.end(), '\\'), key.end());
@@ -277,17 +385,20 @@ std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load() const
         const size_t valueStart = line.find_first_not_of(" \t", equals + 1);
         const std::string value = UnescapeValue(valueStart == std::string::npos ? std::string() : line.substr(valueStart));
         if (current)
-            ReadTaskKey(*current, key, value);
-        else if (inInfo && key == "task_num")
-            count = std::strtol(value.c_str(), nullptr, 10);
+            damaged = !ReadTaskKey(*current, key, value) || damaged;
+        else if (!(inInfo && key == "task_num"))
+            damaged = true;
+        // The count is not needed: every task group that names a file is a job, so a
+        // count that is wrong, negative or huge can neither hide nor invent one.
     }
 
-    // The groups in number order, those below the count only: a count that is huge or
-    // counts groups that are missing costs nothing.
+    // The groups in number order.
     for (auto& task : tasks) {
-        if (task.first >= count)
-            break;
         std::unique_ptr<xFerryFTPJob> job = std::move(task.second);
+        if (!job->m_localFile.IsOk()) {
+            damaged = true;   // no file to send
+            continue;
+        }
         std::int64_t modTime = 0;
         if (!xFerryLocalFile::Stat(job->m_localFile, job->m_total, modTime))
             job->m_total = 0;
@@ -299,5 +410,7 @@ std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load() const
         }
         jobs.push_back(std::move(job));
     }
+    if (damaged)
+        KeepAside(bytes, false, "holds entries that cannot be understood");
     return jobs;
 }

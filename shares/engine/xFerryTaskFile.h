@@ -35,10 +35,25 @@ public:
     // sync also flushes the data to the disk before the rename.
     bool Write(const std::string& text, bool sync);
 
+    // Bounds of what is read: a larger file, or a longer line, is not a task file.
+    static constexpr size_t MAX_SIZE = 256 * 1024 * 1024;
+    static constexpr size_t MAX_LINE = 64 * 1024;
+
     // Reads the saved jobs: each one queued again, its size taken from the disk now.
-    // A missing or empty file gives none.
-    std::vector<std::unique_ptr<xFerryFTPJob>> Load() const;
+    // Every task group that names a file is a job, in the order of the group numbers,
+    // whatever the count says. A missing or empty file gives none.
+    // Only a regular file of at most MAX_SIZE is read; the name is never followed as a
+    // symbolic link. A file that is something else, or holds anything that cannot be
+    // understood, is kept aside under another name and logged before the next save
+    // could replace it; what could be read of it is still returned.
+    std::vector<std::unique_ptr<xFerryFTPJob>> Load();
+
+    // The name the last Load kept the file aside under; empty when it did not.
+    const wxString& GetKeptAside() const { return m_keptAside; }
 
 private:
+    void KeepAside(const std::string& bytes, bool moveFile, const char* why);
+
     wxString m_path;
+    wxString m_keptAside;
 };

@@ -686,7 +686,7 @@ TEST_F(FerryUpload, TaskFileKeepsUnfinishedJobsAcrossARestart)
 }
 
 // The loader reads what the toolkit's own configuration writer makes of awkward values,
-// and takes only the jobs the count names.
+// and every task group, also one beyond the count.
 TEST(FerryTaskFile, ReadsWhatTheToolkitWrites)
 {
     const std::string dir = MakeTempDir("taskfile");
@@ -713,7 +713,8 @@ TEST(FerryTaskFile, ReadsWhatTheToolkitWrites)
         WriteFile(dir + "/FerryTask.conf", "; written by hand\n" + ToWire(out.GetString()));
     }
     auto jobs = xFerryTaskFile(wxString::FromUTF8(dir + "/FerryTask.conf")).Load();
-    ASSERT_EQ(jobs.size(), 5u);
+    ASSERT_EQ(jobs.size(), 6u);
+    EXPECT_EQ(jobs[5]->m_localFile.GetFullPath(), "/beyond/the/count");
     for (long i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(jobs[i]->m_localFile.GetFullPath(), "/home/u/" + awkward[i]);

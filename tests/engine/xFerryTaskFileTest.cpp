@@ -1,0 +1,190 @@
+// Reading the task file safely: only a regular file of a sane size is read, every
+// readable task is kept whatever the count says, names come back as the very bytes
+// they were, and a file that cannot be understood is kept aside, never lost.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "FileNameBytes.h"
+#include "FtpTestServer.h"
+#include "xFerryFTPList.h"
+#include "xFerryTaskFile.h"
+#include "xFerryUploader.h"
+
+using namespace hdktest;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Task(int n, const std::string& file, const std::string& port = "21")
+{
+    return "[Task-" + std::to_string(n) + "]\nFileName=" + file +
+           "\nAccount=hdk\nPassword=c2VjcmV0\nDestination=/pub/x\nIP=10.0.0.5\nPort=" + port + "\n";
+}
+
+// The files kept aside beside the task file.
+std::vector<std::string> KeptAside(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind("FerryTask.conf.unreadable-", 0) == 0)
+            names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FerryTaskFileSafety : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = MakeTempDir("tasksafe");
+        m_path = m_dir + "/FerryTask.conf";
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string m_dir, m_path;
+};
+
+TEST_F(FerryTaskFileSafety, WhatIsNotARegularFileOfASaneSizeIsNeverReadAndIsKeptAside)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::string& path, const std::string& dir)> make;
+    };
+    const Case cases[] = {
+        {"link to /dev/zero", [](const std::string& p, const std::string&) { fs::create_symlink("/dev/zero", p); }},
+        {"link to a task file",
+         [](const std::string& p, const std::string& dir) {
+             WriteFile(dir + "/elsewhere.conf", Task(0, "/a"));
+             fs::create_symlink(dir + "/elsewhere.conf", p);
+         }},
+        {"pipe", [](const std::string& p, const std::string&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"folder", [](const std::string& p, const std::string&) { fs::create_directory(p); }},
+        {"file past the size bound",
+         [](const std::string& p, const std::string&) {
+             WriteFile(p, Task(0, "/a"));
+             fs::resize_file(p, xFerryTaskFile::MAX_SIZE + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(m_path, m_dir);
+        xFerryTaskFile file(wxString::FromUTF8(m_path));
+        const auto start = Clock::now();
+        EXPECT_TRUE(file.Load().empty());
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+        // Moved aside as it stood: the name is free for the next save, nothing was lost.
+        EXPECT_FALSE(fs::exists(fs::symlink_status(m_path)));
+        ASSERT_EQ(KeptAside(m_dir).size(), 1u);
+        EXPECT_EQ(NameToBytes(file.GetKeptAside()), KeptAside(m_dir)[0]);
+        fs::remove_all(KeptAside(m_dir)[0]);
+    }
+    EXPECT_EQ(ReadFile(m_dir + "/elsewhere.conf"), Task(0, "/a"));
+}
+
+TEST_F(FerryTaskFileSafety, EveryReadableTaskIsKeptWhateverTheCountSays)
+{
+    for (const char* count : {"-5", "0", "1", "9223372036854775807", "99999999999999999999", "many"}) {
+        SCOPED_TRACE(count);
+        WriteFile(m_path, Task(0, "/a") + Task(2, "/c") + Task(1, "/b") + "[Info]\nTask_Num=" + count + "\n");
+        xFerryTaskFile file(wxString::FromUTF8(m_path));
+        auto jobs = file.Load();
+        ASSERT_EQ(jobs.size(), 3u);
+        EXPECT_EQ(jobs[0]->m_localFile.GetFullPath(), "/a");
+        EXPECT_EQ(jobs[1]->m_localFile.GetFullPath(), "/b");
+        EXPECT_EQ(jobs[2]->m_localFile.GetFullPath(), "/c");
+        EXPECT_TRUE(file.GetKeptAside().empty());
+    }
+}
+
+// A Linux name is bytes: a Latin-1 name is read, found on the disk and written back as
+// the same bytes, and the other jobs' names stay as they were.
+TEST_F(FerryTaskFileSafety, NamesRoundTripByteForByte)
+{
+    const std::string latin1 = m_dir + "/caf\xe9 \xc0 la cr\xe8me.jpg";
+    const std::string utf8 = m_dir + "/caf\xc3\xa9.jpg";
+    WriteFile(latin1, "12345");
+    WriteFile(utf8, "123");
+    WriteFile(m_path, Task(0, latin1) + Task(1, utf8) + "[Info]\nTask_Num=2\n");
+    xFerryTaskFile file(wxString::FromUTF8(m_path));
+    auto jobs = file.Load();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(NameToBytes(jobs[0]->m_localFile.GetFullPath()), latin1);
+    EXPECT_EQ(jobs[0]->m_total, 5u);
+    EXPECT_EQ(jobs[1]->m_localFile.GetFullPath(), wxString::FromUTF8(utf8));
+    EXPECT_EQ(jobs[1]->m_total, 3u);
+    EXPECT_EQ(NameForDisplay(jobs[0]->m_localFile.GetFullName()), wxString(L"caf\u00e9 \u00c0 la cr\u00e8me.jpg"));
+
+    std::string text;
+    xFerryTaskFile::TaskWriter writer(text);
+    for (const auto& job : jobs)
+        writer.Add(*job);
+    writer.Finish();
+    EXPECT_EQ(text, ReadFile(m_path));
+}
+
+// A port outside 1 to 65535 is no port: the job is kept, fails with a state that says
+// so when it is taken, and the file is kept aside since it cannot be written back as
+// it was. The other tasks, and an over-long line's neighbours, load as they are.
+TEST_F(FerryTaskFileSafety, DamagedEntriesFailTheirJobOrAreSkippedAndTheFileIsKeptAside)
+{
+    const std::string original = Task(0, "/a", "99999999999") + Task(1, "/b", "0") + Task(2, "/c", "-21") +
+                                 Task(3, "/d", "2121") + "[Task-4]\nFileName=/" +
+                                 std::string(xFerryTaskFile::MAX_LINE + 1, 'x') + "\n" + Task(5, "/f") +
+                                 "garbage line\n[Info]\nTask_Num=6\n";
+    WriteFile(m_path, original);
+    xFerryTaskFile file(wxString::FromUTF8(m_path));
+    auto jobs = file.Load();
+    ASSERT_EQ(jobs.size(), 5u);   // the task of the over-long line names no file
+    EXPECT_EQ(jobs[0]->m_port, 0);
+    EXPECT_EQ(jobs[1]->m_port, 0);
+    EXPECT_EQ(jobs[2]->m_port, 0);
+    EXPECT_EQ(jobs[3]->m_port, 2121);
+    EXPECT_EQ(jobs[4]->m_localFile.GetFullPath(), "/f");
+
+    // Kept aside as a copy: the file itself stays until the next save replaces it.
+    ASSERT_EQ(KeptAside(m_dir).size(), 1u);
+    EXPECT_EQ(ReadFile(KeptAside(m_dir)[0]), original);
+    EXPECT_EQ(ReadFile(m_path), original);
+    // A second look never replaces the first copy.
+    xFerryTaskFile(wxString::FromUTF8(m_path)).Load();
+    ASSERT_EQ(KeptAside(m_dir).size(), 2u);
+    EXPECT_EQ(ReadFile(KeptAside(m_dir)[0]), original);
+
+    xFerryFTPList list;
+    xFerryUploader uploader(list);
+    const JobId id = list.Append(std::move(jobs[0]));
+    EXPECT_EQ(uploader.UploadJob(id), -1);
+    list.Modify(list.Find(id), [](xFerryFTPJob& j) {
+        EXPECT_EQ(j.m_state, JOB_STOPPED);
+        EXPECT_EQ(j.m_fault, FAULT_BAD_PORT);
+    });
+}
+
+// Generous limit: the time is measured in the benchmark.
+TEST_F(FerryTaskFileSafety, TwoHundredThousandJobsLoad)
+{
+    std::string text;
+    for (int i = 0; i < 200000; ++i)
+        text += Task(i, "/no/such/folder/file" + std::to_string(i) + ".jpg");
+    text += "[Info]\nTask_Num=200000\n";
+    WriteFile(m_path, text);
+    xFerryTaskFile file(wxString::FromUTF8(m_path));
+    const auto start = Clock::now();
+    auto jobs = file.Load();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+    ASSERT_EQ(jobs.size(), 200000u);
+    EXPECT_EQ(jobs.back()->m_localFile.GetFullName(), "file199999.jpg");
+    EXPECT_TRUE(file.GetKeptAside().empty());
+}
+
+} // namespace
