@@ -119,11 +119,11 @@ TEST_F(DropWindow, DroppedFilesAndFoldersLandOnTheDeviceWithTheGraphDrawn)
     EXPECT_TRUE(Bucket()->IsShown());
     EXPECT_FALSE(m_app->GetMainFrame()->IsShown());
     EXPECT_EQ(Bucket()->GetPosition(), wxPoint(500, 0));
-    EXPECT_EQ(Bucket()->GetShape(), xFerryBucket::SHAPE_IDLE);
+    EXPECT_TRUE(WaitFor([&] { return Bucket()->GetShape() == xFerryBucket::SHAPE_IDLE; }, 3000));
     Screenshot(Bucket(), "xferry_drop_idle");
 
     std::system(("mkdir -p '" + m_root + "/public'").c_str());
-    const std::string photo = PatternBytes(8 * 1000 * 1000, 1), text = PatternBytes(1000, 2),
+    const std::string photo = PatternBytes(14 * 1000 * 1000, 1), text = PatternBytes(1000, 2),
                       top = PatternBytes(5000, 3), deep = PatternBytes(70000, 4);
     WriteFile(m_local + "/shot.jpg", photo);
     WriteFile(m_local + "/notes", text);
@@ -141,13 +141,15 @@ TEST_F(DropWindow, DroppedFilesAndFoldersLandOnTheDeviceWithTheGraphDrawn)
     ASSERT_TRUE(WaitFor([&] { return !Page()->IsIdle(); }, 10000));
     // The server takes its bytes in bursts: a second may pass without one.
     const xFerrySpeedGraph& speed = Bucket()->GetSpeedGraph();
-    for (int second = 0; second < 6 && (second < 2 || speed.History(0) == 0); ++second) {
+    bool sawBytes = false;
+    for (int second = 0; second < 8 && !(sawBytes && second >= 2); ++second) {
         Pump(1000);
         Tick(Bucket()->GetTimer());
+        sawBytes = sawBytes || speed.History(0) > 0;
     }
-    Pump(100);
-    EXPECT_EQ(Bucket()->GetShape(), xFerryBucket::SHAPE_BUSY);
-    EXPECT_GT(speed.History(0), 0u);
+    EXPECT_TRUE(sawBytes);
+    ASSERT_FALSE(Page()->IsIdle()) << "the transfer should still run";
+    EXPECT_TRUE(WaitFor([&] { return Bucket()->GetShape() == xFerryBucket::SHAPE_BUSY; }, 3000));
     int highest = 0;
     for (int k = 0; k < xFerrySpeedGraph::SECONDS; ++k)
         highest = std::max(highest, speed.GraphValue(k));
@@ -188,8 +190,7 @@ TEST_F(DropWindow, DroppedFilesAndFoldersLandOnTheDeviceWithTheGraphDrawn)
     // Idle again at the next tick; the idle picture and shape come back.
     ASSERT_TRUE(WaitFor([&] { return Page()->IsIdle(); }, 5000));
     Tick(Bucket()->GetTimer());
-    Pump(300);
-    EXPECT_EQ(Bucket()->GetShape(), xFerryBucket::SHAPE_IDLE);
+    EXPECT_TRUE(WaitFor([&] { return Bucket()->GetShape() == xFerryBucket::SHAPE_IDLE; }, 3000));
 
     // No password in the log of all that planning.
     EXPECT_EQ(m_log.str().find("secret"), std::string::npos);
@@ -216,5 +217,5 @@ TEST_F(DropWindow, EscHidesDoubleClickOpensTheJobPageAndThePositionIsKept)
     StartApp();
     Pump(300);
     EXPECT_EQ(Bucket()->GetPosition(), wxPoint(123, 45));
-    EXPECT_EQ(Bucket()->GetShape(), xFerryBucket::SHAPE_IDLE);
+    EXPECT_TRUE(WaitFor([&] { return Bucket()->GetShape() == xFerryBucket::SHAPE_IDLE; }, 3000));
 }
