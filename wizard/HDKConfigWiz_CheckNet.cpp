@@ -1,17 +1,106 @@
-// The wizard network check page: created with its window id; its content comes with its own work.
+// The wizard network check page: the device's answer to the wizard's ConfigNetwork request, or its time-out.
 #include "HDKConfigWiz_CheckNet.h"
 
+#include <wx/animate.h>
+#include <wx/bmpbuttn.h>
+#include <wx/dcclient.h>
+#include <wx/intl.h>
+
+#include "HDKConfigWiz_General.h"
+#include "HDKPopWinWarning.h"
+#include "HPTAppBase.h"
+#include "HPTNotebook.h"
+#include "NAS.h"
+#include "PageFont.h"
 #include "PageId.h"
+#include "WizardPages.h"
+
+wxBEGIN_EVENT_TABLE(HDKConfigWiz_CheckNet, HDKPageBase)
+    EVT_TIMER(ID_CHECKNET_TIMER, HDKConfigWiz_CheckNet::OnTimer)
+wxEND_EVENT_TABLE()
 
 HDKConfigWiz_CheckNet::HDKConfigWiz_CheckNet(wxWindow* parent)
-    : HDKPageBase(parent, ID_CHECKNET_PAGE)
+    : HDKPageBase(parent, ID_CHECKNET_PAGE),
+      m_timer(this, ID_CHECKNET_TIMER),
+      m_wait(&m_timer)
 {
+    m_animation = new wxAnimationCtrl(this, wxID_ANY, wxNullAnimation, wxPoint(361, 179), wxDefaultSize,
+                                      wxBORDER_NONE);
+    if (m_animation->LoadFile(wxGetTranslation("resource/loading.gif")))
+        m_animation->Play();
+    m_title = _("Initialization Wizard");
+    m_subtitle = _("Setup Network");
+    for (wxWindow* button : {m_skipButton, m_backButton, m_nextButton, m_exitButton})
+        button->Hide();
 }
 
-void HDKConfigWiz_CheckNet::OnNetworkSetDone(const NAS&)
+void HDKConfigWiz_CheckNet::ArmWait()
 {
+    m_wait.Arm(CHECKNET_WAIT_TICKS);
+}
+
+void HDKConfigWiz_CheckNet::EndWait()
+{
+    m_wait.Stop();
+    g_App->m_controller.m_acceptNetworkReply = 0;
+}
+
+bool HDKConfigWiz_CheckNet::AnswerAwaited()
+{
+    if (!m_wait.IsWaiting())
+        return false;
+    if (m_notebook != nullptr && m_notebook->GetCurrentPageId() == PAGE_CHECKNET)
+        return true;
+    EndWait();
+    return false;
+}
+
+void HDKConfigWiz_CheckNet::OnNetworkSetDone(const NAS& reply)
+{
+    if (!AnswerAwaited())
+        return;
+    // The device's new address is the one the rest of the program talks to.
+    NAS& selected = *g_App->m_controller.m_selected;
+    selected.m_ip1 = reply.m_ip1;
+    selected.m_mask1 = reply.m_mask1;
+    selected.m_gateway1 = reply.m_gateway1;
+    selected.m_dhcp = reply.m_dhcp;
+    selected.m_dns1 = reply.m_dns1;
+    selected.m_dns2 = reply.m_dns2;
+    selected.m_dnsAuto = reply.m_dnsAuto;
+    EndWait();
+    FollowRoute(m_notebook, PAGE_CHECKNET, WIZ_SUCCESS);
 }
 
 void HDKConfigWiz_CheckNet::OnNetworkSetFailed()
 {
+    if (!AnswerAwaited())
+        return;
+    EndWait();
+    HDKPopWinWarning warning(this, _("Network Setting failed. Please try again."));
+    warning.ShowModal();
+    FollowRoute(m_notebook, PAGE_CHECKNET, WIZ_FAILURE);
+}
+
+void HDKConfigWiz_CheckNet::OnTimer(wxTimerEvent&)
+{
+    if (!AnswerAwaited() || !m_wait.Tick())
+        return;
+    EndWait();
+    HDKPopWinWarning warning(this, _("Configuration timeout. Please try again."));
+    warning.ShowModal();
+    if (!CurrentWizardState(m_notebook).defaultRun)
+        if (auto* general = FindPage<HDKConfigWiz_General>(m_notebook, PAGE_GENERAL))
+            general->LoadHostname();
+    FollowRoute(m_notebook, PAGE_CHECKNET, WIZ_TIMEOUT);
+}
+
+void HDKConfigWiz_CheckNet::OnPaint(wxPaintEvent& event)
+{
+    HDKPageBase::OnPaint(event);
+    wxPaintDC dc(this);
+    m_paintDC = &dc;
+    DrawTextInRect(_("Verifying the network connections..."), wxRect(282, 234 + PAGE_TOP, 247, 20), PageFont(10),
+                   *wxBLACK);
+    m_paintDC = nullptr;
 }

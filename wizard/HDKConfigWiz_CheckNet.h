@@ -1,16 +1,43 @@
-// The wizard network check page: a bare page until its own work builds it.
+// The wizard network check page: waits while the device applies the network settings just sent.
 #pragma once
 
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include "CheckNetPageReport.h"
 #include "HDKPageBase.h"
+#include "PageWait.h"
+
+class wxAnimationCtrl;
+
+enum { ID_CHECKNET_TIMER = 5377 };
 
 class HDKConfigWiz_CheckNet : public HDKPageBase, public CheckNetPageReport
 {
 public:
     explicit HDKConfigWiz_CheckNet(wxWindow* parent);
-    // Left for this page's own work: do nothing yet.
+
+    // Starts the wait for the device's answer; run by the page that sends the request.
+    void ArmWait();
+
     void OnNetworkSetDone(const NAS& reply) override;
     void OnNetworkSetFailed() override;
+    void OnTimer(wxTimerEvent& event);
+    void OnPaint(wxPaintEvent& event) override;
+
+    wxTimer& GetTimer() { return m_timer; }
+    bool IsWaiting() const { return m_wait.IsWaiting(); }
+
+private:
+    // Ends the wait: the timer stops and the controller drops later network replies.
+    void EndWait();
+    // True while an answer concerns this page: a wait runs and the page is current. A wait
+    // whose page was left through the main frame ends here, silently.
+    bool AnswerAwaited();
+
+    wxAnimationCtrl* m_animation;
+    wxTimer m_timer;
+    PageWait m_wait;
+
+    wxDECLARE_EVENT_TABLE();
 };

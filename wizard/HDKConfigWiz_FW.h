@@ -1,12 +1,33 @@
-// The wizard firmware page: a bare page until its own work builds it.
+// The wizard firmware page: the path of a firmware file, typed or chosen with the browse button.
 #pragma once
 
 #include <wx/string.h>
 
 #include "HDKPageBase.h"
 
+class wxBitmapButton;
+class wxTextCtrl;
+
+enum { ID_FW_BROWSE = 6145 };
+
 class HDKConfigWiz_FW : public HDKPageBase
 {
 public:
     explicit HDKConfigWiz_FW(wxWindow* parent);
+
+    // The path as it stands in the field; the confirm page checks it again.
+    wxString GetFirmwarePath() const;
+
+    void OnButtonBrowse(wxCommandEvent& event);
+    void OnBack(wxCommandEvent& event) override;
+    void OnNext(wxCommandEvent& event) override;
+    void OnExit(wxCommandEvent& event) override;
+    void OnPaint(wxPaintEvent& event) override;
+
+private:
+    // The path field: a text field, and the page's own browse button opens the file dialog.
+    wxTextCtrl* m_picker;
+    wxBitmapButton* m_browseButton;
+
+    wxDECLARE_EVENT_TABLE();
 };

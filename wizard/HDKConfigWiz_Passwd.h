@@ -1,16 +1,31 @@
-// The wizard admin password page: a bare page until its own work builds it.
+// The wizard admin password page: a new admin password entered twice, or none to keep the login's.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/string.h>
 
 #include "HDKPageBase.h"
+
+class wxTextCtrl;
 
 class HDKConfigWiz_Passwd : public HDKPageBase
 {
 public:
     explicit HDKConfigWiz_Passwd(wxWindow* parent);
+
     // Shown: empty fields.
     void OnPageShown() override;
-    // Left for this page's own work: does nothing yet.
+    // Empties both fields.
     void Clear();
+
+    void OnBack(wxCommandEvent& event) override;
+    void OnNext(wxCommandEvent& event) override;
+    void OnExit(wxCommandEvent& event) override;
+    void OnPaint(wxPaintEvent& event) override;
+
+private:
+    wxBitmap m_warningPicture;
+    wxString m_advice;
+    wxTextCtrl* m_newPassword;
+    wxTextCtrl* m_verifyPassword;
 };

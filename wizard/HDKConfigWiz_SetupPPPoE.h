@@ -1,12 +1,35 @@
-// The wizard PPPoE page: a bare page until its own work builds it.
+// The wizard PPPoE page: an optional PPPoE login, then the network settings go to the device.
 #pragma once
 
 #include <wx/string.h>
 
 #include "HDKPageBase.h"
 
+class wxTextCtrl;
+
+enum {
+    ID_WIZPPPOE_USER = 7170,
+    ID_WIZPPPOE_PASSWORD = 7171,
+    ID_WIZPPPOE_VERIFY = 7172
+};
+
 class HDKConfigWiz_SetupPPPoE : public HDKPageBase
 {
 public:
     explicit HDKConfigWiz_SetupPPPoE(wxWindow* parent);
+
+    void OnSkip(wxCommandEvent& event) override;
+    void OnBack(wxCommandEvent& event) override;
+    void OnNext(wxCommandEvent& event) override;
+    void OnExit(wxCommandEvent& event) override;
+    void OnPaint(wxPaintEvent& event) override;
+
+private:
+    // Sends the pending record's network settings and waits on the network check page;
+    // a request that cannot be built warns and leaves the page current.
+    void SendNetworkSettings();
+
+    wxTextCtrl* m_user;
+    wxTextCtrl* m_password;
+    wxTextCtrl* m_verify;
 };

@@ -1,16 +1,43 @@
-// The wizard login page: a bare page until its own work builds it.
+// The wizard login page: the admin login, checked against the device before the wizard goes on.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include "HDKPageBase.h"
+#include "PageWait.h"
+
+class wxTextCtrl;
+
+enum { ID_START_TIMER = 4609 };
 
 class HDKConfigWiz_Start : public HDKPageBase
 {
 public:
     explicit HDKConfigWiz_Start(wxWindow* parent);
-    // Shown: works on a copy of the selected device.
+
+    // Shown: a new pending copy of the selected device, no wait, empty fields.
     void OnPageShown() override;
-    // Left for this page's own work: does nothing yet.
+    // Empties both fields.
     void Clear();
+    void OnNext(wxCommandEvent& event) override;
+    void OnExit(wxCommandEvent& event) override;
+    void OnPaint(wxPaintEvent& event) override;
+    void OnTimer(wxTimerEvent& event);
+
+    wxTimer& GetTimer() { return m_timer; }
+    bool IsWaiting() const { return m_wait.IsWaiting(); }
+
+private:
+    // Ends the login wait: the timer stops and Next can be pressed again.
+    void EndWait();
+
+    wxBitmap m_warningPicture;
+    wxTextCtrl* m_user;
+    wxTextCtrl* m_password;
+    wxTimer m_timer;
+    PageWait m_wait;
+
+    wxDECLARE_EVENT_TABLE();
 };

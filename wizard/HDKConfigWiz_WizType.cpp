@@ -1,9 +1,185 @@
-// The wizard type page: created with its window id; its content comes with its own work.
+// The wizard type page: fixes the run's path, its subtitles and, for Default, the settings to apply.
 #include "HDKConfigWiz_WizType.h"
 
+#include <ctime>
+
+#include <wx/bmpbuttn.h>
+#include <wx/dcclient.h>
+#include <wx/intl.h>
+#include <wx/radiobut.h>
+
+#include "DiskLayout.h"
+#include "HDKConfigWiz_CheckNet.h"
+#include "HDKConfigWiz_SetupEth.h"
+#include "HPTAppBase.h"
+#include "NAS.h"
+#include "PageFont.h"
 #include "PageId.h"
+#include "Pictures.h"
+#include "PageRadio.h"
+#include "SharedTables.h"
+#include "TimeZoneChoice.h"
+#include "WizardPages.h"
+
+namespace {
+
+enum { RUN_DEFAULT, RUN_WIRED, RUN_WIRELESS };
+
+// The subtitles a run gives the pages on its path; nullptr keeps the page's own.
+const struct { int page; const char* texts[3]; } g_RunSubtitles[] = {
+    {PAGE_CHECKNET, {wxTRANSLATE("Check Network Connection"), wxTRANSLATE("Setup Network (Step 1 of 7)"), nullptr}},
+    {PAGE_PASSWD, {wxTRANSLATE("Change Admin Password"), wxTRANSLATE("Change Admin Password (Step 3 of 7)"),
+                   wxTRANSLATE("Change Admin Password (Step 1 of 5)")}},
+    {PAGE_GENERAL, {nullptr, wxTRANSLATE("Enter general information (Step 4 of 7)"),
+                    wxTRANSLATE("Enter general information (Step 2 of 5)")}},
+    {PAGE_VOLUME, {nullptr, wxTRANSLATE("Choose HDD Configuration (Step 5 of 7)"),
+                   wxTRANSLATE("Choose HDD Configuration (Step 3 of 5)")}},
+    {PAGE_MOUNT, {nullptr, wxTRANSLATE("Connect Network Drives (Step 6 of 7)"),
+                  wxTRANSLATE("Connect Network Drives (Step 4 of 5)")}},
+    {PAGE_ADDUSER, {wxTRANSLATE("Create User Accounts - optional"),
+                    wxTRANSLATE("Create User Accounts (Step 7 of 7) - optional"),
+                    wxTRANSLATE("Create User Accounts (Step 5 of 5) - optional")}},
+    {PAGE_FINAL, {wxTRANSLATE("Default Configuration Completed"), wxTRANSLATE("Manual Configuration Completed"),
+                  wxTRANSLATE("Manual Configuration Completed")}},
+};
+
+// The Default volume values by the selected device's disk count.
+void FillDefaultVolume(NAS& pending, const NAS& selected)
+{
+    pending.SetVolDevNode("/dev/md0");
+    pending.SetVolInterface("Internal");
+    pending.SetVolFSType("XFS");
+    if (selected.m_hdAmount == 1)
+    {
+        pending.SetVolDisk(LeadingNumber(selected.GetDisk1Size()) != 0 ? "disk1" : "disk2");
+        pending.SetVolRAIDType("Individual JBOD");
+    }
+    else if (selected.m_hdAmount == 2)
+    {
+        pending.SetVolDisk("disk1 disk2");
+        pending.SetVolRAIDType("RAID1");
+    }
+    else
+    {
+        pending.SetVolDisk("");
+        pending.SetVolRAIDType("");
+    }
+}
+
+} // namespace
 
 HDKConfigWiz_WizType::HDKConfigWiz_WizType(wxWindow* parent)
     : HDKPageBase(parent, ID_WIZTYPE_PAGE)
 {
+    m_arrowPicture = LoadPicture("resource/i_arrow.png");
+    m_default = CreatePageRadio(this, ID_WIZTYPE_DEFAULT, wxPoint(29, 90), wxRB_GROUP | wxTRANSPARENT_WINDOW);
+    m_manual = CreatePageRadio(this, ID_WIZTYPE_MANUAL, wxPoint(29, 259));
+    m_default->SetValue(true);
+    m_title = _("Initialization Wizard");
+    m_subtitle = _("Choose a wizard type");
+    m_description = _("Choose one wizard type from the following options.");
+    m_backButton->Hide();
+}
+
+bool HDKConfigWiz_WizType::IsDefault() const
+{
+    return m_default->GetValue();
+}
+
+void HDKConfigWiz_WizType::SetSubtitles(int column)
+{
+    for (const auto& row : g_RunSubtitles)
+        if (row.texts[column] != nullptr)
+            if (HDKPageBase* page = FindPage<HDKPageBase>(m_notebook, row.page))
+                page->DrawSubtitle(wxGetTranslation(row.texts[column]));
+}
+
+void HDKConfigWiz_WizType::FillDefaults()
+{
+    HPTController& controller = g_App->m_controller;
+    NAS& pending = *controller.m_pending;
+    const NAS& selected = *controller.m_selected;
+    pending.m_ip1 = "";
+    pending.m_mask1 = "";
+    pending.m_gateway1 = "";
+    pending.m_dhcp = 1;
+    pending.m_dnsAuto = 1;
+    pending.m_dns1 = "";
+    pending.m_dns2 = "";
+    pending.m_hostname = selected.GetModelID();
+    pending.m_pppoeEnable = 0;
+    pending.SetPPPoEUser("");
+    pending.SetPPPoEPassword("");
+    FillDefaultVolume(pending, selected);
+    const int zone = TimeZoneIndexForOffset(LocalUTCOffset(std::time(nullptr)));
+    pending.SetTZCity(g_TimeZones[zone].city);
+    pending.SetTZData(g_TimeZones[zone].tzName);
+}
+
+void HDKConfigWiz_WizType::OnNext(wxCommandEvent&)
+{
+    HPTController& controller = g_App->m_controller;
+    const WizardState state = CurrentWizardState(m_notebook);
+    if (state.defaultRun)
+    {
+        if (controller.m_pending == nullptr)
+            return;
+        SetSubtitles(RUN_DEFAULT);
+        FillDefaults();
+        if (auto* checkNet = FindPage<HDKConfigWiz_CheckNet>(m_notebook, PAGE_CHECKNET))
+            checkNet->ArmWait();
+        controller.m_pending->SetTask("WizardNetworkSetting");
+        controller.SendConfigNetwork(*controller.m_pending);
+        controller.m_acceptNetworkReply = 1;
+    }
+    else if (!state.wireless)
+    {
+        SetSubtitles(RUN_WIRED);
+        if (auto* setupEth = FindPage<HDKConfigWiz_SetupEth>(m_notebook, PAGE_SETUPETH))
+            setupEth->LoadFromDevice();
+    }
+    else
+    {
+        SetSubtitles(RUN_WIRELESS);
+    }
+    FollowRoute(m_notebook, PAGE_WIZTYPE, WIZ_NEXT);
+}
+
+void HDKConfigWiz_WizType::OnExit(wxCommandEvent&)
+{
+    FollowRoute(m_notebook, PAGE_WIZTYPE, WIZ_EXIT);
+}
+
+void HDKConfigWiz_WizType::OnPaint(wxPaintEvent& event)
+{
+    HDKPageBase::OnPaint(event);
+    wxPaintDC dc(this);
+    m_paintDC = &dc;
+    const wxFont font = PageFont(10);
+    auto text = [&](const wxString& line, int x, int y) {
+        DrawTextInRect(line, wxRect(x, y + PAGE_TOP, 640, 18), font, *wxBLACK);
+    };
+    const NAS* selected = g_App ? g_App->m_controller.m_selected : nullptr;
+    const wxString model = selected ? selected->GetModelID() : wxString();
+    const int disks = selected ? selected->m_hdAmount : 0;
+
+    text(_("Default Configuration"), 46, 90);
+    text(_("Automatically apply the following settings / actions to the NAS."), 46, 108);
+    const wxString layout = disks == 1 ? "JBOD" : disks == 2 ? "Raid1" : "";
+    const struct { bool shown; wxString line; int y; } rows[] = {
+        {model == "HDX310", _("Install firmware: "), 127},
+        {true, _("A default system name: ") + model, 147},
+        {true, _("Your computer timezone."), 167},
+        {true, _("Your computer network configuration as network settings."), 187},
+        {true, _("HDD configuration: ") + layout, 207},
+    };
+    for (const auto& row : rows)
+        if (row.shown)
+            text(row.line, 65, row.y);
+    for (const auto& row : rows)
+        if (row.shown && m_arrowPicture.IsOk())
+            dc.DrawBitmap(m_arrowPicture, 46, row.y + 3, true);
+    text(_("Manual Configuration"), 46, 259);
+    text(_("Step-by-step configuration."), 46, 276);
+    m_paintDC = nullptr;
 }

@@ -1,0 +1,629 @@
+// The wizard from the login to the admin password page, driven through its buttons in the
+// running program against the simulated LAN.
+#include <gtest/gtest.h>
+
+#include <wx/bmpbuttn.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GuiTest.h"
+#include "HDKConfigWiz_CheckNet.h"
+#include "HDKConfigWiz_FW.h"
+#include "HDKConfigWiz_Passwd.h"
+#include "HDKConfigWiz_SetupEth.h"
+#include "HDKConfigWiz_SetupPPPoE.h"
+#include "HDKConfigWiz_Start.h"
+#include "HDKConfigWiz_WizType.h"
+#include "HDKPageBase.h"
+#include "HDKPopWinWarning.h"
+#include "HPTApp.h"
+#include "HPTController.h"
+#include "HPTGUI.h"
+#include "HPTNotebook.h"
+#include "NAS.h"
+#include "SimLan.h"
+
+namespace {
+
+class QuietApp : public HPTApp {
+protected:
+    void ShowMessage(const wxString&, const wxString&) override {}
+};
+
+// Answers every warning pop-up with OK as soon as it shows, and keeps its message, so that
+// a warning no step expected shows up as a failed check instead of a hanging test.
+class Warnings : public wxTimer {
+public:
+    Warnings() { Start(20); }
+    void Notify() override
+    {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<HDKPopWinWarning*>(top);
+            if (dialog && dialog != m_answering && dialog->IsModal() && dialog->IsShown()) {
+                m_answering = dialog;
+                m_seen.push_back(dialog->GetMessage());
+                wxTheApp->CallAfter([this, dialog] {
+                    dialog->EndModal(0);
+                    m_answering = nullptr;
+                });
+            }
+        }
+    }
+    wxString Last() const { return m_seen.empty() ? wxString() : m_seen.back(); }
+    std::vector<wxString> m_seen;
+
+private:
+    HDKPopWinWarning* m_answering = nullptr;
+};
+
+// Text fields of a page in the order they were created.
+std::vector<wxTextCtrl*> Fields(wxWindow* page)
+{
+    std::vector<wxTextCtrl*> fields;
+    for (wxWindow* child : page->GetChildren())
+        if (auto* field = wxDynamicCast(child, wxTextCtrl))
+            fields.push_back(field);
+    return fields;
+}
+
+template <class Control>
+Control* Find(wxWindow* page, int id)
+{
+    return wxDynamicCast(page->FindWindow(id), Control);
+}
+
+// Selects a radio as a click does: its value, then its event.
+void Choose(wxWindow* page, int id)
+{
+    auto* radio = Find<wxRadioButton>(page, id);
+    ASSERT_NE(radio, nullptr);
+    radio->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, id);
+    event.SetEventObject(radio);
+    event.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(event);
+}
+
+class Wizard : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const wxString home = wxGetHomeDir();
+        for (const char* name : {"/HDK", "/.config", "/__WX_HARBOR_DEPLOY_KIT__"})
+            if (wxFileName::Exists(home + name))
+                std::system(("rm -rf '" + std::string((home + name).utf8_str()) + "'").c_str());
+        wxFileName::Mkdir(home + "/.config/Kelvo", 0755, wxPATH_MKDIR_FULL);
+        wxFFile(home + "/.config/Kelvo/HDK.ini", "w").Write("LOCATION=" HDK_BUILD_DIR "\n");
+        m_cwd = wxGetCwd();
+        m_lan = std::make_unique<hdktest::SimLan>("default");
+        ASSERT_TRUE(m_lan->IsUp()) << m_lan->Error();
+        wxAppConsole* harness = wxApp::GetInstance();
+        m_app = std::make_unique<QuietApp>();
+        wxApp::SetInstance(harness);
+        m_app->m_startupPauseMs = 0;
+        ASSERT_TRUE(m_app->Startup());
+        hdktest::Pump(100);
+        m_frame = m_app->GetMainFrame();
+        ASSERT_NE(m_frame, nullptr);
+        ASSERT_TRUE(hdktest::WaitFor([&] {
+            return Controller().m_wiredDevices.size() == 3 && Controller().m_wirelessDevices.size() == 1;
+        }, 20000));
+    }
+
+    void TearDown() override
+    {
+        if (m_app) {
+            wxAppConsole* harness = wxApp::GetInstance();
+            m_app->OnExit();
+            m_app.reset();
+            wxApp::SetInstance(harness);
+            g_App = nullptr;
+        }
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        wxSetWorkingDirectory(m_cwd);
+        m_lan.reset();
+    }
+
+    HPTController& Controller() { return m_app->m_controller; }
+    NAS& Selected() { return *Controller().m_selected; }
+    NAS& Pending() { return *Controller().m_pending; }
+    int Current() { return m_frame->m_notebook->GetCurrentPageId(); }
+
+    // Selects the device as a click on its slot does, and enters the wizard.
+    void Enter(const std::string& device)
+    {
+        const hdktest::SimDevice* sim = m_lan->Find(device);
+        ASSERT_NE(sim, nullptr);
+        m_device = device;
+        NAS* record = nullptr;
+        for (NASHashMap* map : {&Controller().m_wiredDevices, &Controller().m_wirelessDevices})
+            for (NAS* r : *map)
+                if (r->GetHostname() == wxString(sim->hostname))
+                    record = r;
+        ASSERT_NE(record, nullptr) << device;
+        Controller().SetSelected(record);
+        Show(PAGE_START);
+    }
+
+    void Show(int pageId)
+    {
+        m_frame->SelectPage(pageId);
+        hdktest::Pump(150);
+    }
+
+    void Press(wxWindow* page, int buttonId)
+    {
+        wxWindow* button = page->FindWindow(buttonId);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->IsShown()) << "button " << buttonId;
+        hdktest::Click(button);
+        hdktest::Pump(50);
+    }
+
+    // Types the login and presses Next; the wait then runs on ticks the test gives.
+    void Login(const wxString& user, const wxString& password)
+    {
+        auto fields = Fields(m_frame->m_startPage);
+        ASSERT_EQ(fields.size(), 2u);
+        fields[0]->SetValue(user);
+        fields[1]->SetValue(password);
+        Press(m_frame->m_startPage, ID_PAGE_NEXT);
+        m_frame->m_startPage->GetTimer().Stop(); // ticks come from the test only
+    }
+
+    // Logs in as the device's admin and waits for the wizard type page.
+    void LoginAsAdmin()
+    {
+        Login("admin", wxString(m_lan->Find(m_device)->adminPassword));
+        ASSERT_TRUE(hdktest::WaitFor([&] { return Selected().m_result != AUTH_PENDING; }, 5000));
+        hdktest::Tick(m_frame->m_startPage->GetTimer());
+        hdktest::Pump(100);
+        ASSERT_EQ(Current(), PAGE_WIZTYPE);
+    }
+
+    // Waits for the device's answer to the network step; the check page's timer is stopped
+    // so that only the test's ticks count.
+    void StopCheckTimer() { m_frame->m_checkNetPage->GetTimer().Stop(); }
+
+    bool WaitForPage(int pageId, int ms = 6000)
+    {
+        return hdktest::WaitFor([&] { return Current() == pageId; }, ms);
+    }
+
+    hdktest::SimJson LastConfigNetwork()
+    {
+        const auto log = m_lan->Log(m_device, "ConfigNetwork");
+        return log.empty() ? hdktest::SimJson() : log.back();
+    }
+
+    void Shot(const char* name)
+    {
+        m_frame->Refresh();
+        hdktest::Pump(200);
+        hdktest::Screenshot(m_frame, name);
+    }
+
+    std::unique_ptr<hdktest::SimLan> m_lan;
+    std::unique_ptr<QuietApp> m_app;
+    HPTGUI* m_frame = nullptr;
+    std::string m_device;
+    wxString m_cwd;
+    Warnings m_warnings;
+};
+
+} // namespace
+
+TEST_F(Wizard, LoginResults)
+{
+    Enter("fresh");
+    HDKConfigWiz_Start* start = m_frame->m_startPage;
+    Shot("wizard_start");
+    wxWindow* next = start->FindWindow(ID_PAGE_NEXT);
+
+    // One field empty: a warning and no request.
+    Login("admin", "");
+    EXPECT_EQ(m_warnings.Last(), "Please input username and password.");
+    hdktest::Pump(300);
+    EXPECT_TRUE(m_lan->Log("fresh", "Auth").empty());
+    EXPECT_TRUE(next->IsEnabled());
+
+    struct Case {
+        const char* user;
+        const char* password;
+        const char* fault;      // fault set on the device first, or nullptr
+        const char* faultValue;
+        const char* warning;    // nullptr: accepted
+    } cases[] = {
+        {"nobody", "x", nullptr, nullptr, "No such user."},
+        {"admin", "wrong", nullptr, nullptr, "Incorrect password."},
+        // A code the device should never send ends the wait as a failure at once.
+        {"admin", "admin", "auth_code", "7", "The NAS refused the login. Please try again."},
+        {"admin", "admin", "no_reply", "[\"Auth\"]", "The NAS is not responding. Please check on it."},
+        {"admin", "admin", nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + "/" + c.password + (c.fault ? std::string(" ") + c.fault : ""));
+        ASSERT_TRUE(m_lan->ClearFaults("fresh"));
+        if (c.fault) {
+            ASSERT_TRUE(m_lan->SetFault("fresh", c.fault, c.faultValue));
+        }
+        const size_t before = m_lan->Log("fresh", "Auth").size();
+        Login(c.user, c.password);
+        EXPECT_FALSE(next->IsEnabled());
+        ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("fresh", "Auth").size() > before; }, 5000));
+        const bool silent = c.fault && std::string(c.fault) == "no_reply";
+        if (silent) {
+            // Twenty ticks without an answer only count; the twenty-first times out.
+            for (int tick = 1; tick <= 20; ++tick)
+                hdktest::Tick(start->GetTimer());
+            EXPECT_TRUE(start->IsWaiting());
+            EXPECT_FALSE(next->IsEnabled());
+        } else {
+            ASSERT_TRUE(hdktest::WaitFor([&] { return Selected().m_result != AUTH_PENDING; }, 5000));
+        }
+        const size_t seen = m_warnings.m_seen.size();
+            hdktest::Tick(start->GetTimer());
+        hdktest::Pump(100);
+        EXPECT_FALSE(start->IsWaiting());
+        EXPECT_TRUE(next->IsEnabled());
+        if (c.warning) {
+            ASSERT_EQ(m_warnings.m_seen.size(), seen + 1);
+            EXPECT_EQ(m_warnings.Last(), c.warning);
+            EXPECT_EQ(Current(), PAGE_START);
+        } else {
+            EXPECT_EQ(m_warnings.m_seen.size(), seen);
+            EXPECT_EQ(Current(), PAGE_WIZTYPE);
+            // The login password is both the current and the new admin password.
+            EXPECT_EQ(Pending().GetAdminPassword(), "admin");
+            EXPECT_EQ(Pending().GetNewAdminPassword(), "admin");
+        }
+    }
+}
+
+TEST_F(Wizard, ExitEndsTheLoginWait)
+{
+    Enter("fresh");
+    ASSERT_TRUE(m_lan->SetFault("fresh", "no_reply", "[\"Auth\"]"));
+    Login("admin", "admin");
+    ASSERT_TRUE(m_frame->m_startPage->IsWaiting());
+    Press(m_frame->m_startPage, ID_PAGE_EXIT);
+    EXPECT_EQ(Current(), PAGE_MAIN);
+    EXPECT_FALSE(m_frame->m_startPage->IsWaiting());
+    // A late answer finds nobody waiting: no pop-up, no page change.
+    Selected().m_result = AUTH_OK;
+    for (int tick = 0; tick < 25; ++tick)
+        hdktest::Tick(m_frame->m_startPage->GetTimer());
+    hdktest::Pump(200);
+    EXPECT_EQ(Current(), PAGE_MAIN);
+
+    // Entering again shows empty fields and a Next that can be pressed.
+    Show(PAGE_START);
+    for (wxTextCtrl* field : Fields(m_frame->m_startPage))
+        EXPECT_TRUE(field->GetValue().empty());
+    EXPECT_TRUE(m_frame->m_startPage->FindWindow(ID_PAGE_NEXT)->IsEnabled());
+}
+
+TEST_F(Wizard, DefaultRunToTheAdminPasswordPage)
+{
+    Enter("fresh");
+    LoginAsAdmin();
+    HDKConfigWiz_WizType* wizType = m_frame->m_wizTypePage;
+    ASSERT_TRUE(Find<wxRadioButton>(wizType, ID_WIZTYPE_DEFAULT)->GetValue());
+    Shot("wizard_type");
+
+    Press(wizType, ID_PAGE_NEXT);
+    ASSERT_TRUE(WaitForPage(PAGE_PASSWD));
+    EXPECT_EQ(m_frame->m_checkNetPage->GetSubtitle(), "Check Network Connection");
+    EXPECT_EQ(Controller().m_acceptNetworkReply, 0);
+    EXPECT_FALSE(m_frame->m_checkNetPage->IsWaiting());
+
+    // What the device received: DHCP, DNS from DHCP, the model as host name, no PPPoE.
+    const hdktest::SimJson request = LastConfigNetwork();
+    ASSERT_FALSE(request.IsNull());
+    EXPECT_EQ(request.Item("ERROR"), "WizardNetworkSetting");
+    EXPECT_EQ(request["block"]["dhcp"].Int(), 1);
+    EXPECT_EQ(request["block"]["dns_auto"].Int(), 1);
+    EXPECT_EQ(request["block"]["hostname"].Str(), "NAS-460");
+    EXPECT_NE(request.Item("PPPoE_Enable"), "1");
+    EXPECT_FALSE(request["decrypted"].Has("PPPoE_PW"));
+
+    // The rest of the defaults wait in the pending record for the apply step.
+    EXPECT_EQ(Pending().GetVolDevNode(), "/dev/md0");
+    EXPECT_EQ(Pending().GetVolDisk(), "disk1 disk2");
+    EXPECT_EQ(Pending().GetVolInterface(), "Internal");
+    EXPECT_EQ(Pending().GetVolFSType(), "XFS");
+    EXPECT_EQ(Pending().GetVolRAIDType(), "RAID1");
+    EXPECT_FALSE(Pending().GetTZCity().empty());
+    EXPECT_EQ(m_frame->m_passwdPage->GetSubtitle(), "Change Admin Password");
+    Shot("wizard_passwd");
+
+    // Back from the password page of a Default run: the wizard type page.
+    Press(m_frame->m_passwdPage, ID_PAGE_BACK);
+    EXPECT_EQ(Current(), PAGE_WIZTYPE);
+}
+
+TEST_F(Wizard, ManualWiredRunWithStaticAddressAndPPPoE)
+{
+    Enter("fresh");
+    LoginAsAdmin();
+    Find<wxRadioButton>(m_frame->m_wizTypePage, ID_WIZTYPE_MANUAL)->SetValue(true);
+    Press(m_frame->m_wizTypePage, ID_PAGE_NEXT);
+    ASSERT_EQ(Current(), PAGE_SETUPETH);
+    HDKConfigWiz_SetupEth* eth = m_frame->m_setupEthPage;
+    EXPECT_EQ(m_frame->m_passwdPage->GetSubtitle(), "Change Admin Password (Step 3 of 7)");
+    // Loaded from the device, which reports a static address: fields enabled, DNS entered.
+    ASSERT_EQ(Selected().m_dhcp, 0);
+    EXPECT_TRUE(Find<wxRadioButton>(eth, ID_ETH_STATIC)->GetValue());
+    EXPECT_TRUE(Find<wxTextCtrl>(eth, ID_ETH_IP)->IsEnabled());
+    EXPECT_EQ(Find<wxTextCtrl>(eth, ID_ETH_IP)->GetValue(), wxString(m_lan->Find("fresh")->ip));
+    Shot("wizard_setupeth");
+
+    // DHCP disables the address fields and offers both DNS choices.
+    Choose(eth, ID_ETH_DHCP);
+    EXPECT_FALSE(Find<wxTextCtrl>(eth, ID_ETH_IP)->IsEnabled());
+    EXPECT_FALSE(Find<wxTextCtrl>(eth, ID_ETH_GATEWAY)->IsEnabled());
+    EXPECT_TRUE(Find<wxRadioButton>(eth, ID_ETH_DNS_AUTO)->IsEnabled());
+    Choose(eth, ID_ETH_DNS_AUTO);
+    EXPECT_FALSE(Find<wxTextCtrl>(eth, ID_ETH_DNS1)->IsEnabled());
+
+    // The static radio enables the address fields and forces entered DNS servers.
+    Choose(eth, ID_ETH_STATIC);
+    EXPECT_TRUE(Find<wxTextCtrl>(eth, ID_ETH_IP)->IsEnabled());
+    EXPECT_TRUE(Find<wxRadioButton>(eth, ID_ETH_DNS_MANUAL)->GetValue());
+    EXPECT_FALSE(Find<wxRadioButton>(eth, ID_ETH_DNS_AUTO)->IsEnabled());
+    EXPECT_TRUE(Find<wxTextCtrl>(eth, ID_ETH_DNS1)->IsEnabled());
+
+    Find<wxTextCtrl>(eth, ID_ETH_IP)->SetValue("10.77.0.50");
+    Find<wxTextCtrl>(eth, ID_ETH_MASK)->SetValue("255.255.255.0");
+    Find<wxTextCtrl>(eth, ID_ETH_GATEWAY)->SetValue("10.77.1.1");
+    Find<wxTextCtrl>(eth, ID_ETH_DNS1)->SetValue("10.77.0.1");
+    Find<wxTextCtrl>(eth, ID_ETH_DNS2)->SetValue("");
+    Press(eth, ID_PAGE_NEXT);
+    EXPECT_EQ(m_warnings.Last(), "Incorrect Gateway setting.");
+    EXPECT_EQ(Current(), PAGE_SETUPETH);
+    Find<wxTextCtrl>(eth, ID_ETH_GATEWAY)->SetValue("10.77.0.1");
+    Press(eth, ID_PAGE_NEXT);
+    ASSERT_EQ(Current(), PAGE_SETUPPPPOE);
+
+    HDKConfigWiz_SetupPPPoE* pppoe = m_frame->m_setupPPPoEPage;
+    Find<wxTextCtrl>(pppoe, ID_WIZPPPOE_USER)->SetValue("dsl-user");
+    Find<wxTextCtrl>(pppoe, ID_WIZPPPOE_PASSWORD)->SetValue("Line-Secret");
+    Find<wxTextCtrl>(pppoe, ID_WIZPPPOE_VERIFY)->SetValue("line-secret");
+    Press(pppoe, ID_PAGE_NEXT);
+    EXPECT_EQ(m_warnings.Last(), "The password verification failed, please re-enter the password.");
+    EXPECT_TRUE(m_lan->Log("fresh", "ConfigNetwork").empty());
+    Find<wxTextCtrl>(pppoe, ID_WIZPPPOE_VERIFY)->SetValue("Line-Secret");
+    Shot("wizard_setuppppoe");
+    Press(pppoe, ID_PAGE_NEXT);
+    EXPECT_EQ(m_frame->m_checkNetPage->GetSubtitle(), "Setup Network (Step 1 of 7)");
+    ASSERT_TRUE(WaitForPage(PAGE_PASSWD));
+    EXPECT_EQ(m_frame->m_passwdPage->GetSubtitle(), "Change Admin Password (Step 3 of 7)");
+
+    const hdktest::SimJson request = LastConfigNetwork();
+    EXPECT_EQ(request["block"]["ip"].Str(), "10.77.0.50");
+    EXPECT_EQ(request["block"]["mask"].Str(), "255.255.255.0");
+    EXPECT_EQ(request["block"]["gateway"].Str(), "10.77.0.1");
+    EXPECT_EQ(request["block"]["dhcp"].Int(), 0);
+    EXPECT_EQ(request["block"]["dns1"].Str(), "10.77.0.1");
+    EXPECT_EQ(request.Item("PPPoE_Enable"), "1");
+    EXPECT_EQ(request.Item("PPPoE_ID"), "dsl-user");
+    EXPECT_EQ(request["decrypted"]["PPPoE_PW"].Str(), "Line-Secret");
+    // The selected record now holds the address the device reported.
+    EXPECT_EQ(Selected().GetIP1(), "10.77.0.50");
+
+    // Back from the password page of a wired run on another model: the PPPoE page, as typed.
+    Press(m_frame->m_passwdPage, ID_PAGE_BACK);
+    EXPECT_EQ(Current(), PAGE_SETUPPPPOE);
+    EXPECT_EQ(Find<wxTextCtrl>(pppoe, ID_WIZPPPOE_USER)->GetValue(), "dsl-user");
+}
+
+TEST_F(Wizard, NetworkStepFailureTimeOutAndStrayReplies)
+{
+    Enter("fresh");
+    LoginAsAdmin();
+    HDKConfigWiz_CheckNet* check = m_frame->m_checkNetPage;
+
+    // The device reports the setting failed: a warning, then the Ethernet page.
+    ASSERT_TRUE(m_lan->SetFault("fresh", "confignet_status", "2"));
+    Press(m_frame->m_wizTypePage, ID_PAGE_NEXT);
+    ASSERT_TRUE(WaitForPage(PAGE_SETUPETH));
+    EXPECT_EQ(m_warnings.Last(), "Network Setting failed. Please try again.");
+    EXPECT_EQ(Controller().m_acceptNetworkReply, 0);
+    EXPECT_FALSE(check->IsWaiting());
+
+    // A reply that echoes another task is not the wizard's, and a silent device times out
+    // on the forty-first tick: back to the wizard type page of a Default run.
+    for (const char* fault : {"wrong_task", "no_reply"}) {
+        SCOPED_TRACE(fault);
+        ASSERT_TRUE(m_lan->ClearFaults("fresh"));
+        ASSERT_TRUE(m_lan->SetFault("fresh", fault,
+                                    std::string(fault) == "no_reply" ? "[\"ConfigNetwork\"]" : "\"NetworkSetting\""));
+        Show(PAGE_WIZTYPE);
+        const size_t before = m_lan->Log("fresh", "ConfigNetwork").size();
+        Press(m_frame->m_wizTypePage, ID_PAGE_NEXT);
+        StopCheckTimer();
+        ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("fresh", "ConfigNetwork").size() > before; }, 5000));
+        hdktest::Pump(500);
+        EXPECT_EQ(Current(), PAGE_CHECKNET);
+        if (std::string(fault) == "no_reply")
+            Shot("wizard_checknet");
+        for (int tick = 1; tick <= 40; ++tick)
+            hdktest::Tick(check->GetTimer());
+        EXPECT_TRUE(check->IsWaiting());
+        hdktest::Tick(check->GetTimer());
+        hdktest::Pump(100);
+        EXPECT_EQ(m_warnings.Last(), "Configuration timeout. Please try again.");
+        EXPECT_EQ(Current(), PAGE_WIZTYPE);
+        EXPECT_TRUE(Find<wxRadioButton>(m_frame->m_wizTypePage, ID_WIZTYPE_DEFAULT)->GetValue());
+        EXPECT_EQ(Controller().m_acceptNetworkReply, 0);
+    }
+
+    // A Manual run's time-out returns to the Ethernet page.
+    Find<wxRadioButton>(m_frame->m_wizTypePage, ID_WIZTYPE_MANUAL)->SetValue(true);
+    Press(m_frame->m_wizTypePage, ID_PAGE_NEXT);
+    Choose(m_frame->m_setupEthPage, ID_ETH_DHCP);
+    Choose(m_frame->m_setupEthPage, ID_ETH_DNS_AUTO);
+    Press(m_frame->m_setupEthPage, ID_PAGE_NEXT);
+    Press(m_frame->m_setupPPPoEPage, ID_PAGE_SKIP);
+    ASSERT_EQ(Current(), PAGE_CHECKNET);
+    StopCheckTimer();
+    for (int tick = 1; tick <= 40; ++tick)
+        hdktest::Tick(check->GetTimer());
+    hdktest::Tick(check->GetTimer());
+    hdktest::Pump(100);
+    EXPECT_EQ(Current(), PAGE_SETUPETH);
+
+    // A success report when no step waits changes nothing.
+    const wxString before = Selected().GetIP1();
+    NAS stray(Selected());
+    stray.m_ip1 = "10.77.0.99";
+    check->OnNetworkSetDone(stray);
+    check->OnNetworkSetFailed();
+    hdktest::Pump(100);
+    EXPECT_EQ(Current(), PAGE_SETUPETH);
+    EXPECT_EQ(Selected().GetIP1(), before);
+}
+
+TEST_F(Wizard, LeavingDuringTheNetworkCheckDropsItsAnswer)
+{
+    Enter("fresh");
+    LoginAsAdmin();
+    ASSERT_TRUE(m_lan->SetFault("fresh", "delay", "1.0"));
+    Press(m_frame->m_wizTypePage, ID_PAGE_NEXT);
+    ASSERT_EQ(Current(), PAGE_CHECKNET);
+    // The user leaves through the main frame while the device still works.
+    Show(PAGE_TOPOLOGY);
+    const size_t seen = m_warnings.m_seen.size();
+    hdktest::Pump(2500);
+    for (int tick = 0; tick < 45; ++tick)
+        hdktest::Tick(m_frame->m_checkNetPage->GetTimer());
+    hdktest::Pump(500);
+    EXPECT_EQ(Current(), PAGE_TOPOLOGY);
+    EXPECT_EQ(m_warnings.m_seen.size(), seen);
+    EXPECT_FALSE(m_frame->m_checkNetPage->IsWaiting());
+    EXPECT_EQ(Controller().m_acceptNetworkReply, 0);
+}
+
+TEST_F(Wizard, PPPoEPasswordThatCannotBeProtectedIsNotSent)
+{
+    Enter("fresh");
+    LoginAsAdmin();
+    Find<wxRadioButton>(m_frame->m_wizTypePage, ID_WIZTYPE_MANUAL)->SetValue(true);
+    Press(m_frame->m_wizTypePage, ID_PAGE_NEXT);
+    Choose(m_frame->m_setupEthPage, ID_ETH_DHCP);
+    Choose(m_frame->m_setupEthPage, ID_ETH_DNS_AUTO);
+    Press(m_frame->m_setupEthPage, ID_PAGE_NEXT);
+    ASSERT_EQ(Current(), PAGE_SETUPPPPOE);
+    HDKConfigWiz_SetupPPPoE* pppoe = m_frame->m_setupPPPoEPage;
+
+    struct Case { wxString password; wxString key; const char* warning; } cases[] = {
+        // 2048-bit key: RSA-OAEP with SHA-1 takes at most 214 bytes.
+        {wxString('p', 215), "", "The PPPoE password is too long."},
+        {"short", "not a key", "The NAS has not reported a key to protect the PPPoE password. Please search "
+                               "for the NAS again and retry."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        if (!c.key.empty())
+            Pending().m_key = c.key;
+        Find<wxTextCtrl>(pppoe, ID_WIZPPPOE_USER)->SetValue("dsl-user");
+        Find<wxTextCtrl>(pppoe, ID_WIZPPPOE_PASSWORD)->SetValue(c.password);
+        Find<wxTextCtrl>(pppoe, ID_WIZPPPOE_VERIFY)->SetValue(c.password);
+        Press(pppoe, ID_PAGE_NEXT);
+        EXPECT_EQ(m_warnings.Last(), c.warning);
+        EXPECT_EQ(Current(), PAGE_SETUPPPPOE);
+        EXPECT_FALSE(m_frame->m_checkNetPage->IsWaiting());
+        EXPECT_EQ(Controller().m_acceptNetworkReply, 0);
+    }
+    hdktest::Pump(300);
+    EXPECT_TRUE(m_lan->Log("fresh", "ConfigNetwork").empty());
+}
+
+TEST_F(Wizard, ManualWirelessRunGoesStraightToThePasswordPage)
+{
+    Enter("duo");
+    LoginAsAdmin();
+    Find<wxRadioButton>(m_frame->m_wizTypePage, ID_WIZTYPE_MANUAL)->SetValue(true);
+    Press(m_frame->m_wizTypePage, ID_PAGE_NEXT);
+    EXPECT_EQ(Current(), PAGE_PASSWD);
+    EXPECT_EQ(m_frame->m_passwdPage->GetSubtitle(), "Change Admin Password (Step 1 of 5)");
+    EXPECT_TRUE(m_lan->Log("duo", "ConfigNetwork").empty());
+    // The pending copy never says wireless; the route reads the selected record.
+    EXPECT_EQ(Pending().m_isWireless, 0);
+    Press(m_frame->m_passwdPage, ID_PAGE_BACK);
+    EXPECT_EQ(Current(), PAGE_WIZTYPE);
+}
+
+TEST_F(Wizard, AdminPasswordPage)
+{
+    Enter("fresh");
+    LoginAsAdmin();
+    Find<wxRadioButton>(m_frame->m_wizTypePage, ID_WIZTYPE_MANUAL)->SetValue(true);
+    Show(PAGE_PASSWD);
+    auto fields = Fields(m_frame->m_passwdPage);
+    ASSERT_EQ(fields.size(), 2u);
+
+    struct Case { const char* typed; const char* verify; bool passes; const char* stored; } cases[] = {
+        {"NewPass1", "newpass1", false, "admin"}, // case counts
+        {"NewPass1", "", false, "admin"},
+        {"", "", true, "admin"},                  // both empty: the login password stays
+        {"NewPass1", "NewPass1", true, "NewPass1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + "/" + c.verify);
+        Show(PAGE_PASSWD);
+        fields[0]->SetValue(c.typed);
+        fields[1]->SetValue(c.verify);
+            const size_t seen = m_warnings.m_seen.size();
+        Press(m_frame->m_passwdPage, ID_PAGE_NEXT);
+        if (c.passes) {
+            EXPECT_EQ(Current(), PAGE_GENERAL);
+            EXPECT_EQ(m_warnings.m_seen.size(), seen);
+        } else {
+            ASSERT_EQ(m_warnings.m_seen.size(), seen + 1);
+            EXPECT_EQ(m_warnings.Last(), "Password verification failed. Please input the password again or "
+                                                "leave the fields empty to skip this step.");
+            EXPECT_EQ(Current(), PAGE_PASSWD);
+            EXPECT_EQ(fields[0]->GetValue(), c.typed); // nothing is cleared
+        }
+        EXPECT_EQ(Pending().GetNewAdminPassword(), c.stored);
+    }
+    // Shown again: both fields empty.
+    Show(PAGE_PASSWD);
+    EXPECT_TRUE(fields[0]->GetValue().empty());
+    EXPECT_TRUE(fields[1]->GetValue().empty());
+}
+
+TEST_F(Wizard, FirmwarePageNeedsAnExistingFile)
+{
+    Enter("fresh");
+    Show(PAGE_FW);
+    HDKConfigWiz_FW* fw = m_frame->m_fwPage;
+    auto fields = Fields(fw);
+    ASSERT_EQ(fields.size(), 1u);
+    const wxString file = wxFileName::CreateTempFileName("hdkfw");
+    for (const wxString& path : {wxString(), file + ".gone"}) {
+        fields[0]->SetValue(path);
+        Press(fw, ID_PAGE_NEXT);
+        EXPECT_EQ(m_warnings.Last(), "File does not exist.");
+        EXPECT_EQ(Current(), PAGE_FW);
+    }
+    fields[0]->SetValue(file);
+    Shot("wizard_fw");
+    Press(fw, ID_PAGE_NEXT);
+    EXPECT_EQ(Current(), PAGE_PASSWD);
+    EXPECT_EQ(fw->GetFirmwarePath(), file);
+    Show(PAGE_FW);
+    Press(fw, ID_PAGE_BACK);
+    EXPECT_EQ(Current(), PAGE_SETUPETH);
+    wxRemoveFile(file);
+}

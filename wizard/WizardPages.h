@@ -1,0 +1,35 @@
+// What the wizard pages share: finding a sibling page, routing a button from the live state,
+// and the two checks that answer with a warning pop-up.
+#pragma once
+
+#include <wx/string.h>
+
+#include "HPTNotebook.h"
+#include "WizardFlow.h"
+
+class wxWindow;
+
+// The page registered under pageId, when it is of the class asked for.
+template <class Page>
+Page* FindPage(HPTNotebook* notebook, int pageId)
+{
+    if (notebook == nullptr)
+        return nullptr;
+    const int index = notebook->GetPageIndexOfId(pageId);
+    if (index == NO_PAGE)
+        return nullptr;
+    return dynamic_cast<Page*>(notebook->GetPage(index));
+}
+
+// The wizard's state now: the type page's Default radio and the selected device.
+WizardState CurrentWizardState(HPTNotebook* notebook);
+
+// Shows the page the routing table gives for a page's event; a page that stays shows nothing new.
+void FollowRoute(HPTNotebook* notebook, int page, WizardEvent event);
+
+// Host name rules with their warning: true when the name passes, else the first broken rule's
+// message is shown over page.
+bool ValidateHostname(wxWindow* page, const wxString& name);
+
+// Account rules for one row with their warning, as ValidateHostname.
+bool ValidateUserAccount(wxWindow* page, const wxString& name, const wxString& password);
