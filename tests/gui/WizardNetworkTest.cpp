@@ -3,19 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <wx/bmpbuttn.h>
-#include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
-#include <wx/utils.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "GuiTest.h"
+#include "AppFixture.h"
 #include "HDKConfigWiz_CheckNet.h"
 #include "HDKConfigWiz_FW.h"
 #include "HDKConfigWiz_Passwd.h"
@@ -23,21 +18,10 @@
 #include "HDKConfigWiz_SetupPPPoE.h"
 #include "HDKConfigWiz_Start.h"
 #include "HDKConfigWiz_WizType.h"
-#include "HDKPageBase.h"
 #include "HDKPopWinWarning.h"
-#include "HPTApp.h"
-#include "HPTController.h"
-#include "HPTGUI.h"
-#include "HPTNotebook.h"
 #include "NAS.h"
-#include "SimLan.h"
 
 namespace {
-
-class QuietApp : public HPTApp {
-protected:
-    void ShowMessage(const wxString&, const wxString&) override {}
-};
 
 // Answers every warning pop-up with OK as soon as it shows, and keeps its message, so that
 // a warning no step expected shows up as a failed check instead of a hanging test.
@@ -93,47 +77,15 @@ void Choose(wxWindow* page, int id)
     radio->GetEventHandler()->ProcessEvent(event);
 }
 
-class Wizard : public testing::Test {
+class Wizard : public hdktest::AppFixture {
 protected:
     void SetUp() override
     {
-        const wxString home = wxGetHomeDir();
-        for (const char* name : {"/HDK", "/.config", "/__WX_HARBOR_DEPLOY_KIT__"})
-            if (wxFileName::Exists(home + name))
-                std::system(("rm -rf '" + std::string((home + name).utf8_str()) + "'").c_str());
-        wxFileName::Mkdir(home + "/.config/Kelvo", 0755, wxPATH_MKDIR_FULL);
-        wxFFile(home + "/.config/Kelvo/HDK.ini", "w").Write("LOCATION=" HDK_BUILD_DIR "\n");
-        m_cwd = wxGetCwd();
-        m_lan = std::make_unique<hdktest::SimLan>("default");
-        ASSERT_TRUE(m_lan->IsUp()) << m_lan->Error();
-        wxAppConsole* harness = wxApp::GetInstance();
-        m_app = std::make_unique<QuietApp>();
-        wxApp::SetInstance(harness);
-        m_app->m_startupPauseMs = 0;
-        ASSERT_TRUE(m_app->Startup());
-        hdktest::Pump(100);
-        m_frame = m_app->GetMainFrame();
-        ASSERT_NE(m_frame, nullptr);
-        ASSERT_TRUE(hdktest::WaitFor([&] {
-            return Controller().m_wiredDevices.size() == 3 && Controller().m_wirelessDevices.size() == 1;
-        }, 20000));
+        AppFixture::SetUp();
+        Start("default");
+        ASSERT_TRUE(WaitForDevices(3, 1));
     }
 
-    void TearDown() override
-    {
-        if (m_app) {
-            wxAppConsole* harness = wxApp::GetInstance();
-            m_app->OnExit();
-            m_app.reset();
-            wxApp::SetInstance(harness);
-            g_App = nullptr;
-        }
-        delete wxLog::SetActiveTarget(new wxLogStderr);
-        wxSetWorkingDirectory(m_cwd);
-        m_lan.reset();
-    }
-
-    HPTController& Controller() { return m_app->m_controller; }
     NAS& Selected() { return *Controller().m_selected; }
     NAS& Pending() { return *Controller().m_pending; }
     int Current() { return m_frame->m_notebook->GetCurrentPageId(); }
@@ -144,21 +96,11 @@ protected:
         const hdktest::SimDevice* sim = m_lan->Find(device);
         ASSERT_NE(sim, nullptr);
         m_device = device;
-        NAS* record = nullptr;
-        for (NASHashMap* map : {&Controller().m_wiredDevices, &Controller().m_wirelessDevices})
-            for (NAS* r : *map)
-                if (r->GetHostname() == wxString(sim->hostname))
-                    record = r;
-        ASSERT_NE(record, nullptr) << device;
-        Controller().SetSelected(record);
+        ASSERT_NE(SelectDevice(wxString(sim->hostname)), nullptr) << device;
         Show(PAGE_START);
     }
 
-    void Show(int pageId)
-    {
-        m_frame->SelectPage(pageId);
-        hdktest::Pump(150);
-    }
+    void Show(int pageId) { ShowPage(pageId); }
 
     void Press(wxWindow* page, int buttonId)
     {
@@ -212,11 +154,7 @@ protected:
         hdktest::Screenshot(m_frame, name);
     }
 
-    std::unique_ptr<hdktest::SimLan> m_lan;
-    std::unique_ptr<QuietApp> m_app;
-    HPTGUI* m_frame = nullptr;
     std::string m_device;
-    wxString m_cwd;
     Warnings m_warnings;
 };
 
