@@ -246,6 +246,11 @@ void HPTApp::SelectPage(int pageId)
         m_mainFrame->SelectPage(pageId);
 }
 
+wxTopLevelWindow* HPTApp::GetDropWindow() const
+{
+    return nullptr; // the drop window is not made yet
+}
+
 bool HPTApp::ShowsDropWindowAlone() const
 {
     const bool olderSaved = m_config->HasGroup("/Selected") && IsOlderModel();

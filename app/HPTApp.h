@@ -11,6 +11,7 @@
 
 class HPTGUI;
 class xFerryBucket;
+class wxTopLevelWindow;
 class wxSingleInstanceChecker;
 
 class HPTApp : public HPTAppBase
@@ -37,6 +38,8 @@ public:
     HPTGUI* GetMainFrame() const { return m_mainFrame; }
     // Selects the page in the main frame's notebook.
     void SelectPage(int pageId) override;
+    // The xFerry drop window, once start-up has made it.
+    wxTopLevelWindow* GetDropWindow() const;
 
     HPTGUI* m_mainFrame = nullptr;
     xFerryBucket* m_dropWindow = nullptr;

@@ -36,6 +36,7 @@
 #include "HDKMountNetDrive.h"
 #include "HDKPPPoEDlg.h"
 #include "HDKPageBase.h"
+#include "HDKTaskBarIcon.h"
 #include "HDKTopologyDlg.h"
 #include "HPTAppBase.h"
 #include "HPTConfirmDlg.h"
@@ -87,7 +88,9 @@ HPTGUI::HPTGUI()
     if (icon.IsOk())
         SetIcon(icon);
 
-    // SEAM(tray icon): m_taskBarIcon = new HDKTaskBarIcon; SetIcon(icon, "Kelvo HDK").
+    m_taskBarIcon = new HDKTaskBarIcon;
+    if (icon.IsOk())
+        m_taskBarIcon->SetIcon(icon, "Kelvo HDK");
 
     m_closeButton = CreatePictureButton(this, ID_FRAME_CLOSE, wxPoint(704, 0),
                                         "resource/btn_close.png", "resource/btn_close_on.png");
@@ -116,7 +119,10 @@ HPTGUI::~HPTGUI()
         wxTheApp->Unbind(wxEVT_KEY_DOWN, &HPTGUI::OnAppKeyDown, this);
     if (HasCapture())
         ReleaseMouse();
-    // SEAM(tray icon): m_taskBarIcon->RemoveIcon(); delete m_taskBarIcon;
+    if (m_taskBarIcon) {
+        m_taskBarIcon->RemoveIcon();
+        delete m_taskBarIcon;
+    }
 }
 
 void HPTGUI::CreatePages()

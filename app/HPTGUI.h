@@ -85,7 +85,7 @@ public:
     HPTInstallDlg* m_installDlg = nullptr;
     HDKMountNetDrive* m_mountNetDrive = nullptr;
     xFerryJobQueueDlg* m_jobQueueDlg = nullptr;
-    HDKTaskBarIcon* m_taskBarIcon = nullptr; // SEAM(tray icon)
+    HDKTaskBarIcon* m_taskBarIcon = nullptr;
     wxBitmap m_background;
     wxBitmapButton* m_closeButton = nullptr;
     wxBitmapButton* m_helpButton = nullptr;
