@@ -248,7 +248,7 @@ void HPTApp::SelectPage(int pageId)
 
 wxTopLevelWindow* HPTApp::GetDropWindow() const
 {
-    return nullptr; // the drop window is not made yet
+    return m_dropWindow.get();
 }
 
 bool HPTApp::ShowsDropWindowAlone() const
@@ -323,12 +323,10 @@ int HPTApp::OnExit()
     // position) go first, while the configuration still exists.
     // The pages go with the windows; the frame disconnects them from the controller.
     DeletePendingObjects();
-    delete m_dropWindow;
-    m_dropWindow = nullptr;
+    delete m_dropWindow.get();
     while (!wxTopLevelWindows.empty())
         delete wxTopLevelWindows.GetFirst()->GetData();
     m_mainFrame = nullptr;
-    m_dropWindow = nullptr;
     m_controller.SetConfig(nullptr);
     if (m_config) {
         m_config->Flush();

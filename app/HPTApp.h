@@ -7,10 +7,12 @@
 
 #include <memory>
 
+#include <wx/weakref.h>
+
 #include "HPTAppBase.h"
+#include "xFerryBucket.h"
 
 class HPTGUI;
-class xFerryBucket;
 class wxTopLevelWindow;
 class wxSingleInstanceChecker;
 
@@ -42,7 +44,8 @@ public:
     wxTopLevelWindow* GetDropWindow() const;
 
     HPTGUI* m_mainFrame = nullptr;
-    xFerryBucket* m_dropWindow = nullptr;
+    // Closing the frame or the tray's Exit may destroy it first.
+    wxWeakRef<xFerryBucket> m_dropWindow;
     wxSingleInstanceChecker* m_checker = nullptr;
     wxLocale m_locale;
 
