@@ -166,7 +166,7 @@ void HPTGUI::HideToTray()
 {
     // Only our tray icon can show a hidden frame again, and a second start is
     // refused: without a tray, or without our icon in it, minimise instead.
-    if (m_taskBarIcon && wxTaskBarIcon::IsAvailable())
+    if (m_taskBarIcon && m_taskBarIcon->IsIconInstalled() && wxTaskBarIcon::IsAvailable())
         Hide();
     else
         Iconize(true);

@@ -14,6 +14,7 @@
 #include "HDKMainDlg.h"
 #include "HDKPageBase.h"
 #include "HDKPopWinWarning.h"
+#include "HDKTaskBarIcon.h"
 #include "HDKTopologyDlg.h"
 #include "HPTGUI.h"
 #include "HPTInstallDlg.h"
@@ -160,10 +161,11 @@ TEST_F(Frame, CloseAndEscMinimiseInsteadOfHidingWithoutATray)
     EXPECT_EQ(m_frame->hides, 2);
 }
 
-TEST_F(Frame, ATrayWithoutOurIconDoesNotMakeCloseHideTheFrame)
+TEST_F(Frame, CloseHidesTheFrameOnlyWhileOurIconIsInATray)
 {
-    // A tray host on the test display: the desktop has a tray, but the frame
-    // put no icon into it, so nothing could show a hidden frame again.
+    // A tray host on the test display: with our icon in it, close and Esc hide the
+    // frame; without our icon nothing could show a hidden frame again, so it is
+    // minimised instead.
     if (!wxFileExists("/usr/bin/trayer"))
         GTEST_SKIP() << "trayer is not installed";
     const char* argv[] = {"/usr/bin/trayer", "--expand", "false", nullptr};
@@ -171,9 +173,18 @@ TEST_F(Frame, ATrayWithoutOurIconDoesNotMakeCloseHideTheFrame)
     ASSERT_GT(pid, 0);
     const bool tray = hdktest::WaitFor([] { return wxTaskBarIcon::IsAvailable(); }, 5000);
     if (tray) {
+        ASSERT_NE(m_frame->m_taskBarIcon, nullptr);
+        EXPECT_TRUE(m_frame->m_taskBarIcon->IsIconInstalled());
         hdktest::Click(m_frame->m_closeButton);
+        EXPECT_FALSE(m_frame->IsShown());
+        m_frame->Show();
         hdktest::PressKey(m_frame->m_mainDlg, WXK_ESCAPE);
-        EXPECT_EQ(m_frame->hides, 2);
+        EXPECT_FALSE(m_frame->IsShown());
+        m_frame->Show();
+
+        m_frame->m_taskBarIcon->RemoveIcon();
+        hdktest::Click(m_frame->m_closeButton);
+        EXPECT_EQ(m_frame->hides, 3);
         EXPECT_TRUE(m_frame->IsShown());
     }
     wxKill(pid, wxSIGTERM);
