@@ -167,8 +167,10 @@ void xFerryJobQueueDlg::LoadTasks()
     auto jobs = m_taskFile->Load();
     if (jobs.empty())
         return;
-    m_jobList->AddJobRows(std::move(jobs));
-    m_jobList->LayoutRows();
+    // The file holds these jobs already: no save now.
+    m_uploader.GetList().AppendAll(std::move(jobs), false);
+    m_jobList->UpdateRows();
+    m_jobList->UpdateScrollbars();
     StartThread();
 }
 

@@ -1,7 +1,8 @@
 /* Starts a program and reports how long it takes until its window is painted
  * in the middle of the screen (the first painted frame), and the program's
  * peak resident memory. Usage: bench_watch PROGRAM [ARGS...]
- * Prints: first_paint_ms=<ms> peak_rss_kb=<kB> */
+ * Prints: first_paint_ms=<ms> peak_rss_kb=<kB> exit_ms=<ms from SIGTERM to its end,
+ * -1 when it had not ended after 60 s and was killed> */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -71,16 +72,28 @@ int main(int argc, char** argv)
     }
     /* Let it settle, then end it as the session would. */
     usleep(1500 * 1000);
+    const double term = now_ms();
     kill(pid, SIGTERM);
     int status = 0;
     struct rusage usage;
     memset(&usage, 0, sizeof usage);
-    wait4(pid, &status, 0, &usage);
+    double exited = -1;
+    while (now_ms() - term < 60000) {
+        if (wait4(pid, &status, WNOHANG, &usage) == pid) {
+            exited = now_ms() - term;
+            break;
+        }
+        usleep(1000);
+    }
+    if (exited < 0) {
+        kill(pid, SIGKILL);
+        wait4(pid, &status, 0, &usage);
+    }
     XCloseDisplay(d);
     if (painted < 0) {
         fprintf(stderr, "bench_watch: no painted window within 30 s\n");
         return 1;
     }
-    printf("first_paint_ms=%.1f peak_rss_kb=%ld\n", painted, usage.ru_maxrss);
+    printf("first_paint_ms=%.1f peak_rss_kb=%ld exit_ms=%.1f\n", painted, usage.ru_maxrss, exited);
     return 0;
 }

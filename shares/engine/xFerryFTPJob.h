@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <wx/filename.h>
@@ -75,7 +76,9 @@ public:
 
     // The job's keys as the task file holds them, kept so that saving a long list
     // after every finished job costs a copy, not a reformatting; empty when stale.
-    mutable std::string m_taskText;
+    // Shared, never changed once made, so a save can take it under the list's lock and
+    // put the file together after letting go.
+    mutable std::shared_ptr<const std::string> m_taskText;
 };
 
 // True when the text holds CR, LF or NUL, which would end or split an FTP command.

@@ -18,10 +18,13 @@ JobId xFerryFTPList::Append(std::unique_ptr<xFerryFTPJob> job)
     return AppendAll(std::move(one)).front();
 }
 
-std::vector<JobId> xFerryFTPList::AppendAll(std::vector<std::unique_ptr<xFerryFTPJob>> jobs)
+std::vector<JobId> xFerryFTPList::AppendAll(std::vector<std::unique_ptr<xFerryFTPJob>> jobs, bool save)
 {
     std::vector<JobId> ids;
     ids.reserve(jobs.size());
+    // Their saved form is made before they are shared, not under the lock.
+    for (const auto& job : jobs)
+        xFerryTaskFile::TaskWriter::Prepare(*job);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (auto& job : jobs) {
@@ -31,7 +34,8 @@ std::vector<JobId> xFerryFTPList::AppendAll(std::vector<std::unique_ptr<xFerryFT
             m_index[ids.back()] = std::prev(m_jobs.end());
         }
     }
-    Save(true);
+    if (save)
+        Save(true);
     return ids;
 }
 
@@ -182,7 +186,7 @@ void xFerryFTPList::MarkStarted(const JobPtr& job, std::uint64_t size, std::int6
             if (other != job && other->m_started && other->m_ip == job->m_ip &&
                 other->m_destination == job->m_destination) {
                 other->m_started = false;
-                other->m_taskText.clear();
+                other->m_taskText.reset();
                 unmarked = true;
             }
         }
@@ -190,7 +194,7 @@ void xFerryFTPList::MarkStarted(const JobPtr& job, std::uint64_t size, std::int6
             job->m_started = true;
             job->m_startedSize = size;
             job->m_startedTime = modTime;
-            job->m_taskText.clear();
+            job->m_taskText.reset();
             marked = true;
         }
     }
@@ -203,15 +207,29 @@ void xFerryFTPList::Save(bool sync)
     std::lock_guard<std::mutex> save(m_saveMutex);
     if (!m_taskFile)
         return;
-    std::string text;
+    // Under the lock only the jobs' saved forms are taken (made anew only for a job
+    // changed since); the file is put together and written after letting go, so a long
+    // list never holds up the worker or the GUI thread.
+    std::vector<std::shared_ptr<const std::string>> keys;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        xFerryTaskFile::TaskWriter writer(text);
-        for (const JobPtr& job : m_jobs)
-            if (IsSaved(job->m_state))
-                writer.Add(*job);
-        writer.Finish();
+        keys.reserve(m_jobs.size());
+        for (const JobPtr& job : m_jobs) {
+            if (IsSaved(job->m_state)) {
+                xFerryTaskFile::TaskWriter::Prepare(*job);
+                keys.push_back(job->m_taskText);
+            }
+        }
     }
+    size_t size = 32;
+    for (const auto& k : keys)
+        size += k->size() + 24;
+    std::string text;
+    text.reserve(size);
+    xFerryTaskFile::TaskWriter writer(text);
+    for (const auto& k : keys)
+        writer.AddKeys(*k);
+    writer.Finish();
     m_taskFile->Write(text, sync);
 }
 

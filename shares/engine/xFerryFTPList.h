@@ -29,9 +29,10 @@ public:
     // Where the list is saved; every change that alters the saved jobs rewrites it.
     void SetTaskFile(xFerryTaskFile* file);
 
-    // Appends jobs in order, gives each a new identity and saves once. Returns the identities.
+    // Appends jobs in order, gives each a new identity and saves once (unless save is
+    // false: jobs just read from the task file). Returns the identities.
     JobId Append(std::unique_ptr<xFerryFTPJob> job);
-    std::vector<JobId> AppendAll(std::vector<std::unique_ptr<xFerryFTPJob>> jobs);
+    std::vector<JobId> AppendAll(std::vector<std::unique_ptr<xFerryFTPJob>> jobs, bool save = true);
 
     // Takes a job out of the list; the record lives on while someone still holds it.
     // stateAtRemoval gets the job's state at the moment it left the list.

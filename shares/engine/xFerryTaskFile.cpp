@@ -68,28 +68,39 @@ static void AppendKey(std::string& out, const char* key, long long value)
     out += '\n';
 }
 
+void xFerryTaskFile::TaskWriter::Prepare(const xFerryFTPJob& job)
+{
+    if (job.m_taskText)
+        return;
+    auto keys = std::make_shared<std::string>();
+    AppendKey(*keys, "FileName", job.m_localFile.GetFullPath());
+    AppendKey(*keys, "Account", job.m_account);
+    AppendKey(*keys, "Password", EncodeStoredPassword(job.m_password));
+    AppendKey(*keys, "Destination", job.m_destination);
+    AppendKey(*keys, "IP", job.m_ip);
+    AppendKey(*keys, "Port", job.m_port);
+    if (job.m_started) {
+        // What makes a resume safe after a restart: this program's own transfer of
+        // this destination had begun, from the local file as it was then.
+        AppendKey(*keys, "Started", 1);
+        AppendKey(*keys, "StartedSize", static_cast<long long>(job.m_startedSize));
+        AppendKey(*keys, "StartedTime", static_cast<long long>(job.m_startedTime));
+    }
+    job.m_taskText = std::move(keys);
+}
+
 void xFerryTaskFile::TaskWriter::Add(const xFerryFTPJob& job)
 {
-    if (job.m_taskText.empty()) {
-        std::string& keys = job.m_taskText;
-        AppendKey(keys, "FileName", job.m_localFile.GetFullPath());
-        AppendKey(keys, "Account", job.m_account);
-        AppendKey(keys, "Password", EncodeStoredPassword(job.m_password));
-        AppendKey(keys, "Destination", job.m_destination);
-        AppendKey(keys, "IP", job.m_ip);
-        AppendKey(keys, "Port", job.m_port);
-        if (job.m_started) {
-            // What makes a resume safe after a restart: this program's own transfer of
-            // this destination had begun, from the local file as it was then.
-            AppendKey(keys, "Started", 1);
-            AppendKey(keys, "StartedSize", static_cast<long long>(job.m_startedSize));
-            AppendKey(keys, "StartedTime", static_cast<long long>(job.m_startedTime));
-        }
-    }
+    Prepare(job);
+    AddKeys(*job.m_taskText);
+}
+
+void xFerryTaskFile::TaskWriter::AddKeys(const std::string& keys)
+{
     m_out += "[Task-";
     m_out += std::to_string(m_count++);
     m_out += "]\n";
-    m_out += job.m_taskText;
+    m_out += keys;
 }
 
 void xFerryTaskFile::TaskWriter::Finish()

@@ -19,6 +19,10 @@ public:
     public:
         explicit TaskWriter(std::string& out) : m_out(out) {}
         void Add(const xFerryFTPJob& job);
+        // Adds a job's keys as Prepare made them.
+        void AddKeys(const std::string& keys);
+        // Makes the job's keys (its m_taskText) unless they are made already.
+        static void Prepare(const xFerryFTPJob& job);
         void Finish();
 
     private:

@@ -406,7 +406,7 @@ int xFerryUploader::UploadJob(JobId id)
         // attempt sends it from the start.
         m_list.Modify(job, [](xFerryFTPJob& j) {
             j.m_started = false;
-            j.m_taskText.clear();
+            j.m_taskText.reset();
         });
     }
     if (fault == FAULT_TRANSFER && m_ftp)
