@@ -55,6 +55,8 @@ xFerryJobQueueDlg::xFerryJobQueueDlg(wxWindow* parent)
 
 xFerryJobQueueDlg::~xFerryJobQueueDlg()
 {
+    // The saved jobs are in before anything is saved, or the save would lose them.
+    TakeLoadedTasks();
     m_uploader.StopThread();
     SaveTasks();
     m_uploader.GetList().SetTaskFile(nullptr);
@@ -162,13 +164,32 @@ std::vector<JobId> xFerryJobQueueDlg::AddPlannedJobs(std::vector<std::unique_ptr
 
 void xFerryJobQueueDlg::LoadTasks()
 {
-    if (!m_taskFile)
+    if (!m_taskFile || m_loader.joinable())
         return;
-    auto jobs = m_taskFile->Load();
-    if (jobs.empty())
+    // Until the saved jobs are in the list, nothing is saved: the file keeps them all.
+    m_uploader.GetList().SetTaskFile(nullptr);
+    m_loader = std::thread([this] {
+        m_loaded = m_taskFile->Load();
+        CallAfter(&xFerryJobQueueDlg::TakeLoadedTasks);
+    });
+}
+
+void xFerryJobQueueDlg::TakeLoadedTasks()
+{
+    if (!m_loader.joinable())
         return;
-    // The file holds these jobs already: no save now.
-    m_uploader.GetList().AppendAll(std::move(jobs), false);
+    m_loader.join();
+    xFerryFTPList& list = m_uploader.GetList();
+    const bool addedMeanwhile = list.Count() > 0;
+    list.SetTaskFile(m_taskFile.get());
+    if (m_loaded.empty()) {
+        if (addedMeanwhile)
+            list.Save(true);
+        return;
+    }
+    // The file holds these jobs already: saved only when jobs were added meanwhile.
+    list.AppendAll(std::move(m_loaded), addedMeanwhile);
+    m_loaded.clear();
     m_jobList->UpdateRows();
     m_jobList->UpdateScrollbars();
     StartThread();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -54,8 +55,12 @@ public:
     void SetClock(xFerryPlanner::Clock clock) { m_clock = std::move(clock); }
     void SetMediaInfoLibrary(const wxString& library) { m_mediaInfoLibrary = library; }
 
-    // The task file: read once at start-up; written on every change and at exit.
+    // The task file: read once at start-up, on a thread of its own so that a long
+    // list does not hold up the first paint (its jobs appear once read); written on
+    // every change and at exit, but never before the saved jobs are in.
     void LoadTasks();
+    // True while the task file is being read.
+    bool IsLoadingTasks() const { return m_loader.joinable(); }
     void SaveTasks();
     // Uses another task file than the one in the data folder (tests).
     void UseTaskFile(const wxString& path);
@@ -71,6 +76,7 @@ public:
 
 private:
     void OnJobsChanged();
+    void TakeLoadedTasks();
     xFerryPlanner::Settings ImporterSettings() const;
     void ContinuePlanning();
     std::vector<JobId> AddPlannedJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs);
@@ -80,6 +86,8 @@ private:
     wxString m_title;
     wxBitmapButton* m_cleanupButton = nullptr;
     std::unique_ptr<xFerryTaskFile> m_taskFile;
+    std::thread m_loader;
+    std::vector<std::unique_ptr<xFerryFTPJob>> m_loaded;   // handed over by the loader once it ends
     ScrollJobQueue* m_jobList = nullptr;
     wxDC* m_paintDC = nullptr;
     std::atomic<bool> m_refreshPending{false};

@@ -209,6 +209,7 @@ TEST_F(JobPage, UnfinishedJobsComeBackAfterARestartAndFinish)
     ASSERT_TRUE(m_server->Start(port));
     OpenPage();
     m_page->LoadTasks();
+    ASSERT_TRUE(WaitFor([&] { return !m_page->IsLoadingTasks(); }, 5000));
     ASSERT_EQ(m_page->GetUploader().GetList().Count(), 2u);
     ASSERT_TRUE(WaitFor([&] {
         bool all = true;
