@@ -251,6 +251,12 @@ wxTopLevelWindow* HPTApp::GetDropWindow() const
     return m_dropWindow.get();
 }
 
+void HPTApp::OpenDeviceShares(wxCommandEvent& event)
+{
+    if (m_mainFrame && m_mainFrame->m_mainDlg)
+        m_mainFrame->m_mainDlg->OnButtonDirectory(event);
+}
+
 bool HPTApp::ShowsDropWindowAlone() const
 {
     const bool olderSaved = m_config->HasGroup("/Selected") && IsOlderModel();

@@ -42,6 +42,8 @@ public:
     void SelectPage(int pageId) override;
     // The xFerry drop window, once start-up has made it.
     wxTopLevelWindow* GetDropWindow() const;
+    // The device page's open-shares action.
+    void OpenDeviceShares(wxCommandEvent& event) override;
 
     HPTGUI* m_mainFrame = nullptr;
     // Closing the frame or the tray's Exit may destroy it first.

@@ -1,16 +1,49 @@
-// The wizard user accounts page: a bare page until its own work builds it.
+// The wizard's user accounts page: up to five accounts the device adds while it applies.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/string.h>
 
 #include "HDKPageBase.h"
+
+class wxComboBox;
+class wxTextCtrl;
+
+enum { ID_ADDUSER_ACCOUNT_TYPE = 5121 };
 
 class HDKConfigWiz_Adduser : public HDKPageBase
 {
 public:
     explicit HDKConfigWiz_Adduser(wxWindow* parent);
-    // Shown: the device's users.
+    // Shown: the rows come back from the pending record.
     void OnPageShown() override;
-    // Left for this page's own work: does nothing yet.
+    // Refills the rows from the pending record's added users and empties that list.
     void LoadUsers();
+    // False, after its warning, when two filled rows have the same user name.
+    bool CheckUniqueNames();
+    void OnComboAccountType(wxCommandEvent& event);
+    const wxBitmap& GetRowBitmap(int row) const;
+
+    void OnSkip(wxCommandEvent& event) override;
+    void OnNext(wxCommandEvent& event) override;
+    void OnBack(wxCommandEvent& event) override;
+    void OnExit(wxCommandEvent& event) override;
+    void OnPaint(wxPaintEvent& event) override;
+
+    wxComboBox* GetAccountType(int row) const { return m_accountType[row]; }
+    wxTextCtrl* GetUserName(int row) const { return m_userName[row]; }
+    wxTextCtrl* GetPassword(int row) const { return m_password[row]; }
+
+private:
+    // Builds the summary on the confirm page, which is shown next.
+    void PrepareSummary();
+
+    wxBitmap m_rowBackground;
+    wxBitmap m_userPicture;
+    wxBitmap m_adminPicture;
+    wxComboBox* m_accountType[5] = {};
+    wxTextCtrl* m_userName[5] = {};
+    wxTextCtrl* m_password[5] = {};
+
+    wxDECLARE_EVENT_TABLE();
 };

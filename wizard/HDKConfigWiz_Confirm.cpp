@@ -1,9 +1,121 @@
-// The wizard confirm page: created with its window id; its content comes with its own work.
+// The wizard's confirm page: the summary of what will be applied, and the start of the apply step.
 #include "HDKConfigWiz_Confirm.h"
 
+#include <wx/bmpbuttn.h>
+#include <wx/dcclient.h>
+#include <wx/filefn.h>
+#include <wx/intl.h>
+
+#include "HDKConfigWiz_FW.h"
+#include "HDKConfigWiz_General.h"
+#include "HDKConfigWiz_GoSetup.h"
+#include "HDKConfigWiz_Mount.h"
+#include "HDKPopWinWarning.h"
+#include "HPTAppBase.h"
+#include "NAS.h"
+#include "PageFont.h"
 #include "PageId.h"
+#include "Pictures.h"
+#include "WizardApply.h"
+#include "WizardPages.h"
 
 HDKConfigWiz_Confirm::HDKConfigWiz_Confirm(wxWindow* parent)
     : HDKPageBase(parent, ID_WIZ_CONFIRM_PAGE)
 {
+    m_title = _("Initialization Wizard");
+    m_subtitle = _("Confirm settings");
+    m_description = _("The wizard is about to apply the following settings to the NAS.");
+    m_arrow = LoadPicture("resource/i_arrow.png");
+    m_warningPicture = LoadPicture("resource/i_warning.png");
+}
+
+void HDKConfigWiz_Confirm::PrepareSummary()
+{
+    HPTController& controller = g_App->m_controller;
+    NAS* pending = controller.m_pending;
+    if (pending == nullptr || controller.m_selected == nullptr)
+        return;
+    m_summaryName = pending->GetHostname();
+    m_showFirmwareLine = IsUninitialisedHDX310(*controller.m_selected);
+    auto* general = FindPage<HDKConfigWiz_General>(m_notebook, PAGE_GENERAL);
+    m_summaryTimeZone = general ? general->GetTimeZoneText() : wxString();
+    m_summaryTime = StampSettingsTime(*pending, wxDateTime::Now());
+    m_summaryNetwork = pending->m_dhcp ? _("DHCP") : _("Static IP");
+    m_summaryVolume = pending->GetVolRAIDType();
+    auto* mount = FindPage<HDKConfigWiz_Mount>(m_notebook, PAGE_MOUNT);
+    m_summaryShares = mount ? mount->GetSelectedShares() : wxString();
+    m_summaryUsers = wxString::Format("%u", unsigned(pending->GetUsers().size()));
+}
+
+wxString HDKConfigWiz_Confirm::GetSummaryValue(int row) const
+{
+    const wxString values[7] = {m_summaryName, m_summaryTimeZone, m_summaryTime, m_summaryNetwork,
+                                m_summaryVolume, m_summaryShares, m_summaryUsers};
+    return row >= 0 && row < 7 ? values[row] : wxString();
+}
+
+void HDKConfigWiz_Confirm::OnNext(wxCommandEvent&)
+{
+    HPTController& controller = g_App->m_controller;
+    NAS* selected = controller.m_selected;
+    NAS* pending = controller.m_pending;
+    if (selected == nullptr || pending == nullptr)
+        return;
+    if (IsUninitialisedHDX310(*selected))
+    {
+        auto* firmware = FindPage<HDKConfigWiz_FW>(m_notebook, PAGE_FW);
+        const wxString path = firmware ? firmware->GetFirmwarePath() : wxString();
+        if (path.empty() || !wxFileExists(path))
+        {
+            HDKPopWinWarning warning(this, _("File does not exist."));
+            warning.ShowModal();
+            return;
+        }
+    }
+    selected->m_result = WIZ_RESULT_PENDING;
+    if (auto* apply = FindPage<HDKConfigWiz_GoSetup>(m_notebook, PAGE_GOSETUP))
+        apply->Arm();
+    FollowRoute(m_notebook, PAGE_WIZ_CONFIRM, WIZ_NEXT);
+    // The request leaves where the device's replies come in, whatever the pending copy holds.
+    pending->m_replySocket = selected->m_replySocket;
+    controller.SendWizConfig(*pending);
+}
+
+void HDKConfigWiz_Confirm::OnBack(wxCommandEvent&)
+{
+    FollowRoute(m_notebook, PAGE_WIZ_CONFIRM, WIZ_BACK);
+}
+
+void HDKConfigWiz_Confirm::OnExit(wxCommandEvent&)
+{
+    FollowRoute(m_notebook, PAGE_WIZ_CONFIRM, WIZ_EXIT);
+}
+
+void HDKConfigWiz_Confirm::OnPaint(wxPaintEvent& event)
+{
+    HDKPageBase::OnPaint(event);
+    wxPaintDC dc(this);
+    m_paintDC = &dc;
+    const wxFont font = PageFont(10);
+    if (m_arrow.IsOk())
+        for (int k = 0; k < 7; ++k)
+            dc.DrawBitmap(m_arrow, 28, 156 + 20 * k, true);
+    if (m_showFirmwareLine)
+    {
+        DrawTextInRect(_("Firmware to install:"), wxRect(44, 186, 190, 20), font, *wxBLACK);
+        if (m_arrow.IsOk())
+            dc.DrawBitmap(m_arrow, 28, 136, true);
+    }
+    const wxString labels[7] = {_("NAS Name:"), _("Timezone:"), _("Time:"), _("Network:"),
+                                _("HDD Configuration:"), _("Share mapping to Drives:"),
+                                _("User Accounts:")};
+    for (int k = 0; k < 7; ++k)
+    {
+        DrawTextInRect(labels[k], wxRect(44, 206 + 20 * k, 190, 20), font, *wxBLACK);
+        DrawTextInRect(GetSummaryValue(k), wxRect(220, 206 + 20 * k, 470, 20), font, *wxBLACK);
+    }
+    if (m_warningPicture.IsOk())
+        dc.DrawBitmap(m_warningPicture, 28, 87, true);
+    DrawTextInRect(_("All data on disk(s) will be erased."), wxRect(62, 143, 300, 20), font, *wxRED);
+    m_paintDC = nullptr;
 }

@@ -1,9 +1,55 @@
-// The wizard final page: created with its window id; its content comes with its own work.
+// The wizard's final page: back to the device page, or straight to the device's shares.
 #include "HDKConfigWiz_Final.h"
 
+#include <wx/bmpbuttn.h>
+#include <wx/dcclient.h>
+#include <wx/intl.h>
+
+#include "HPTAppBase.h"
 #include "PageId.h"
+#include "Pictures.h"
+#include "WizardPages.h"
+
+wxBEGIN_EVENT_TABLE(HDKConfigWiz_Final, HDKPageBase)
+    EVT_BUTTON(ID_FINAL_FINISH, HDKConfigWiz_Final::OnButtonFinish)
+    EVT_BUTTON(ID_FINAL_OPEN_SHARES, HDKConfigWiz_Final::OnButtonOpenShares)
+wxEND_EVENT_TABLE()
 
 HDKConfigWiz_Final::HDKConfigWiz_Final(wxWindow* parent)
     : HDKPageBase(parent, ID_FINAL_PAGE)
 {
+    m_skipButton->Hide();
+    m_backButton->Hide();
+    m_nextButton->Hide();
+    m_exitButton->Hide();
+    m_title = _("Initialization Wizard");
+    m_subtitle = _("Manual Configuration Completed");
+    m_description = _("Congratulations! The NAS has initialized successfully.");
+    m_arrow = LoadPicture("resource/i_arrow.png");
+    m_finishButton = CreatePictureButton(this, ID_FINAL_FINISH, wxPoint(665, 363),
+                                         "resource/btn_finish.png", "resource/btn_finish_on.png");
+    m_openSharesButton = CreatePictureButton(this, ID_FINAL_OPEN_SHARES, wxPoint(45, 127),
+                                             "resource/t_directory.png",
+                                             "resource/t_directory_on.png");
+}
+
+void HDKConfigWiz_Final::OnButtonFinish(wxCommandEvent&)
+{
+    if (g_App && g_App->m_controller.m_selected)
+        g_App->m_controller.SendGetConfig();
+    FollowRoute(m_notebook, PAGE_FINAL, WIZ_NEXT);
+}
+
+void HDKConfigWiz_Final::OnButtonOpenShares(wxCommandEvent& event)
+{
+    if (g_App)
+        g_App->OpenDeviceShares(event);
+}
+
+void HDKConfigWiz_Final::OnPaint(wxPaintEvent& event)
+{
+    HDKPageBase::OnPaint(event);
+    wxPaintDC dc(this);
+    if (m_arrow.IsOk())
+        dc.DrawBitmap(m_arrow, 28, 129, true);
 }

@@ -1,12 +1,31 @@
-// The wizard final page: a bare page until its own work builds it.
+// The wizard's final page: back to the device page, or straight to the device's shares.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/string.h>
 
 #include "HDKPageBase.h"
+
+class wxBitmapButton;
+
+enum {
+    ID_FINAL_FINISH = 5889,
+    ID_FINAL_OPEN_SHARES = 5890
+};
 
 class HDKConfigWiz_Final : public HDKPageBase
 {
 public:
     explicit HDKConfigWiz_Final(wxWindow* parent);
+
+    void OnButtonFinish(wxCommandEvent& event);
+    void OnButtonOpenShares(wxCommandEvent& event);
+    void OnPaint(wxPaintEvent& event) override;
+
+private:
+    wxBitmap m_arrow;
+    wxBitmapButton* m_finishButton = nullptr;
+    wxBitmapButton* m_openSharesButton = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
 };

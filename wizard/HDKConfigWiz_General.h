@@ -1,14 +1,35 @@
-// The wizard host name and time zone page: a bare page until its own work builds it.
+// The wizard's host name and time zone page of the Manual runs.
 #pragma once
 
 #include <wx/string.h>
 
 #include "HDKPageBase.h"
 
+class wxComboBox;
+class wxTextCtrl;
+
 class HDKConfigWiz_General : public HDKPageBase
 {
 public:
     explicit HDKConfigWiz_General(wxWindow* parent);
-    // Fills the host-name field from the selected record; left for this page's own work.
+
+    // Selects the entry of the PC's current offset from UTC.
+    void SelectLocalTimeZone();
+    // The host name field := the selected device's host name.
     void LoadHostname();
+    // The text the time-zone list shows, and the table row it stands for.
+    wxString GetTimeZoneText() const;
+    int GetTimeZoneSelection() const;
+
+    void OnNext(wxCommandEvent& event) override;
+    void OnBack(wxCommandEvent& event) override;
+    void OnExit(wxCommandEvent& event) override;
+    void OnPaint(wxPaintEvent& event) override;
+
+    wxTextCtrl* GetHostnameField() const { return m_hostname; }
+    wxComboBox* GetTimeZoneBox() const { return m_timeZone; }
+
+private:
+    wxTextCtrl* m_hostname = nullptr;
+    wxComboBox* m_timeZone = nullptr;
 };

@@ -1,21 +1,133 @@
-// The wizard apply page: created with its window id; its content comes with its own work.
+// The wizard's apply page: waits for the device to apply the settings, shows its progress and
+// maps the chosen shares when it is done.
 #include "HDKConfigWiz_GoSetup.h"
 
+#include <wx/bmpbuttn.h>
+#include <wx/dcclient.h>
+#include <wx/fileconf.h>
+#include <wx/gauge.h>
+#include <wx/intl.h>
+
+#include <algorithm>
+
+#include "DriveMapping.h"
+#include "HDKConfigWiz_Mount.h"
+#include "HDKPopWinWarning.h"
+#include "HPTAppBase.h"
+#include "NAS.h"
+#include "PageFont.h"
 #include "PageId.h"
+#include "StoredPassword.h"
+#include "WizardApply.h"
+#include "WizardDrives.h"
+#include "WizardPages.h"
+
+wxBEGIN_EVENT_TABLE(HDKConfigWiz_GoSetup, HDKPageBase)
+    EVT_TIMER(ID_GOSETUP_TIMER, HDKConfigWiz_GoSetup::OnTimer)
+wxEND_EVENT_TABLE()
 
 HDKConfigWiz_GoSetup::HDKConfigWiz_GoSetup(wxWindow* parent)
-    : HDKPageBase(parent, ID_GOSETUP_PAGE)
+    : HDKPageBase(parent, ID_GOSETUP_PAGE),
+      m_timer(this, ID_GOSETUP_TIMER)
 {
+    m_title = _("Initialization Wizard");
+    m_subtitle = _("Setting the NAS");
+    m_description = _("The wizard is configuring the NAS. It might take a few minutes to finish. "
+                      "Please wait.");
+    m_gauge = new wxGauge(this, ID_GOSETUP_GAUGE, 100, wxPoint(166, 180), wxSize(443, 35),
+                          wxGA_HORIZONTAL);
+    m_gauge->SetValue(0);
+    m_skipButton->Hide();
+    m_backButton->Hide();
+    m_nextButton->Hide();
+    m_exitButton->Hide();
 }
 
-void HDKConfigWiz_GoSetup::SetGauge(int)
+void HDKConfigWiz_GoSetup::Arm()
 {
+    m_gauge->SetValue(0);
+    m_wait.Arm(GOSETUP_WAIT_TICKS);
 }
 
-void HDKConfigWiz_GoSetup::SetStatusText(const wxString&)
+void HDKConfigWiz_GoSetup::SetGauge(int percent)
 {
+    m_gauge->SetValue(std::max(0, std::min(100, percent)));
+    Refresh(true, nullptr);
+}
+
+void HDKConfigWiz_GoSetup::SetStatusText(const wxString& text)
+{
+    m_statusText = text;
+    Refresh(true, nullptr);
 }
 
 void HDKConfigWiz_GoSetup::ResetTicks()
 {
+    m_wait.ResetCount();
+}
+
+bool HDKConfigWiz_GoSetup::IsApplying() const
+{
+    return m_notebook != nullptr && m_notebook->GetCurrentPageId() == PAGE_GOSETUP;
+}
+
+void HDKConfigWiz_GoSetup::OnTimer(wxTimerEvent&)
+{
+    HPTController& controller = g_App->m_controller;
+    if (controller.m_selected == nullptr || !m_wait.IsWaiting())
+        return;
+    wxString message;
+    switch (JudgeWizResult(controller.m_selected->m_result, message))
+    {
+    case WIZ_OUTCOME_WAITING:
+        if (m_wait.Tick())
+        {
+            HDKPopWinWarning warning(this, _("The NAS is not responding. Please check on it."));
+            warning.ShowModal();
+        }
+        return;
+    case WIZ_OUTCOME_DONE:
+        m_wait.Stop();
+        if (wxFileConfig* config = g_App->GetConfig())
+            if (config->Read("/Mount/Username", wxString()) == "admin" && controller.m_pending)
+                config->Write("/Mount/Password",
+                              EncodeStoredPassword(controller.m_pending->GetNewAdminPassword()));
+        MapDrives();
+        FollowRoute(m_notebook, PAGE_GOSETUP, WIZ_SUCCESS);
+        return;
+    case WIZ_OUTCOME_FAILED:
+    {
+        m_wait.Stop();
+        HDKPopWinWarning warning(this, message);
+        warning.ShowModal();
+        FollowRoute(m_notebook, PAGE_GOSETUP, WIZ_FAILURE);
+        return;
+    }
+    }
+}
+
+void HDKConfigWiz_GoSetup::MapDrives()
+{
+    HPTController& controller = g_App->m_controller;
+    if (controller.m_selected == nullptr || controller.m_pending == nullptr)
+        return;
+    const wxString ip = controller.m_selected->GetIP1();
+    const wxString password = controller.m_pending->GetNewAdminPassword();
+    ReconnectHostDrives(ip, "", "admin", password);
+    auto* mount = FindPage<HDKConfigWiz_Mount>(m_notebook, PAGE_MOUNT);
+    if (mount != nullptr)
+        MapSharesFromZ(ip, mount->GetSelectedShareNames(), "admin", password);
+}
+
+void HDKConfigWiz_GoSetup::OnPaint(wxPaintEvent& event)
+{
+    HDKPageBase::OnPaint(event);
+    wxPaintDC dc(this);
+    m_paintDC = &dc;
+    DrawTextInRect(m_statusText, wxRect(166, 211, 440, 20), PageFont(10), *wxBLACK);
+    m_paintDC = nullptr;
+    // Drawn as it stands: the wrapped-text drawing would drop the blanks that pad the value.
+    dc.SetFont(PageFont(14, wxFONTWEIGHT_BOLD));
+    dc.SetTextForeground(wxColour(0, 120, 235));
+    dc.DrawText(wxString::Format("%3d%%", m_gauge->GetValue()), 361, 277 - PAGE_TOP);
 }

@@ -1,9 +1,108 @@
-// The wizard volume page: created with its window id; its content comes with its own work.
+// The wizard's volume page: the two disk slots' sizes and the layout of the volume.
 #include "HDKConfigWiz_Vol.h"
 
+#include <wx/bmpbuttn.h>
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/intl.h>
+
+#include "HDKConfigWiz_Mount.h"
+#include "HPTAppBase.h"
+#include "NAS.h"
+#include "PageFont.h"
 #include "PageId.h"
+#include "Pictures.h"
+#include "SharedTables.h"
+#include "WizardPages.h"
+
+wxBEGIN_EVENT_TABLE(HDKConfigWiz_Vol, HDKPageBase)
+    EVT_COMBOBOX(ID_VOL_TYPE, HDKConfigWiz_Vol::OnComboType)
+wxEND_EVENT_TABLE()
 
 HDKConfigWiz_Vol::HDKConfigWiz_Vol(wxWindow* parent)
     : HDKPageBase(parent, ID_VOLUME_PAGE)
 {
+    m_title = _("Initialization Wizard");
+    m_subtitle = _("Choose HDD Configuration (Step 5 of 7)");
+    m_description = _("Each type of HDD configurations offers its advantages of data loss "
+                      "prevention, capacity, or speed. Please select a type according to your "
+                      "requirement.");
+    wxArrayString layouts;
+    for (const wxString& name : g_VolumeTypeNames)
+        layouts.Add(wxGetTranslation(name));
+    m_layout = new wxComboBox(this, ID_VOL_TYPE, "", wxPoint(165, 101), wxSize(168, 23), layouts,
+                              wxCB_READONLY | wxCB_DROPDOWN);
+    m_layout->SetSelection(LAYOUT_RAID1);
+    m_layoutPicture = LoadPicture(g_VolumeTypeIcons[LAYOUT_RAID1]);
+}
+
+void HDKConfigWiz_Vol::LoadDisks()
+{
+    const NAS* selected = g_App ? g_App->m_controller.m_selected : nullptr;
+    if (selected == nullptr)
+        return;
+    m_disks.Load(*selected);
+    m_diskCount = static_cast<uint32_t>(m_disks.GetDiskCount());
+    m_disk1Text = FormatGB(m_disks.GetDisk1KB());
+    m_disk2Text = FormatGB(m_disks.GetDisk2KB());
+    m_layout->Clear();
+    for (int i = 0; i < m_disks.GetLayoutCount(); ++i)
+        m_layout->Append(wxGetTranslation(g_VolumeTypeNames[i]));
+    const int preset = m_disks.GetDefaultLayout();
+    m_layout->SetSelection(preset);
+    ShowLayout(preset);
+}
+
+void HDKConfigWiz_Vol::ShowLayout(int layout)
+{
+    if (layout < 0 || layout >= m_disks.GetLayoutCount())
+        return;
+    m_layoutPicture = LoadPicture(g_VolumeTypeIcons[layout]);
+    m_totalText = FormatGB(m_disks.GetCapacityKB(layout));
+}
+
+void HDKConfigWiz_Vol::OnComboType(wxCommandEvent&)
+{
+    ShowLayout(m_layout->GetSelection());
+    Refresh(true, nullptr);
+}
+
+void HDKConfigWiz_Vol::OnNext(wxCommandEvent&)
+{
+    NAS* pending = g_App ? g_App->m_controller.m_pending : nullptr;
+    if (pending != nullptr)
+        m_disks.WriteTo(*pending, m_layout->GetSelection());
+    if (auto* mount = FindPage<HDKConfigWiz_Mount>(m_notebook, PAGE_MOUNT))
+        mount->ClearSelection();
+    FollowRoute(m_notebook, PAGE_VOLUME, WIZ_NEXT);
+}
+
+void HDKConfigWiz_Vol::OnBack(wxCommandEvent&)
+{
+    FollowRoute(m_notebook, PAGE_VOLUME, WIZ_BACK);
+}
+
+void HDKConfigWiz_Vol::OnExit(wxCommandEvent&)
+{
+    FollowRoute(m_notebook, PAGE_VOLUME, WIZ_EXIT);
+}
+
+void HDKConfigWiz_Vol::OnPaint(wxPaintEvent& event)
+{
+    HDKPageBase::OnPaint(event);
+    wxPaintDC dc(this);
+    if (m_layoutPicture.IsOk())
+        dc.DrawBitmap(m_layoutPicture, 28, 130, true);
+    // The slot texts have 40 pixels before their unit: a small face keeps them apart.
+    dc.SetFont(PageFont(8));
+    dc.SetTextForeground(*wxBLACK);
+    dc.DrawText(m_disk1Text, 75, 190);
+    dc.DrawText("GB (Slot1)", 115, 190);
+    dc.DrawText(m_disk2Text, 237, 190);
+    dc.DrawText("GB (Slot2)", 282, 190);
+    dc.DrawText(m_totalText, 490, 190);
+    dc.DrawText("GB (Total Capacity)", 535, 190);
+    m_paintDC = &dc;
+    DrawTextInRect(_("HDD Configuration:"), wxRect(28, 154, 134, 19), PageFont(10), *wxBLACK);
+    m_paintDC = nullptr;
 }

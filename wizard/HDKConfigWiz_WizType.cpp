@@ -10,6 +10,7 @@
 
 #include "DiskLayout.h"
 #include "HDKConfigWiz_CheckNet.h"
+#include "HDKConfigWiz_General.h"
 #include "HDKConfigWiz_SetupEth.h"
 #include "HPTAppBase.h"
 #include "NAS.h"
@@ -111,6 +112,9 @@ void HDKConfigWiz_WizType::FillDefaults()
     pending.SetPPPoEUser("");
     pending.SetPPPoEPassword("");
     FillDefaultVolume(pending, selected);
+    // The general page shows the PC's zone too, so the summary names the zone that is sent.
+    if (auto* general = FindPage<HDKConfigWiz_General>(m_notebook, PAGE_GENERAL))
+        general->SelectLocalTimeZone();
     const int zone = TimeZoneIndexForOffset(LocalUTCOffset(std::time(nullptr)));
     pending.SetTZCity(g_TimeZones[zone].city);
     pending.SetTZData(g_TimeZones[zone].tzName);

@@ -26,3 +26,7 @@ bool HPTAppBase::IsOlderModel() const
 void HPTAppBase::SelectPage(int)
 {
 }
+
+void HPTAppBase::OpenDeviceShares(wxCommandEvent&)
+{
+}

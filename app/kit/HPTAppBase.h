@@ -8,6 +8,7 @@
 
 #include "HPTController.h"
 
+class wxCommandEvent;
 class wxFileConfig;
 
 class HPTAppBase : public wxApp
@@ -25,6 +26,8 @@ public:
 
     // Shows the page registered under pageId; the root selects it in the main frame's notebook.
     virtual void SelectPage(int pageId);
+    // Runs the device page's open-shares action with this click (the wizard's final page).
+    virtual void OpenDeviceShares(wxCommandEvent& event);
 
     HPTController m_controller;
     int m_language = wxLANGUAGE_ENGLISH;
