@@ -23,7 +23,7 @@
 namespace {
 const int ID_CLEANUP = 8962;
 // A planning step ends after this many milliseconds, so the window stays responsive.
-const long PLAN_STEP_MS = 30;
+const long PLAN_STEP_MS = 15;
 // Files planned between two looks at the clock.
 const size_t PLAN_FILES_PER_LOOK = 32;
 }
@@ -45,6 +45,7 @@ xFerryJobQueueDlg::xFerryJobQueueDlg(wxWindow* parent)
     m_cleanupButton = CreatePictureButton(this, ID_CLEANUP, wxPoint(647, 17), "resource/btn_cleanup.png",
                                           "resource/btn_cleanup_on.png");
     m_jobList = new ScrollJobQueue(this);
+    m_planTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ContinuePlanning(); });
     UseTaskFile(g_App->GetDataDir() + wxFILE_SEP_PATH + "FerryTask.conf");
     // Called on the worker thread: only one repaint is ever waiting on the GUI thread.
     m_uploader.SetObserver([this](JobId) {
@@ -131,9 +132,10 @@ void xFerryJobQueueDlg::ContinuePlanning()
         m_planners.pop_front();
     if (!jobs.empty())
         AddPlannedJobs(std::move(jobs));
-    // The rest after the events that came in meanwhile.
+    // The rest once the main loop has handled what came in meanwhile: a timer, since
+    // calls queued with CallAfter would all run before the loop gets its turn.
     if (!m_planners.empty())
-        CallAfter(&xFerryJobQueueDlg::ContinuePlanning);
+        m_planTimer.StartOnce(1);
 }
 
 JobId xFerryJobQueueDlg::AddJob(const wxString& base, bool dated, const wxString& relative, const wxFileName& file)

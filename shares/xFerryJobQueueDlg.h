@@ -12,6 +12,7 @@
 #include <wx/datetime.h>
 #include <wx/panel.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include "xFerryFTPJob.h"
 #include "xFerryPlanner.h"
@@ -92,6 +93,7 @@ private:
     wxDC* m_paintDC = nullptr;
     std::atomic<bool> m_refreshPending{false};
     std::deque<std::unique_ptr<xFerryPlanner>> m_planners;   // drops being planned, in order
+    wxTimer m_planTimer;                                      // the next planning step
     xFerryPlanner::Clock m_clock;
     wxString m_mediaInfoLibrary;
 
