@@ -29,6 +29,15 @@ using namespace hdktest;
 
 namespace {
 
+// What goes to standard error (the program's log) while it lives.
+struct CapturedLog
+{
+    CapturedLog() : saved(std::cerr.rdbuf(text.rdbuf())) {}
+    ~CapturedLog() { std::cerr.rdbuf(saved); }
+    std::stringstream text;
+    std::streambuf* saved;
+};
+
 class DropWindow : public FtpTestBed
 {
 protected:
@@ -135,8 +144,9 @@ TEST_F(DropWindow, DroppedFilesAndFoldersLandOnTheDeviceWithTheGraphDrawn)
     // server keeps the worker busy long enough to see the graph.
     m_server->SetOptions({"--throttle", "1500000"});
     ASSERT_TRUE(m_server->Start(m_server->Port()));
-    // The test keeps the seconds itself.
+    // The test keeps the seconds itself, and reads what the planning logs.
     Bucket()->GetTimer().Stop();
+    CapturedLog log;
     ASSERT_TRUE(Drop({m_local + "/shot.jpg", m_local + "/notes"}));
     ASSERT_TRUE(WaitFor([&] { return !Page()->IsIdle(); }, 10000));
     // The server takes its bytes in bursts: a second may pass without one.
@@ -193,7 +203,8 @@ TEST_F(DropWindow, DroppedFilesAndFoldersLandOnTheDeviceWithTheGraphDrawn)
     EXPECT_TRUE(WaitFor([&] { return Bucket()->GetShape() == xFerryBucket::SHAPE_IDLE; }, 3000));
 
     // No password in the log of all that planning.
-    EXPECT_EQ(m_log.str().find("secret"), std::string::npos);
+    EXPECT_NE(log.text.str().find("accound=(hdk)"), std::string::npos) << log.text.str();
+    EXPECT_EQ(log.text.str().find("secret"), std::string::npos);
 }
 
 TEST_F(DropWindow, EscHidesDoubleClickOpensTheJobPageAndThePositionIsKept)
