@@ -23,6 +23,7 @@
 
 #include "AppFixture.h"
 #include "HDKConfigDlg.h"
+#include "WizardDrives.h"
 #include "HDKConfigWiz_Adduser.h"
 #include "HDKConfigWiz_Confirm.h"
 #include "HDKConfigWiz_Final.h"
@@ -421,4 +422,31 @@ TEST_F(WizardApply, ConfigurationPageSetsStaticAddressAndPPPoE)
     EXPECT_EQ(state["pppoe"]["enable"].Str(), "1");
     EXPECT_EQ(state["pppoe"]["user"].Str(), "dsl-user");
     EXPECT_EQ(state["pppoe"]["password"].Str(), "dsl-pw");
+}
+
+TEST(WizardDrives, SharesTakeFreeLettersFromZDown)
+{
+    auto owned = std::make_unique<MemoryNetworkDrives>();
+    MemoryNetworkDrives* drives = owned.get();
+    std::unique_ptr<NetworkDrives> previous = NetworkDrives::Install(std::move(owned));
+    // Taken: a local disk, a live mapping and one only remembered; every letter below D:
+    // too, so the third share finds none and the fourth is not tried.
+    drives->SetLocalDisk("Z:");
+    drives->SetLetter("Y:", "\\\\10.0.0.9\\x");
+    drives->SetLetter("X:", "\\\\10.0.0.9\\y", false);
+    for (char letter = 'E'; letter <= 'U'; ++letter)
+        drives->SetLocalDisk(wxString(letter) + ":");
+    for (char letter = 'A'; letter <= 'C'; ++letter)
+        drives->SetLetter(wxString(letter) + ":", "\\\\10.0.0.9\\z");
+    const char* shares[] = {"admin", "public", "photo", "music"};
+    drives->ClearCalls();
+    MapSharesFromZ("10.0.0.5", wxArrayString(4, shares), "admin", "pw");
+    const auto& letters = drives->Letters();
+    EXPECT_EQ(letters.at("W:").remoteName, "\\\\10.0.0.5\\admin");
+    EXPECT_EQ(letters.at("V:").remoteName, "\\\\10.0.0.5\\public");
+    EXPECT_EQ(letters.at("D:").remoteName, "\\\\10.0.0.5\\photo");
+    for (const auto& letter : letters)
+        EXPECT_EQ(wxString(letter.second.remoteName).Find("music"), wxNOT_FOUND) << letter.first;
+    EXPECT_EQ(letters.at("X:").remoteName, "\\\\10.0.0.9\\y");
+    NetworkDrives::Install(std::move(previous));
 }
