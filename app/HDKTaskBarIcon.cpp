@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 
+#include "HDKConfigWiz_GoSetup.h"
 #include "HPTApp.h"
 #include "HPTGUI.h"
 #include "HPTNotebook.h"
@@ -99,7 +100,7 @@ wxMenu* HDKTaskBarIcon::CreatePopupMenu()
     }
     menu->Append(ID_MENU_ABOUT, _("About"));
     menu->Append(ID_MENU_EXIT, _("Exit"));
-    if (frame && frame->m_notebook->GetCurrentPageId() == PAGE_GOSETUP)
+    if (frame && frame->m_goSetupPage->IsApplying())
         menu->Enable(ID_MENU_EXIT, false); // the wizard is applying settings
     return menu;
 }
