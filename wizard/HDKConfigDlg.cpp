@@ -10,6 +10,7 @@
 #include "HDKPPPoEDlg.h"
 #include "HDKPopWinLogin.h"
 #include "HDKPopWinWarning.h"
+#include "HPTPacket.h"
 #include "HPTAppBase.h"
 #include "NAS.h"
 #include "NetworkEntries.h"
@@ -29,6 +30,13 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
+// Why the request could not be built, as the user is told.
+const struct { int result; const char* message; } g_SendFaults[] = {
+    {ENCODE_NO_KEY, wxTRANSLATE("The NAS has not reported a key to protect the password. Please search "
+                                "for the NAS again and retry.")},
+    {ENCODE_ENCRYPT_FAILED, wxTRANSLATE("The password is too long.")},
+};
+
 wxTextCtrl* Field(wxWindow* parent, int id, int y)
 {
     return new wxTextCtrl(parent, id, "", wxPoint(205, y), wxSize(176, 21));
@@ -176,7 +184,18 @@ void HDKConfigDlg::OnNext(wxCommandEvent&)
     pending->m_dns1 = m_dns1->GetValue();
     pending->m_dns2 = m_dns2->GetValue();
     pending->SetAdminPassword(password);
-    controller.SendConfiguration(*selected, *pending);
+    const int result = controller.SendConfiguration(*selected, *pending);
+    if (result != ENCODE_OK)
+    {
+        // Nothing went out: say so, instead of returning as if the device had it.
+        wxString message = _("The settings could not be sent. Please check the entries.");
+        for (const auto& fault : g_SendFaults)
+            if (fault.result == result)
+                message = wxGetTranslation(fault.message);
+        HDKPopWinWarning warning(this, message);
+        warning.ShowModal();
+        return;
+    }
     SelectPage(PAGE_MAIN);
 }
 

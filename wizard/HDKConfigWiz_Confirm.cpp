@@ -11,6 +11,7 @@
 #include "HDKConfigWiz_GoSetup.h"
 #include "HDKConfigWiz_Mount.h"
 #include "HDKPopWinWarning.h"
+#include "HPTPacket.h"
 #include "HPTAppBase.h"
 #include "NAS.h"
 #include "PageFont.h"
@@ -73,12 +74,20 @@ void HDKConfigWiz_Confirm::OnNext(wxCommandEvent&)
         }
     }
     selected->m_result = WIZ_RESULT_PENDING;
-    if (auto* apply = FindPage<HDKConfigWiz_GoSetup>(m_notebook, PAGE_GOSETUP))
+    auto* apply = FindPage<HDKConfigWiz_GoSetup>(m_notebook, PAGE_GOSETUP);
+    if (apply != nullptr)
         apply->Arm();
     FollowRoute(m_notebook, PAGE_WIZ_CONFIRM, WIZ_NEXT);
     // The request leaves where the device's replies come in, whatever the pending copy holds.
     pending->m_replySocket = selected->m_replySocket;
-    controller.SendWizConfig(*pending);
+    if (controller.SendWizConfig(*pending) == ENCODE_OK)
+        return;
+    // Nothing went out: no wait for an answer that cannot come; back here with the reason.
+    if (apply != nullptr)
+        apply->Disarm();
+    HDKPopWinWarning warning(this, _("The settings could not be sent. Please check the entries."));
+    warning.ShowModal();
+    SelectPage(PAGE_WIZ_CONFIRM);
 }
 
 void HDKConfigWiz_Confirm::OnBack(wxCommandEvent&)

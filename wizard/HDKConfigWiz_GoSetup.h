@@ -23,6 +23,8 @@ public:
 
     // Starts the wait for the apply request's answer: gauge 0, 120 silent seconds at most.
     void Arm();
+    // Ends the wait without an outcome (the request could not be sent).
+    void Disarm() { m_wait.Stop(); }
 
     // Progress from the controller.
     void SetGauge(int percent) override;

@@ -319,6 +319,19 @@ TEST_F(WizardApply, DeviceFailuresEndOnTheFinalPageWithoutMappingOrPassword)
         EXPECT_TRUE(m_drives->Letters().empty());
         EXPECT_FALSE(m_app->GetConfig()->HasEntry("/Mount/Password"));
     }
+
+    // A request that cannot be built (a TAB in a value) is not waited for.
+    const size_t sent = m_lan->Log(m_device, "WIZ_Config").size();
+    Pending().SetNewAdminPassword("tab\there");
+    ShowPage(PAGE_WIZ_CONFIRM);
+    wxString warning;
+    AnswerWarning(&warning);
+    Press(m_frame->m_confirmPage, ID_PAGE_NEXT);
+    EXPECT_EQ(warning, "The settings could not be sent. Please check the entries.");
+    EXPECT_EQ(Current(), PAGE_WIZ_CONFIRM);
+    EXPECT_FALSE(m_frame->m_goSetupPage->GetWait().IsWaiting());
+    Pump(300);
+    EXPECT_EQ(m_lan->Log(m_device, "WIZ_Config").size(), sent);
 }
 
 TEST_F(WizardApply, SilentDeviceTimesOutAfter120TicksWithoutProgress)
@@ -391,6 +404,17 @@ TEST_F(WizardApply, ConfigurationPageSetsStaticAddressAndPPPoE)
     Press(pppoe, ID_PPPOE_OK);
     ASSERT_EQ(Current(), PAGE_CONFIGURATION);
     EXPECT_EQ(ip->GetValue(), "10.77.0.60"); // kept while visiting the PPPoE page
+
+    // A password too long for the device's key is never sent unprotected.
+    OnNext<HDKPopWinLogin>([](HDKPopWinLogin* login) {
+        login->GetPasswordField()->SetValue(wxString('p', 100));
+        Click(login->GetLoginButton());
+    });
+    AnswerWarningWithin(&warning, 8000);
+    Press(config, ID_PAGE_NEXT);
+    EXPECT_EQ(warning, "The password is too long.");
+    EXPECT_EQ(Current(), PAGE_CONFIGURATION);
+    EXPECT_TRUE(m_lan->Log(m_device, "Configuration").empty());
 
     // A wrong admin password: the device refuses and keeps its settings.
     OnNext<HDKPopWinLogin>([](HDKPopWinLogin* login) {
