@@ -8,6 +8,7 @@
 #include <map>
 
 #include "FtpTestServer.h"
+#include "MediaType.h"
 #include "xFerryPlanner.h"
 
 using namespace hdktest;
@@ -99,6 +100,22 @@ TEST(PlannerRules, DestinationsAndTargets)
         EXPECT_EQ(got.photo, t.photo);
         EXPECT_EQ(got.video, t.video);
     }
+}
+
+TEST(PlannerRules, MediaTypeByExtension)
+{
+    struct Case { const char* path; MediaType want; } cases[] = {
+        {"/drop/folder/", MEDIA_FOLDER},
+        {"/drop/Movie.TORRENT", MEDIA_TORRENT},
+        {"/drop/img01.JPG", MEDIA_PHOTO},
+        {"/drop/Clip.3GP", MEDIA_MUSIC},   // in the music and the video lists: music
+        {"/drop/song.mp3", MEDIA_MUSIC},
+        {"/drop/film.mkv", MEDIA_VIDEO},
+        {"/drop/README", MEDIA_OTHER},
+        {"/drop/archive.tar.gz", MEDIA_OTHER},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetMediaType(wxFileName(c.path)), c.want) << c.path;
 }
 
 TEST(PlannerRules, TagFoldersNeverClimbOutOrBreakAName)

@@ -221,12 +221,52 @@ TEST_F(DropWindow, EscHidesDoubleClickOpensTheJobPageAndThePositionIsKept)
     EXPECT_TRUE(m_app->GetMainFrame()->IsShown());
     EXPECT_EQ(m_app->GetMainFrame()->m_notebook->GetCurrentPageId(), PAGE_JOB_LIST);
 
-    Bucket()->Move(123, 45);
+    // Dragged by the mouse from (500, 0) to (123, 45); the next start opens it there, and
+    // stays on top once that is saved.
+    auto mouse = [&](wxEventType type, int x, int y, bool left) {
+        wxMouseEvent event(type);
+        event.SetEventObject(Bucket());
+        event.SetPosition(wxPoint(x, y));
+        event.m_leftDown = left;
+        Bucket()->GetEventHandler()->ProcessEvent(event);
+    };
+    mouse(wxEVT_LEFT_DOWN, 20, 30, true);
+    mouse(wxEVT_MOTION, 20 - 377, 30 + 45, true);
+    mouse(wxEVT_LEFT_UP, 20 - 377, 30 + 45, false);
     Pump(200);
+    EXPECT_EQ(Bucket()->GetPosition(), wxPoint(123, 45));
+    EXPECT_FALSE(Bucket()->HasCapture());
+    EXPECT_FALSE(Bucket()->IsStayOnTop());
+    m_app->GetConfig()->Write("/xFerry/StayOnTop", true);
     Stop();
 
     StartApp();
     Pump(300);
     EXPECT_EQ(Bucket()->GetPosition(), wxPoint(123, 45));
+    EXPECT_TRUE(Bucket()->IsStayOnTop());
     EXPECT_TRUE(WaitFor([&] { return Bucket()->GetShape() == xFerryBucket::SHAPE_IDLE; }, 3000));
+}
+
+TEST_F(DropWindow, ALargeDropIsPlannedInStepsTheWindowRunsBetween)
+{
+    StartApp();
+    // Nobody answers: the jobs stop at once and only the planning is seen.
+    m_server->Kill();
+    for (int d = 0; d < 60; ++d) {
+        const std::string folder = m_local + "/Many/d" + std::to_string(d);
+        std::system(("mkdir -p '" + folder + "' && cd '" + folder + "' && touch $(seq -f f%03g 100)").c_str());
+    }
+    int ticks = 0;
+    wxTimer beat;
+    beat.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { ++ticks; });
+    beat.Start(1);
+    wxArrayString paths;
+    paths.Add(wxString::FromUTF8(m_local + "/Many"));
+    Page()->PlanJobs(true, "pub", paths);
+    const size_t first = Page()->GetUploader().GetList().Count();
+    EXPECT_TRUE(Page()->IsPlanning());
+    EXPECT_LT(first, 6000u);
+    ASSERT_TRUE(WaitFor([&] { return !Page()->IsPlanning(); }, 30000));
+    EXPECT_EQ(Page()->GetUploader().GetList().Count(), 6000u);
+    EXPECT_GT(ticks, 0) << "the event loop ran between the planning steps";
 }
