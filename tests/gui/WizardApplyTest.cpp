@@ -474,3 +474,29 @@ TEST(WizardDrives, SharesTakeFreeLettersFromZDown)
     EXPECT_EQ(letters.at("X:").remoteName, "\\\\10.0.0.9\\y");
     NetworkDrives::Install(std::move(previous));
 }
+
+TEST_F(WizardApply, TranslatedShareWordsAreShownButTheDevicesNamesAreMapped)
+{
+    StartWith("fresh");
+    // A catalog that translates two of the share words.
+    const wxString dir = ArtifactDir() + "/share-catalog";
+    wxFileName::Mkdir(dir + "/en", 0755, wxPATH_MKDIR_FULL);
+    wxFFile(dir + "/words.po", "w").Write(
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+        "msgid \"admin\"\nmsgstr \"Verwaltung\"\n\nmsgid \"photo\"\nmsgstr \"Fotos\"\n");
+    ASSERT_EQ(std::system(("msgfmt -o '" + dir + "/en/SHAREWORDS.mo' '" + dir + "/words.po'").utf8_str()), 0);
+    wxLocale::AddCatalogLookupPathPrefix(dir);
+    ASSERT_TRUE(m_app->m_locale.AddCatalog("SHAREWORDS", wxLANGUAGE_GERMAN, wxString()));
+
+    auto* mount = ShowPage<HDKConfigWiz_Mount>(PAGE_MOUNT);
+    for (int k : {0, 2})
+        mount->GetShareBox(k)->SetValue(true);
+    EXPECT_EQ(mount->GetSelectedShares(), "Verwaltung,Fotos");
+    Shot("wizard_mount_translated");
+
+    Pending().SetNewAdminPassword("pw");
+    m_frame->m_goSetupPage->MapDrives();
+    const wxString device = "\\\\" + Selected().GetIP1() + "\\";
+    EXPECT_EQ(m_drives->Letters().at("Z:").remoteName, device + "admin");
+    EXPECT_EQ(m_drives->Letters().at("Y:").remoteName, device + "photo");
+}
