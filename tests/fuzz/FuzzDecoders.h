@@ -18,12 +18,13 @@
 
 namespace hdkfuzz
 {
-// The corpus folder names, in the order of the kinds below.
+// The target names (corpus folders), in the order of the kinds below.
 static const char* const kKindNames[] = {
-    "discover_reply", "configuration_reply", "config_network_reply", "auth_reply",
-    "wiz_config_reply", "progress", "init_system_reply", "device_key",
+#define HDK_FUZZ_TARGET(name) #name,
+#include "FuzzTargets.def"
+#undef HDK_FUZZ_TARGET
 };
-static const int kKindCount = 8;
+static const int kKindCount = int(sizeof kKindNames / sizeof kKindNames[0]);
 
 // Decodes the bytes as one kind; the input is exactly the bytes received.
 inline void DecodeAs(int kind, const uint8_t* data, size_t size)
