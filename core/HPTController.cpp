@@ -404,6 +404,7 @@ int HPTController::SendConfigNetwork(NAS& record)
     if (result != ENCODE_OK)
         return Refused(result, "ConfigNetwork");
     Broadcast(packet.GetBuffer(), packet.GetLength());
+    m_sentNetworkTask = record.GetTask();
     return ENCODE_OK;
 }
 

@@ -103,6 +103,7 @@ public:
     DevicePageReport* m_devicePage = nullptr;
 
     uint8_t m_acceptNetworkReply = 0; // ConfigNetwork replies are handled only while set
+    wxString m_sentNetworkTask;       // the task of the last ConfigNetwork request that went out
     NAS* m_selected = nullptr;
     NAS* m_pending = nullptr;
 

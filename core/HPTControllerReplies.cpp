@@ -281,6 +281,10 @@ void HPTController::OnConfigNetworkReply(wxDatagramSocket*, const unsigned char*
     if (!packet.Decode(bytes, count, record))
         return;
     const wxString task = record.GetTask();
+    // Once a request has gone out, only an answer echoing its task is one: another echo
+    // would start the steps of a page that sent nothing.
+    if (!m_sentNetworkTask.empty() && task != m_sentNetworkTask)
+        return;
     for (const auto& row : kRoutes)
         if (task == row.task)
             row.route(*this, record, record.m_status == NAS_CONFIG_FAILED);

@@ -105,16 +105,17 @@ void HDKConfigWiz_Start::OnTimer(wxTimerEvent&)
     {
         if (!m_wait.Tick())
             return;
-        EndWait();
         ShowWarning(this, _("The NAS is not responding. Please check on it."));
+        m_nextButton->Enable();
         return;
     }
     wxString message = _("The NAS refused the login. Please try again.");
     for (const auto& failure : g_LoginFailures)
         if (failure.result == result)
             message = wxGetTranslation(failure.message);
-    EndWait();
+    m_wait.Stop();
     ShowWarning(this, message);
+    m_nextButton->Enable();
 }
 
 void HDKConfigWiz_Start::OnExit(wxCommandEvent&)

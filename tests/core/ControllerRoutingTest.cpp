@@ -10,6 +10,7 @@
 
 #include "ByteString.h"
 #include "HPTController.h"
+#include "HPTPacket.h"
 #include "NetAdapterList.h"
 #include "RecordingPages.h"
 
@@ -292,4 +293,21 @@ TEST_F(ControllerRouting, InitSystemWithoutAConnectionSendsNothing)
     device.SetTask("InitHDD");
     EXPECT_EQ(SEND_NO_CONNECTION, m_ctrl.SendInitSystem(device));
     EXPECT_TRUE(m_pages.calls.empty());
+}
+
+TEST_F(ControllerRouting, ANetworkReplyCountsOnlyWithTheTaskThatWasSent)
+{
+    NAS request;
+    request.SetTask("WizardNetworkSetting");
+    ASSERT_EQ(ENCODE_OK, m_ctrl.SendConfigNetwork(request));
+    m_ctrl.m_acceptNetworkReply = 1;
+
+    // An answer echoing the older network page's task while the wizard waits starts nothing.
+    Receive(NetworkReply(0x06, 0, "ERROR:NetworkSetting"));
+    Receive(NetworkReply(0x06, 0, "ERROR:ToolPackTransfer"));
+    EXPECT_TRUE(m_pages.calls.empty());
+    EXPECT_EQ(nullptr, m_ctrl.m_allDevices.Find("00:1a:2b:3c:4d:5e"));
+
+    Receive(NetworkReply(0x06, 0, "ERROR:WizardNetworkSetting"));
+    EXPECT_EQ(std::vector<std::string>{"OnNetworkSetDone WizardNetworkSetting"}, m_pages.calls);
 }

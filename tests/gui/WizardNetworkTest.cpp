@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/bmpbuttn.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/modalhook.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -455,12 +457,23 @@ TEST_F(Wizard, PPPoEPasswordThatCannotBeProtectedIsNotSent)
 {
     Enter("fresh");
     LoginAsAdmin();
+    // A device on DHCP with DNS servers of its own: loaded with both DNS fields open.
+    Selected().m_dhcp = 1;
+    Selected().m_dnsAuto = 0;
     Find<wxRadioButton>(m_frame->m_wizTypePage, ID_WIZTYPE_MANUAL)->SetValue(true);
     Press(m_frame->m_wizTypePage, ID_PAGE_NEXT);
-    Choose(m_frame->m_setupEthPage, ID_ETH_DHCP);
-    Choose(m_frame->m_setupEthPage, ID_ETH_DNS_AUTO);
-    Press(m_frame->m_setupEthPage, ID_PAGE_NEXT);
+    HDKConfigWiz_SetupEth* eth = m_frame->m_setupEthPage;
+    EXPECT_TRUE(Find<wxRadioButton>(eth, ID_ETH_DHCP)->GetValue());
+    EXPECT_FALSE(Find<wxTextCtrl>(eth, ID_ETH_IP)->IsEnabled());
+    EXPECT_TRUE(Find<wxRadioButton>(eth, ID_ETH_DNS_MANUAL)->GetValue());
+    EXPECT_TRUE(Find<wxTextCtrl>(eth, ID_ETH_DNS1)->IsEnabled());
+    Choose(eth, ID_ETH_DNS_AUTO);
+    Press(eth, ID_PAGE_NEXT);
     ASSERT_EQ(Current(), PAGE_SETUPPPPOE);
+    // With DHCP the disabled address fields still go into the pending record as they stand.
+    EXPECT_EQ(Pending().GetIP1(), wxString(m_lan->Find("fresh")->ip));
+    EXPECT_EQ(Pending().m_dhcp, 1);
+    EXPECT_EQ(Pending().m_dnsAuto, 1);
     HDKConfigWiz_SetupPPPoE* pppoe = m_frame->m_setupPPPoEPage;
 
     struct Case { wxString password; wxString key; const char* warning; } cases[] = {
@@ -564,4 +577,64 @@ TEST_F(Wizard, FirmwarePageNeedsAnExistingFile)
     Press(fw, ID_PAGE_BACK);
     EXPECT_EQ(Current(), PAGE_SETUPETH);
     wxRemoveFile(file);
+}
+
+TEST_F(Wizard, DefaultVolumeFollowsTheDiskCount)
+{
+    Enter("fresh");
+    LoginAsAdmin();
+    struct Case { int disks; const char* disk1Size; const char* disk; const char* raid; } cases[] = {
+        {1, "976762584", "disk1", "Individual JBOD"},
+        {1, "0", "disk2", "Individual JBOD"}, // the disk sits in the second slot
+        {2, "976762584", "disk1 disk2", "RAID1"},
+        {0, "0", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.disks);
+        Selected().m_hdAmount = c.disks;
+        Selected().SetDisk1Size(c.disk1Size);
+        Show(PAGE_WIZTYPE);
+        if (c.disks == 0)
+            Shot("wizard_type_no_disks");
+        Press(m_frame->m_wizTypePage, ID_PAGE_NEXT);
+        ASSERT_TRUE(WaitForPage(PAGE_PASSWD));
+        EXPECT_EQ(Pending().GetVolDevNode(), "/dev/md0");
+        EXPECT_EQ(Pending().GetVolDisk(), c.disk);
+        EXPECT_EQ(Pending().GetVolRAIDType(), c.raid);
+        EXPECT_EQ(Pending().GetVolInterface(), "Internal");
+        EXPECT_EQ(Pending().GetVolFSType(), "XFS");
+    }
+}
+
+TEST_F(Wizard, FirmwareBrowseButtonOpensTheFileDialog)
+{
+    Enter("fresh");
+    Show(PAGE_FW);
+    HDKConfigWiz_FW* fw = m_frame->m_fwPage;
+    auto fields = Fields(fw);
+    ASSERT_EQ(fields.size(), 1u);
+    fields[0]->SetValue("kept");
+
+    // The native file dialog cannot be driven from inside, and before it has been on the
+    // screen it reports no path: the toolkit's modal hook sees it open and cancels it.
+    struct Answer : wxModalDialogHook {
+        int Enter(wxDialog* dialog) override
+        {
+            auto* files = dynamic_cast<wxFileDialog*>(dialog);
+            if (files == nullptr)
+                return wxID_NONE;
+            ++opened;
+            wildcard = files->GetWildcard();
+            return wxID_CANCEL;
+        }
+        void Exit(wxDialog*) override {}
+        int opened = 0;
+        wxString wildcard;
+    } answer;
+    answer.Register();
+    Press(fw, ID_FW_BROWSE);
+    answer.Unregister();
+    EXPECT_EQ(answer.opened, 1);
+    EXPECT_EQ(answer.wildcard, "*.*");
+    EXPECT_EQ(fields[0]->GetValue(), "kept");
 }
