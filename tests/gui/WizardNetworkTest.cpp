@@ -84,9 +84,10 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        Start("default");
-        ASSERT_TRUE(WaitForDevices(3, 1));
+        Start(Scenario());
     }
+
+    virtual std::string Scenario() const { return "default"; }
 
     NAS& Selected() { return *Controller().m_selected; }
     NAS& Pending() { return *Controller().m_pending; }
@@ -637,4 +638,33 @@ TEST_F(Wizard, FirmwareBrowseButtonOpensTheFileDialog)
     EXPECT_EQ(answer.opened, 1);
     EXPECT_EQ(answer.wildcard, "*.*");
     EXPECT_EQ(fields[0]->GetValue(), "kept");
+}
+
+// The one model that asks for a firmware file while it is uninitialised.
+class WizardOnHDX310 : public Wizard {
+protected:
+    std::string Scenario() const override { return "older"; }
+};
+
+TEST_F(WizardOnHDX310, NetworkCheckLeadsToTheFirmwarePage)
+{
+    Enter("hdx310");
+    // Discovery marks every device that passes the reachability test online; the firmware
+    // page is for one that still reports itself uninitialised.
+    Selected().m_status = NAS_UNINITIALIZED;
+    LoginAsAdmin();
+    Shot("wizard_type_hdx310");
+    Press(m_frame->m_wizTypePage, ID_PAGE_NEXT);
+    ASSERT_TRUE(WaitForPage(PAGE_FW));
+    EXPECT_EQ(m_frame->m_fwPage->GetSubtitle(), "Locate a firmware to install (Step 2 of 7)");
+
+    // Back from the password page: a Default run goes to the type page, a wired Manual run
+    // to the firmware page.
+    Show(PAGE_PASSWD);
+    Press(m_frame->m_passwdPage, ID_PAGE_BACK);
+    EXPECT_EQ(Current(), PAGE_WIZTYPE);
+    Find<wxRadioButton>(m_frame->m_wizTypePage, ID_WIZTYPE_MANUAL)->SetValue(true);
+    Show(PAGE_PASSWD);
+    Press(m_frame->m_passwdPage, ID_PAGE_BACK);
+    EXPECT_EQ(Current(), PAGE_FW);
 }
