@@ -17,6 +17,7 @@
 #include <csignal>
 #include <iostream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "AutoStart.h"
 #include "HDKConfigWiz_CheckNet.h"
@@ -30,6 +31,7 @@
 #include "MACText.h"
 #include "OlderModels.h"
 #include "PageId.h"
+#include "PrivateFileConfig.h"
 #include "ProgramPath.h"
 #include "UserSettings.h"
 #include "xFerryBucket.h"
@@ -98,16 +100,24 @@ bool HPTApp::OnInit()
 
 bool HPTApp::Startup()
 {
-    m_checker = new wxSingleInstanceChecker("__WX_HARBOR_DEPLOY_KIT__");
-    if (m_checker->IsAnotherRunning()) {
+    // The log goes to standard error from here on, so that what the lock and
+    // the data folder steps report is seen, never as a box of its own that
+    // would stand before any window.
+    delete wxLog::SetActiveTarget(new wxLogStream(&std::cerr));
+
+    // A home that is read-only or full cannot take the lock: the program then
+    // goes on without the check for another instance.
+    m_checker = new wxSingleInstanceChecker();
+    if (!m_checker->Create("__WX_HARBOR_DEPLOY_KIT__")) {
+        wxLogWarning("The lock file in %s cannot be written: HDK starts without "
+                     "checking for another running HDK.", wxGetHomeDir());
+        delete m_checker;
+        m_checker = nullptr;
+    } else if (m_checker->IsAnotherRunning()) {
         ShowMessage(_("Another HDK exists and is running."), _("Caution!"));
         return false;
     }
     g_App = this;
-
-    // The log goes to standard error from here on, so that what the data
-    // folder step reports is seen even before the language is known.
-    delete wxLog::SetActiveTarget(new wxLogStream(&std::cerr));
     if (!PrepareDataDir())
         return false;
     OpenConfig();
@@ -178,6 +188,7 @@ bool HPTApp::PrepareDataDir()
     }
     if (!wxMkdir(m_dataDir, 0755)) {
         wxLogError("Cannot create the data folder %s.", m_dataDir);
+        ShowMessage(wxString::Format(_("Cannot create the data folder %s."), m_dataDir), _("Warning"));
         return false;
     }
     return true;
@@ -185,18 +196,13 @@ bool HPTApp::PrepareDataDir()
 
 void HPTApp::OpenConfig()
 {
-    const wxString path = m_dataDir + wxFILE_SEP_PATH + "HDK.conf";
-    m_config = new wxFileConfig(wxEmptyString, wxEmptyString, path, wxEmptyString,
-                                wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE,
-                                wxConvAuto());
-    // The file holds passwords: readable by its owner only, also when an
-    // earlier version left it readable by others.
-    m_config->SetUmask(0077);
+    // The file holds passwords: it is read and written only as a regular file of
+    // its own, readable by its owner only; whatever else stands in its place is
+    // moved aside (PrivateFileConfig).
+    m_config = PrivateFileConfig::Open(m_dataDir + wxFILE_SEP_PATH + "HDK.conf");
     // Values are kept as users and devices gave them: a '$' in a share name or a
     // user name is not a variable to expand.
     m_config->SetExpandEnvVars(false);
-    if (wxFileName::FileExists(path))
-        chmod(path.fn_str(), S_IRUSR | S_IWUSR);
 }
 
 bool HPTApp::CheckInstallLocation()
@@ -291,9 +297,29 @@ void HPTApp::RestoreSavedDevice()
         wxMilliSleep(m_startupPauseMs);
 }
 
+namespace {
+
+// The end of the session while a start-up message is shown: nothing has been
+// changed yet that would need saving, and the toolkit's message box would not
+// return for it, so the program ends at once.
+void EndAtOnce(int)
+{
+    _exit(0);
+}
+
+} // namespace
+
 void HPTApp::ShowMessage(const wxString& text, const wxString& caption)
 {
+    struct sigaction endAtOnce = {};
+    endAtOnce.sa_handler = EndAtOnce;
+    sigemptyset(&endAtOnce.sa_mask);
+    struct sigaction term = {}, hup = {};
+    sigaction(SIGTERM, &endAtOnce, &term);
+    sigaction(SIGHUP, &endAtOnce, &hup);
     wxMessageBox(text, caption, wxOK | wxICON_INFORMATION);
+    sigaction(SIGTERM, &term, nullptr);
+    sigaction(SIGHUP, &hup, nullptr);
 }
 
 void HPTApp::OnEndSession(wxCloseEvent&)
