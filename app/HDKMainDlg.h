@@ -7,6 +7,8 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include <functional>
+
 #include "DevicePageReport.h"
 #include "HDKPageBase.h"
 
@@ -25,6 +27,9 @@ enum {
     ID_MAIN_CONFIG = 2057,
     ID_MAIN_TIMER = 2059
 };
+
+// False, after a warning, when the device has no volume (its total size text is "0").
+bool CheckVolume(wxWindow* parent, NAS* device);
 
 // Display states: details (host name known), loading (host name empty; the wait timer
 // counts) and down (no details after 30 ticks; function buttons disabled until the page
@@ -75,12 +80,17 @@ public:
     int GetTicks() const { return m_ticks; }
     bool IsDown() const { return m_down; }
 
+    // Opens an address in the user's browser; tests put a recorder here.
+    static std::function<bool(const wxString&)> s_openBrowser;
+
 private:
 
     NAS* Selected() const;
     bool SelectedIsOlder() const;
     void EnableFunctionButtons(bool enable);
     void DrawDescriptions(bool older, bool wireless);
+    // The web login and hand-over of the media and manage buttons.
+    void OpenWebPage(const wxString& location, bool logUser);
 
     wxBitmap m_info;
     wxBitmap m_pageBackground;
@@ -100,6 +110,7 @@ private:
     wxTimer m_timer;
     int m_ticks = 0;
     bool m_down = false;
+    bool m_actionRunning = false; // a button's pop-up or web login is under way
 
     wxDECLARE_EVENT_TABLE();
 };

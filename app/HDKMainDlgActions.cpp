@@ -1,35 +1,252 @@
-// Device page: what its function buttons do. Each action comes with the work on the
-// button flows; until then a click does nothing.
+// Device page: what its function buttons do with the selected device.
 #include "HDKMainDlg.h"
+
+#include <wx/fileconf.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include "FileManager.h"
+#include "HDKConfigDlg.h"
+#include "HDKPopWinLogin.h"
+#include "HDKPopWinLoginAuth.h"
+#include "HDKPopWinWarning.h"
+#include "HPTApp.h"
+#include "HPTGUI.h"
+#include "HandOverURL.h"
+#include "LaunchTarget.h"
+#include "NAS.h"
+#include "DriveMapping.h"
+#include "PageId.h"
+#include "ShareQueryDlg.h"
+#include "StoredLogin.h"
+#include "WebLogin.h"
+
+std::function<bool(const wxString&)> HDKMainDlg::s_openBrowser = [](const wxString& url) {
+    return wxLaunchDefaultBrowser(url);
+};
+
+namespace {
+
+HPTApp& App()
+{
+    return *static_cast<HPTApp*>(g_App);
+}
+
+// Marks the page busy while a handler runs. The web login waits without handling events,
+// so clicks made meanwhile arrive after the handler: the page stays busy until they are
+// handled (the release comes after them), and they start nothing.
+class ActionGuard
+{
+public:
+    ActionGuard(wxEvtHandler* page, bool& busy) : m_page(page), m_busy(busy), m_owner(!busy)
+    {
+        m_busy = true;
+    }
+    ~ActionGuard()
+    {
+        if (m_owner) {
+            bool* busy = &m_busy;
+            m_page->CallAfter([busy] { *busy = false; });
+        }
+    }
+    bool Entered() const { return m_owner; }
+
+private:
+    wxEvtHandler* m_page;
+    bool& m_busy;
+    bool m_owner;
+};
+
+// Shows the device's address problem instead of handing the text to a launcher.
+void RefuseAddress(wxWindow* parent)
+{
+    HDKPopWinWarning warning(parent, _("The device reported an address that cannot be opened."));
+    warning.ShowModal();
+}
+
+} // namespace
+
+bool CheckVolume(wxWindow* parent, NAS* device)
+{
+    if (device->GetTotalVolSize() != "0")
+        return true;
+    HDKPopWinWarning warning(parent, _("There is no volume in this NAS. Maybe it has not been initialized."));
+    warning.ShowModal();
+    return false;
+}
 
 void HDKMainDlg::OnButtonXFerry(wxCommandEvent&)
 {
+    ActionGuard guard(this, m_actionRunning);
+    NAS* rec = Selected();
+    if (!guard.Entered() || !rec)
+        return;
+    if (!CheckVolume(this, rec)) {
+        SelectPage(PAGE_START);
+        return;
+    }
+    wxFileConfig& config = *App().GetConfig();
+    StoredLogin login = ReadStoredLogin(config, ChooseImporterLoginGroup(config));
+    HDKPopWinLoginAuth popup(this, rec->GetModelID() + _(" Login"), 1, 1,
+                             LOGIN_SHOW_USER | LOGIN_SHOW_PASSWORD | LOGIN_SHOW_REMEMBER,
+                             &login.user, &login.password, &login.remember, nullptr);
+    if (popup.ShowModal() != 0)
+        return;
+
+    WriteStoredLogin(config, LoginGroup::XFerry, login);
+    config.Write("/xFerry/MAC", rec->GetMAC1Text());
+    config.Write("/xFerry/IP", rec->GetIP1());
+    config.Write("/xFerry/Port", long(rec->m_ftpPort));
+    const wxArrayString shares = rec->GetShares();
+    if (!shares.empty()) {
+        wxString list;
+        for (const wxString& share : shares)
+            list += share + ";";
+        config.Write("/xFerry/ShareList", list);
+    }
+    config.Flush(false);
+    if (wxTopLevelWindow* drop = App().GetDropWindow())
+        drop->ShowWithEffect(wxSHOW_EFFECT_BLEND);
+    SelectPage(PAGE_JOB_LIST);
+}
+
+void HDKMainDlg::OpenWebPage(const wxString& location, bool logUser)
+{
+    ActionGuard guard(this, m_actionRunning);
+    NAS* rec = Selected();
+    if (!guard.Entered() || !rec)
+        return;
+    wxFileConfig& config = *App().GetConfig();
+    StoredLogin login = ReadStoredLogin(config, LoginGroup::Web);
+    const wxString ip = rec->GetIP1();
+    const uint16_t port = WebPortNumber(rec->GetWebPort());
+    HDKPopWinLogin popup(this, rec->GetModelID() + _(" Web Login"),
+                         LOGIN_SHOW_USER | LOGIN_SHOW_PASSWORD | LOGIN_SHOW_REMEMBER, &login.user,
+                         &login.password, &login.remember, nullptr);
+    if (popup.ShowModal() != 0)
+        return;
+
+    const wxString token = WebLogin(ip, login.user, login.password, port);
+    rec = Selected(); // the wait let other events run
+    if (!rec)
+        return;
+    rec->SetAuthToken(token);
+    if (logUser)
+        wxLogMessage("web: username=(%s)", login.user);
+    WriteStoredLogin(config, LoginGroup::Web, login);
+    config.Flush(false);
+
+    const wxString url = BuildHandOverURL(*rec, token, location);
+    wxLogMessage("url=(%s)", MaskHandOverURL(url));
+    s_openBrowser(url);
 }
 
 void HDKMainDlg::OnButtonMedia(wxCommandEvent&)
 {
-}
-
-void HDKMainDlg::OnButtonDrive(wxCommandEvent&)
-{
-}
-
-void HDKMainDlg::OnButtonDirectory(wxCommandEvent&)
-{
+    OpenWebPage(MEDIA_LOCATION, true);
 }
 
 void HDKMainDlg::OnButtonManage(wxCommandEvent&)
 {
+    NAS* rec = Selected();
+    if (rec && SelectedIsOlder()) {
+        if (!m_actionRunning)
+            s_openBrowser(rec->GetURL());
+        return;
+    }
+    OpenWebPage(MANAGE_LOCATION, false);
+}
+
+void HDKMainDlg::OnButtonDrive(wxCommandEvent&)
+{
+    ActionGuard guard(this, m_actionRunning);
+    NAS* rec = Selected();
+    if (!guard.Entered() || !rec)
+        return;
+    if (SelectedIsOlder()) {
+        ShareQueryDlg prompt;
+        if (prompt.ShowModal() == 0)
+            return;
+        // The file manager asks for the drive's credentials itself.
+        const wxString uri = DeviceShareURI(rec->GetWebHost(), prompt.GetShare());
+        if (uri.empty()) {
+            RefuseAddress(this);
+            return;
+        }
+        OpenInFileManager(uri);
+        return;
+    }
+    if (!CheckVolume(this, rec)) {
+        SelectPage(PAGE_START);
+        return;
+    }
+    wxFileConfig& config = *App().GetConfig();
+    StoredLogin login = ReadStoredLogin(config, LoginGroup::Mount);
+    HDKPopWinLoginAuth popup(this, rec->GetModelID() + _(" Login"), 1, 0,
+                             LOGIN_SHOW_USER | LOGIN_SHOW_PASSWORD | LOGIN_SHOW_REMEMBER |
+                                 LOGIN_SHOW_GUEST,
+                             &login.user, &login.password, &login.remember, &login.guest);
+    if (popup.ShowModal() != 0)
+        return;
+    WriteStoredLogin(config, LoginGroup::Mount, login);
+    config.Flush(false);
+    SelectPage(PAGE_MOUNT_DRIVE);
+}
+
+void HDKMainDlg::OnButtonDirectory(wxCommandEvent&)
+{
+    ActionGuard guard(this, m_actionRunning);
+    NAS* rec = Selected();
+    if (!guard.Entered() || !rec)
+        return;
+    const bool older = SelectedIsOlder();
+    wxFileConfig& config = *App().GetConfig();
+    StoredLogin login;
+    if (!older) {
+        login = ReadStoredLogin(config, LoginGroup::Mount);
+        HDKPopWinLoginAuth popup(this, rec->GetModelID() + _(" Login"), 0, 0,
+                                 LOGIN_SHOW_USER | LOGIN_SHOW_PASSWORD | LOGIN_SHOW_REMEMBER |
+                                     LOGIN_SHOW_GUEST,
+                                 &login.user, &login.password, &login.remember, &login.guest);
+        if (popup.ShowModal() != 0)
+            return;
+        rec = Selected();
+        if (!rec)
+            return;
+    }
+    const wxString host = rec->GetWebHost();
+    const wxString uri = DeviceRootURI(host);
+    if (uri.empty()) {
+        RefuseAddress(this);
+        return;
+    }
+    ReconnectHostDrives(host, wxString(), login.user, login.password);
+    MapNetworkDrive(wxString(), _("\\\\") + host, login.user, login.password);
+    OpenInFileManager(uri);
+    if (!older) {
+        WriteStoredLogin(config, LoginGroup::Mount, login);
+        config.Flush(false);
+    }
 }
 
 void HDKMainDlg::OnButtonWizard(wxCommandEvent&)
 {
+    SelectPage(PAGE_START);
 }
 
 void HDKMainDlg::OnButtonDiscovery(wxCommandEvent&)
 {
+    SelectPage(PAGE_TOPOLOGY);
 }
 
 void HDKMainDlg::OnButtonConfig(wxCommandEvent&)
 {
+    if (!Selected())
+        return;
+    App().m_controller.SnapshotSelected();
+    if (HPTGUI* frame = App().GetMainFrame())
+        frame->m_configDlg->LoadFromDevice();
+    SelectPage(PAGE_CONFIGURATION);
 }

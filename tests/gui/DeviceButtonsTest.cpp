@@ -1,0 +1,286 @@
+// The device page's buttons against the simulated LAN: the login each one offers, the keys
+// it writes, and what leaves the program (the browser address, the file manager's
+// arguments, the drive connections).
+#include <gtest/gtest.h>
+
+#include <wx/bmpbuttn.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "HDKMainDlg.h"
+#include "HDKPopWinLogin.h"
+#include "HDKPopWinLoginAuth.h"
+#include "MemoryNetworkDrives.h"
+#include "ShareQueryDlg.h"
+#include "StoredPassword.h"
+
+using namespace hdktest;
+
+namespace {
+
+// Every log line, to check that no secret reaches it.
+class LogRecorder : public wxLog {
+public:
+    wxString text;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { text += msg + "\n"; }
+};
+
+// Fills a login pop-up and presses its login button.
+template <class Popup>
+void LogInWith(const wxString& user, const wxString& password, wxString* offeredUser = nullptr)
+{
+    OnNext<Popup>([=](Popup* popup) {
+        if (offeredUser)
+            *offeredUser = popup->GetUserField()->GetValue();
+        popup->GetUserField()->SetValue(user);
+        popup->GetPasswordField()->SetValue(password);
+        Click(popup->GetLoginButton());
+    });
+}
+
+class DeviceButtons : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        m_browser = HDKMainDlg::s_openBrowser;
+        HDKMainDlg::s_openBrowser = [this](const wxString& url) {
+            m_urls.push_back(url);
+            return true;
+        };
+        // A file manager that writes down its arguments.
+        m_bin = std::string(wxGetHomeDir().utf8_str()) + "/fakebin";
+        m_opened = m_bin + "/opened";
+        std::system(("mkdir -p '" + m_bin + "'").c_str());
+        std::ofstream(m_bin + "/xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" << m_opened
+                                            << "'; done\n";
+        std::system(("chmod 755 '" + m_bin + "/xdg-open'").c_str());
+        m_path = wxGetenv("PATH");
+        wxSetEnv("PATH", wxString::FromUTF8(m_bin) + ":" + m_path);
+        auto drives = std::make_unique<MemoryNetworkDrives>();
+        m_drives = drives.get();
+        m_previousDrives = NetworkDrives::Install(std::move(drives));
+    }
+
+    // Starts the program, then records its log (start-up puts its own log target in place).
+    void StartRecording(const std::string& scenario, const wxString& config = "")
+    {
+        Start(scenario, config);
+        m_log = new LogRecorder;
+        delete wxLog::SetActiveTarget(m_log);
+    }
+
+    void TearDown() override
+    {
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        NetworkDrives::Install(std::move(m_previousDrives));
+        wxSetEnv("PATH", m_path);
+        HDKMainDlg::s_openBrowser = m_browser;
+        AppFixture::TearDown();
+    }
+
+    HDKMainDlg* DevicePage(const wxString& host)
+    {
+        m_rec = SelectDevice(host);
+        return m_rec ? ShowPage<HDKMainDlg>(PAGE_MAIN) : nullptr;
+    }
+
+    // What the fake file manager was given, one argument a line.
+    std::vector<std::string> Opened()
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(m_opened);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    wxString Key(const wxString& key) { return m_app->GetConfig()->Read(key, "<none>"); }
+
+    std::function<bool(const wxString&)> m_browser;
+    std::vector<wxString> m_urls;
+    std::string m_bin, m_opened;
+    wxString m_path;
+    MemoryNetworkDrives* m_drives = nullptr;
+    std::unique_ptr<NetworkDrives> m_previousDrives;
+    LogRecorder* m_log = nullptr;
+    NAS* m_rec = nullptr;
+};
+
+TEST_F(DeviceButtons, WebButtonsLogInAndHandTheTokenToTheBrowser)
+{
+    StartRecording("default");
+    HDKMainDlg* page = DevicePage("OfficeNAS");
+    ASSERT_NE(page, nullptr);
+
+    LogInWith<HDKPopWinLogin>("bob", "b&b =+x");
+    Click(page->GetMediaButton());
+    ASSERT_TRUE(WaitFor([&] { return !m_urls.empty(); }, 20000));
+    const wxString token = m_rec->GetAuthToken();
+    ASSERT_FALSE(token.empty());
+    EXPECT_EQ(m_urls[0], m_rec->GetURL() + "/qrt,/yvl0hl3x9/biystcnk_jxwr/dmmWexpyd?cookie=authtok%3D" + token +
+                             "%3Bpath%3D%2F&location=%2Fmediadeck%2C%2F");
+    EXPECT_EQ(Key("/Web/Username"), "bob");
+    EXPECT_EQ(Key("/Web/Password"), EncodeStoredPassword("b&b =+x"));
+    EXPECT_TRUE(m_log->text.Contains("web: username=(bob)"));
+    Pump(100); // the page takes clicks again once the events queued meanwhile are handled
+
+    // A refused login: no token, the start page, and the keys written all the same.
+    LogInWith<HDKPopWinLogin>("bob", "wrong");
+    Click(page->GetManageButton());
+    ASSERT_TRUE(WaitFor([&] { return m_urls.size() == 2; }, 20000));
+    EXPECT_EQ(m_urls[1], m_rec->GetURL() + "/");
+    EXPECT_TRUE(m_rec->GetAuthToken().empty());
+    EXPECT_EQ(Key("/Web/Password"), EncodeStoredPassword("wrong"));
+
+    // Cancelled: nothing written, nothing opened; a second click while the login is under
+    // way starts no second login.
+    Pump(100);
+    OnNext<HDKPopWinLogin>([page](HDKPopWinLogin* popup) {
+        Click(page->GetMediaButton());
+        Click(page->GetManageButton());
+        Click(popup->GetCancelButton());
+    });
+    Click(page->GetMediaButton());
+    Pump(300);
+    EXPECT_EQ(m_urls.size(), 2u);
+    EXPECT_EQ(Key("/Web/Password"), EncodeStoredPassword("wrong"));
+
+    // Neither the password, its stored form nor the token reaches the log.
+    for (const wxString& secret : {wxString("b&b =+x"), EncodeStoredPassword("b&b =+x"), token})
+        EXPECT_FALSE(m_log->text.Contains(secret)) << secret;
+    EXPECT_TRUE(m_log->text.Contains("cookie=*"));
+}
+
+TEST_F(DeviceButtons, OlderModelsOpenTheirAddressesWithoutALogin)
+{
+    StartRecording("default");
+    HDKMainDlg* page = DevicePage("HDX330");
+    ASSERT_NE(page, nullptr);
+    Click(page->GetManageButton());
+    ASSERT_EQ(m_urls.size(), 1u);
+    EXPECT_EQ(m_urls[0], m_rec->GetURL());
+
+    // The drive button asks for a share and opens it in the file manager.
+    OnNext<ShareQueryDlg>([](ShareQueryDlg* prompt) {
+        for (wxWindow* child : prompt->GetChildren())
+            if (auto* field = dynamic_cast<wxTextCtrl*>(child))
+                field->SetValue("public");
+        Click(prompt->FindWindow(ID_SHARE_OK));
+    });
+    Click(page->GetDriveButton());
+    ASSERT_TRUE(WaitFor([&] { return !Opened().empty(); }, 5000));
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"smb://" + std::string(m_rec->GetWebHost().utf8_str()) + "/public/"}));
+
+    // The directory button: no pop-up, the device re-mapped with empty credentials, the
+    // "/Mount" keys untouched.
+    std::remove(m_opened.c_str());
+    const wxString host = m_rec->GetWebHost();
+    m_drives->SetLetter("Y:", "\\\\" + host + "\\public", false);
+    Click(page->GetDirectoryButton());
+    ASSERT_TRUE(WaitFor([&] { return !Opened().empty(); }, 5000));
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"smb://" + std::string(host.utf8_str()) + "/"}));
+    EXPECT_TRUE(m_drives->Letters().at("Y:").connected);
+    EXPECT_EQ(m_drives->Letterless().count("\\\\" + host), 1u);
+    EXPECT_EQ(Key("/Mount/Username"), "<none>");
+}
+
+TEST_F(DeviceButtons, ImporterAndDriveLogins)
+{
+    StartRecording("default", "[Mount]\nUsername=bob\nPassword=" + EncodeStoredPassword("b&b =+x") +
+                         "\nRememberMe=1\n[xFerry]\nShareList=old;\n");
+    HDKMainDlg* page = DevicePage("OfficeNAS");
+    ASSERT_NE(page, nullptr);
+
+    // No volume: the warning, then the wizard, and no login.
+    m_rec->SetTotalVolSize("0");
+    wxString warning;
+    AnswerWarning(&warning);
+    Click(page->GetXFerryButton());
+    Pump(300);
+    EXPECT_EQ(warning, "There is no volume in this NAS. Maybe it has not been initialized.");
+    EXPECT_EQ(Notebook()->GetCurrentPageId(), PAGE_START);
+    m_rec->SetTotalVolSize("976762584");
+    ShowPage(PAGE_MAIN);
+
+    // The importer offers the drive login (no "/xFerry/Username" yet), checked by the device.
+    wxString offered;
+    LogInWith<HDKPopWinLoginAuth>("bob", "b&b =+x", &offered);
+    Click(page->GetXFerryButton());
+    ASSERT_TRUE(WaitFor([&] { return Notebook()->GetCurrentPageId() == PAGE_JOB_LIST; }, 30000));
+    EXPECT_EQ(offered, "bob");
+    EXPECT_EQ(Key("/xFerry/Username"), "bob");
+    EXPECT_EQ(Key("/xFerry/Password"), EncodeStoredPassword("b&b =+x"));
+    EXPECT_EQ(Key("/xFerry/MAC"), m_rec->GetMAC1Text());
+    EXPECT_EQ(Key("/xFerry/IP"), m_rec->GetIP1());
+    EXPECT_EQ(Key("/xFerry/Port"), "21");
+    EXPECT_TRUE(Key("/xFerry/ShareList").Contains("public")) << Key("/xFerry/ShareList");
+    EXPECT_TRUE(m_app->GetDropWindow()->IsShown());
+
+    // The drive button: the "/Mount" login, then the drive page.
+    ShowPage(PAGE_MAIN);
+    LogInWith<HDKPopWinLoginAuth>("alice", "alice123");
+    Click(page->GetDriveButton());
+    ASSERT_TRUE(WaitFor([&] { return Notebook()->GetCurrentPageId() == PAGE_MOUNT_DRIVE; }, 30000));
+    EXPECT_EQ(Key("/Mount/Username"), "alice");
+    EXPECT_EQ(Key("/Mount/Password"), EncodeStoredPassword("alice123"));
+
+    // The directory button re-maps the device's letters with the login, connects to the
+    // device without a letter and opens it.
+    ShowPage(PAGE_MAIN);
+    const wxString host = m_rec->GetWebHost();
+    m_drives->SetLetter("X:", "\\\\" + host + "\\photo");
+    m_drives->SetLetter("W:", "\\\\10.9.9.9\\photo");
+    LogInWith<HDKPopWinLoginAuth>("bob", "b&b =+x");
+    Click(page->GetDirectoryButton());
+    ASSERT_TRUE(WaitFor([&] { return !Opened().empty(); }, 30000));
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"smb://" + std::string(host.utf8_str()) + "/"}));
+    EXPECT_EQ(m_drives->Letters().at("X:").user, "bob");
+    EXPECT_EQ(m_drives->Letters().at("W:").user, "");
+    EXPECT_EQ(m_drives->Letterless().at("\\\\" + host).user, "bob");
+    EXPECT_EQ(Key("/Mount/Username"), "bob");
+
+    // A host that cannot be an address never reaches the file manager.
+    std::remove(m_opened.c_str());
+    m_rec->SetWebHost("evil/../host");
+    LogInWith<HDKPopWinLoginAuth>("bob", "b&b =+x");
+    AnswerWarning(&warning);
+    Click(page->GetDirectoryButton());
+    ASSERT_TRUE(WaitFor([&] { return warning == "The device reported an address that cannot be opened."; }, 30000));
+    Pump(300);
+    EXPECT_TRUE(Opened().empty());
+}
+
+TEST_F(DeviceButtons, ConfigurationAndWizardButtonsOpenTheirPages)
+{
+    StartRecording("default");
+    HDKMainDlg* page = DevicePage("OfficeNAS");
+    ASSERT_NE(page, nullptr);
+    Click(page->GetConfigButton());
+    Pump(200);
+    EXPECT_EQ(Notebook()->GetCurrentPageId(), PAGE_CONFIGURATION);
+    EXPECT_EQ(Controller().m_pending->GetHostname(), "OfficeNAS");
+    ShowPage(PAGE_MAIN);
+    Click(page->GetWizardButton());
+    Pump(200);
+    EXPECT_EQ(Notebook()->GetCurrentPageId(), PAGE_START);
+    ShowPage(PAGE_MAIN);
+    Click(page->GetDiscoveryButton());
+    Pump(200);
+    EXPECT_EQ(Notebook()->GetCurrentPageId(), PAGE_TOPOLOGY);
+}
+
+} // namespace
