@@ -46,6 +46,11 @@ TEST_F(MusicTags, PerformerAndAlbumFromID3Tags)
     info.ReadTags(wxString::FromUTF8(wide), performer, album);
     EXPECT_EQ(performer, wxString::FromUTF8("Björk"));
     EXPECT_EQ(album, wxString::FromUTF8("Homogénic"));
+    // A path that is not ASCII opens as well.
+    const std::string accented = m_dir + "/Sång.mp3";
+    std::system(("cp '" + tagged + "' '" + accented + "'").c_str());
+    info.ReadTags(wxString::FromUTF8(accented), performer, album);
+    EXPECT_EQ(album, "Album");
     info.ReadTags(wxString::FromUTF8(bare), performer, album);
     EXPECT_EQ(performer, "");
     EXPECT_EQ(album, "");
