@@ -4,6 +4,7 @@
 #include "GioNetworkDrives.h"
 
 #include <wx/ffile.h>
+#include <wx/log.h>
 #include <wx/filename.h>
 #include <wx/tokenzr.h>
 
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,9 +32,11 @@ struct GioWait {
     bool timedOut = false;
     GError* error = nullptr;
     // Mounting: the credentials, and how often GVfs asked for them.
-    wxScopedCharBuffer user;
-    wxScopedCharBuffer password;
+    std::string user;
+    std::string password;
     int asks = 0;
+    // Unmounting: GVfs asked whether to end the programs that hold files open.
+    bool busy = false;
 };
 
 // Which GIO error means which result; the first matching row counts.
@@ -56,16 +60,45 @@ const ErrorCode kMountErrors[] = {
     {G_IO_ERROR_BUSY, NETDRIVE_OPEN_FILES},
 };
 
+// The SMB backend reports most failures as a plain failure whose message ends with the
+// system's text for the errno; these are the ones with a code of their own.
+struct ErrnoCode {
+    int number;
+    int code;
+};
+
+const ErrnoCode kMountErrnos[] = {
+    {ENOENT, NETDRIVE_BAD_NET_NAME},
+    {ECONNREFUSED, NETDRIVE_CONNECTION_REFUSED},
+    {EACCES, NETDRIVE_LOGON_FAILURE},
+    {EPERM, NETDRIVE_LOGON_FAILURE},
+    {EHOSTUNREACH, NETDRIVE_BAD_NET_PATH},
+    {ENETUNREACH, NETDRIVE_BAD_NET_PATH},
+    {ETIMEDOUT, NETDRIVE_TIMEOUT},
+};
+
+bool EndsWith(const std::string& text, const char* tail)
+{
+    const size_t n = std::strlen(tail);
+    return n > 0 && text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
+}
+
 int CodeOfError(const GError* error, int otherwise)
 {
     if (!error)
         return NETDRIVE_OK;
     if (error->domain == G_DBUS_ERROR)
         return NETDRIVE_NO_NETWORK; // no session bus or no GVfs daemon on it
-    if (error->domain == G_IO_ERROR)
-        for (const ErrorCode& row : kMountErrors)
-            if (error->code == row.error)
-                return row.code;
+    if (error->domain != G_IO_ERROR)
+        return otherwise;
+    for (const ErrorCode& row : kMountErrors)
+        if (error->code == row.error)
+            return row.code;
+    // The text is the daemon's: try it in English and in this process's language.
+    const std::string message = error->message ? error->message : "";
+    for (const ErrnoCode& row : kMountErrnos)
+        if (EndsWith(message, strerrordesc_np(row.number)) || EndsWith(message, g_strerror(row.number)))
+            return row.code;
     return otherwise;
 }
 
@@ -103,10 +136,10 @@ void OnAskPassword(GMountOperation* op, const char*, const char*, const char* de
         g_mount_operation_reply(op, G_MOUNT_OPERATION_ABORTED);
         return;
     }
-    const bool anonymous = wait->user.length() == 0 && (flags & G_ASK_PASSWORD_ANONYMOUS_SUPPORTED);
+    const bool anonymous = wait->user.empty() && (flags & G_ASK_PASSWORD_ANONYMOUS_SUPPORTED);
     g_mount_operation_set_anonymous(op, anonymous);
-    g_mount_operation_set_username(op, wait->user.data());
-    g_mount_operation_set_password(op, wait->password.data());
+    g_mount_operation_set_username(op, wait->user.c_str());
+    g_mount_operation_set_password(op, wait->password.c_str());
     if (flags & G_ASK_PASSWORD_NEED_DOMAIN)
         g_mount_operation_set_domain(op, defaultDomain ? defaultDomain : "");
     g_mount_operation_set_password_save(op, G_PASSWORD_SAVE_NEVER);
@@ -115,6 +148,19 @@ void OnAskPassword(GMountOperation* op, const char*, const char*, const char* de
 
 void OnAskQuestion(GMountOperation* op, const char*, const char**, gpointer)
 {
+    g_mount_operation_reply(op, G_MOUNT_OPERATION_ABORTED);
+}
+
+// Unmounting while other programs hold files open: never end them, keep the share.
+void OnShowProcesses(GMountOperation* op, const char*, GArray*, const char**, gpointer data)
+{
+    static_cast<GioWait*>(data)->busy = true;
+    g_mount_operation_reply(op, G_MOUNT_OPERATION_ABORTED);
+}
+
+void OnUnmountQuestion(GMountOperation* op, const char*, const char**, gpointer data)
+{
+    static_cast<GioWait*>(data)->busy = true;
     g_mount_operation_reply(op, G_MOUNT_OPERATION_ABORTED);
 }
 
@@ -195,8 +241,8 @@ int Mount(const wxString& remoteName, const wxString& user, const wxString& pass
         return NETDRIVE_NO_NETWORK;
     PrivateContext context;
     GioWait& wait = context.Wait();
-    wait.user = user.utf8_str();
-    wait.password = password.utf8_str();
+    wait.user = user.utf8_string();
+    wait.password = password.utf8_string();
     GFile* file = g_file_new_for_uri(RemoteNameToURI(remoteName).utf8_str());
     GMountOperation* op = g_mount_operation_new();
     g_signal_connect(op, "ask-password", G_CALLBACK(OnAskPassword), &wait);
@@ -210,10 +256,13 @@ int Mount(const wxString& remoteName, const wxString& user, const wxString& pass
     }
     if (!ended || wait.timedOut)
         return NETDRIVE_TIMEOUT;
+    if (wait.error)
+        wxLogVerbose("Mounting %s: %s", RemoteNameToURI(remoteName), wxString::FromUTF8(wait.error->message));
     return CodeOfError(wait.error, NETDRIVE_FAILED);
 }
 
-// Unmounts the share of remoteName; never forced, so open files keep it mounted.
+// Unmounts the share of remoteName; never forced. Without a mount operation GVfs would
+// unmount under open files; with one it asks first, and the answer is always no.
 int Unmount(const wxString& remoteName)
 {
     GMount* mount = FindMount(RemoteNameToURI(remoteName));
@@ -221,12 +270,20 @@ int Unmount(const wxString& remoteName)
         return NETDRIVE_NOT_CONNECTED;
     PrivateContext context;
     GioWait& wait = context.Wait();
-    g_mount_unmount_with_operation(mount, G_MOUNT_UNMOUNT_NONE, nullptr, wait.cancellable,
-                                   OnUnmounted, &wait);
+    GMountOperation* op = g_mount_operation_new();
+    g_signal_connect(op, "show-processes", G_CALLBACK(OnShowProcesses), &wait);
+    g_signal_connect(op, "ask-question", G_CALLBACK(OnUnmountQuestion), &wait);
+    g_mount_unmount_with_operation(mount, G_MOUNT_UNMOUNT_NONE, op, wait.cancellable, OnUnmounted, &wait);
     const bool ended = RunToEnd(wait, UNMOUNT_SECONDS);
-    g_object_unref(mount);
+    if (ended) {
+        g_signal_handlers_disconnect_by_data(op, &wait);
+        g_object_unref(op);
+        g_object_unref(mount);
+    }
     if (!ended || wait.timedOut)
         return NETDRIVE_TIMEOUT;
+    if (wait.busy)
+        return NETDRIVE_OPEN_FILES;
     return CodeOfError(wait.error, NETDRIVE_FAILED);
 }
 
@@ -329,14 +386,15 @@ bool GioNetworkDrives::SaveTable(const LetterTable& letters) const
     if (!path.DirExists() && !path.Mkdir(0700, wxPATH_MKDIR_FULL))
         return false;
     // Written beside the table and moved over it, created for its owner alone.
-    const wxScopedCharBuffer temporary = (m_tablePath + ".new").fn_str();
-    const wxScopedCharBuffer bytes = text.utf8_str();
-    const int fd = open(temporary.data(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const std::string table(m_tablePath.fn_str());
+    const std::string temporary = table + ".new";
+    const std::string bytes = text.utf8_string();
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     bool written = fchmod(fd, 0600) == 0;
-    for (size_t done = 0; written && done < bytes.length();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.length() - done);
+    for (size_t done = 0; written && done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         written = n > 0;
@@ -344,8 +402,8 @@ bool GioNetworkDrives::SaveTable(const LetterTable& letters) const
     }
     written = fsync(fd) == 0 && written;
     written = close(fd) == 0 && written;
-    if (written && rename(temporary.data(), m_tablePath.fn_str()) == 0)
+    if (written && rename(temporary.c_str(), table.c_str()) == 0)
         return true;
-    unlink(temporary.data());
+    unlink(temporary.c_str());
     return false;
 }

@@ -68,8 +68,8 @@ wxString RemoteNameToURI(const wxString& remoteName)
     wxString uri = "smb://" + host + "/";
     if (share.empty())
         return uri;
-    const wxScopedCharBuffer bytes = share.utf8_str();
-    for (size_t i = 0; i < bytes.length(); ++i) {
+    const std::string bytes = share.utf8_string();
+    for (size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char b = bytes[i];
         if (isalnum(b) || b == '-' || b == '.' || b == '_' || b == '~')
             uri += wxUniChar(b);

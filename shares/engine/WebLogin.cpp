@@ -44,8 +44,8 @@ wxString ReadBody(wxInputStream& stream)
 wxString FormEncodeUTF8(const wxString& value)
 {
     wxString encoded;
-    const wxScopedCharBuffer bytes = value.utf8_str();
-    for (size_t i = 0; i < bytes.length(); ++i) {
+    const std::string bytes = value.utf8_string();
+    for (size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char b = bytes[i];
         if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_')
             encoded += wxUniChar(b);
