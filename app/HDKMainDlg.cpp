@@ -36,6 +36,9 @@ namespace {
 // Ticks without the device's details before the page reports it down.
 constexpr int DETAILS_TICK_LIMIT = 30;
 
+// The part of the info panel the device details are copied from.
+const wxSize INFO_PANEL_SIZE(210, 270);
+
 // A size text in kilobytes as gigabytes; a leading number is taken, anything else is 0.
 double SizeInGB(const wxString& kilobytes)
 {
@@ -169,19 +172,21 @@ void HDKMainDlg::DrawDescriptions(bool older, bool wireless)
 {
     const wxFont font = PageFont(10);
     const wxColour black = *wxBLACK;
+    // The feature texts are marked for the catalog in the shared table; translated here.
+    auto feature = [](int k) { return wxGetTranslation(g_FeatureDescriptions[k]); };
     if (!older) {
-        DrawTextInRect(g_FeatureDescriptions[0], wxRect(261, 133, 220, 70), font, black);
-        DrawTextInRect(g_FeatureDescriptions[1], wxRect(506, 133, 220, 70), font, black);
-        DrawTextInRect(g_FeatureDescriptions[2], wxRect(261, 228, 220, 83), font, black);
-        DrawTextInRect(g_FeatureDescriptions[3], wxRect(506, 228, 220, 83), font, black);
-        DrawTextInRect(g_FeatureDescriptions[4], wxRect(261, 312, 220, 83), font, black);
+        DrawTextInRect(feature(0), wxRect(261, 133, 220, 70), font, black);
+        DrawTextInRect(feature(1), wxRect(506, 133, 220, 70), font, black);
+        DrawTextInRect(feature(2), wxRect(261, 228, 220, 83), font, black);
+        DrawTextInRect(feature(3), wxRect(506, 228, 220, 83), font, black);
+        DrawTextInRect(feature(4), wxRect(261, 312, 220, 83), font, black);
         DrawTextInRect(g_WizardTypeDescriptions[0], wxRect(506, 312, 220, 83), font, black);
         if (!wireless)
             DrawTextInRect(g_WizardTypeDescriptions[1], wxRect(506, 385, 220, 83), font, black);
     } else {
-        DrawTextInRect(g_FeatureDescriptions[2], wxRect(261, 132, 400, 83), font, black);
-        DrawTextInRect(g_FeatureDescriptions[3], wxRect(261, 207, 400, 83), font, black);
-        DrawTextInRect(g_FeatureDescriptions[4], wxRect(261, 282, 400, 83), font, black);
+        DrawTextInRect(feature(2), wxRect(261, 132, 400, 83), font, black);
+        DrawTextInRect(feature(3), wxRect(261, 207, 400, 83), font, black);
+        DrawTextInRect(feature(4), wxRect(261, 282, 400, 83), font, black);
         DrawTextInRect(g_WizardTypeDescriptions[1], wxRect(261, 357, 400, 83), font, black);
     }
 }
@@ -224,10 +229,9 @@ int HDKMainDlg::CapacityPercent(const wxString& totalKB, const wxString& usedKB,
 void HDKMainDlg::DrawDeviceInfo()
 {
     const NAS* selected = Selected();
-    if (!m_info.IsOk() || !selected)
+    if (!selected)
         return;
-    // A copy of its own: the stored info picture is never drawn on.
-    wxBitmap canvas = m_info.GetSubBitmap(wxRect(wxPoint(0, 0), m_info.GetSize()));
+    wxBitmap canvas = InfoCanvas();
     wxMemoryDC memory(canvas);
 
     const wxBitmap& model = GetModelBitmap(selected);
@@ -295,6 +299,24 @@ void HDKMainDlg::DrawDeviceInfo()
         wxClientDC screen(this);
         copy(screen);
     }
+}
+
+wxBitmap HDKMainDlg::InfoCanvas() const
+{
+    // A copy of its own: the stored info picture is never drawn on.
+    if (m_info.IsOk())
+        return m_info.GetSubBitmap(wxRect(wxPoint(0, 0), m_info.GetSize()));
+    // Without the picture the details (and "Down") are drawn on the page background that
+    // the panel would cover, or on white.
+    const wxRect panel(wxPoint(22, 54), INFO_PANEL_SIZE);
+    if (m_pageBackground.IsOk() && wxRect(m_pageBackground.GetSize()).Contains(panel))
+        return m_pageBackground.GetSubBitmap(panel);
+    wxBitmap blank(INFO_PANEL_SIZE);
+    wxMemoryDC memory(blank);
+    memory.SetBackground(*wxWHITE_BRUSH);
+    memory.Clear();
+    memory.SelectObject(wxNullBitmap);
+    return blank;
 }
 
 void HDKMainDlg::OnTimer(wxTimerEvent&)

@@ -91,6 +91,8 @@ private:
     void DrawDescriptions(bool older, bool wireless);
     // The web login and hand-over of the media and manage buttons.
     void OpenWebPage(const wxString& location, bool logUser);
+    // What the device details are drawn on: a copy of the info picture.
+    wxBitmap InfoCanvas() const;
 
     wxBitmap m_info;
     wxBitmap m_pageBackground;

@@ -15,6 +15,7 @@
 #include "HPTController.h"
 #include "NAS.h"
 #include "PageId.h"
+#include "Painting.h"
 #include "Palette.h"
 #include "Pictures.h"
 
@@ -260,8 +261,8 @@ void HDKTopologyDlg::OnPaint(wxPaintEvent& event)
 
 void HDKTopologyDlg::DrawTitle(wxString title)
 {
-    // Unlike the other pages: no model id, and the stored title stays.
-    DrawTitleText(title);
+    // Unlike the other pages: no model id, the stored title stays, and the band is its own.
+    DrawTitleOnCopy(this, m_paintDC, m_background, title, wxPoint(28, 17), wxRect(20, 14, 570, 24));
 }
 
 void HDKTopologyDlg::OnWiredPrev(wxCommandEvent&)
