@@ -11,11 +11,7 @@
 #include "NAS.h"
 #include "Pictures.h"
 #include "ShareList.h"
-
-#if __has_include("xFerryBucket.h")
 #include "xFerryBucket.h"
-#define HDK_HAS_DROP_WINDOW 1
-#endif
 
 wxBEGIN_EVENT_TABLE(ShareQueryDlg, wxDialog)
     EVT_BUTTON(ID_SHARE_OK, ShareQueryDlg::OnOK)
@@ -77,10 +73,8 @@ void ShareQueryDlg::OnOK(wxCommandEvent&)
         return;
     }
     m_typedShare = m_shareBox ? m_shareBox->GetValue() : wxString();
-#ifdef HDK_HAS_DROP_WINDOW
     if (auto* dropWindow = dynamic_cast<xFerryBucket*>(GetParent()))
         dropWindow->SetImportShare(m_typedShare);
-#endif
     EndModal(1);
 }
 

@@ -11,6 +11,7 @@
 #include "HPTAppBase.h"
 #include "NAS.h"
 #include "ShareQueryDlg.h"
+#include "xFerryBucket.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ std::vector<wxStaticText*> Texts(wxWindow* dialog)
 TEST(ShareChooser, ImportOffersWritableSharesFirstSelected)
 {
     SetSelectedShares({"public,rw", "photo,r", "backup,none", "music,rw", "odd,rw,x", "plain"});
-    auto* dropWindow = new wxFrame(nullptr, wxID_ANY, "drop");
+    auto* dropWindow = new xFerryBucket(nullptr);
     {
         ShareQueryDlg chooser(dropWindow);
         chooser.FillShareList();
@@ -76,6 +77,7 @@ TEST(ShareChooser, ImportOffersWritableSharesFirstSelected)
         });
         EXPECT_EQ(chooser.ShowModal(), 1);
         EXPECT_EQ(chooser.GetShare(), "public");
+        EXPECT_EQ(dropWindow->GetImportShare(), "public");
     }
     dropWindow->Destroy();
 }
