@@ -126,7 +126,12 @@ TEST_F(DeviceButtons, WebButtonsLogInAndHandTheTokenToTheBrowser)
     HDKMainDlg* page = DevicePage("OfficeNAS");
     ASSERT_NE(page, nullptr);
 
-    LogInWith<HDKPopWinLogin>("bob", "b&b =+x");
+    OnNext<HDKPopWinLogin>([](HDKPopWinLogin* popup) {
+        popup->GetUserField()->SetValue("bob");
+        popup->GetPasswordField()->SetValue("b&b =+x");
+        Screenshot(popup, "device_media_login");
+        Click(popup->GetLoginButton());
+    });
     Click(page->GetMediaButton());
     ASSERT_TRUE(WaitFor([&] { return !m_urls.empty(); }, 20000));
     const wxString token = m_rec->GetAuthToken();
@@ -187,6 +192,7 @@ TEST_F(DeviceButtons, OlderModelsOpenTheirAddressesWithoutALogin)
 
     // The directory button: no pop-up, the device re-mapped with empty credentials, the
     // "/Mount" keys untouched.
+    Pump(100);
     std::remove(m_opened.c_str());
     const wxString host = m_rec->GetWebHost();
     m_drives->SetLetter("Y:", "\\\\" + host + "\\public", false);
@@ -212,6 +218,7 @@ TEST_F(DeviceButtons, ImporterAndDriveLogins)
     Click(page->GetXFerryButton());
     Pump(300);
     EXPECT_EQ(warning, "There is no volume in this NAS. Maybe it has not been initialized.");
+    Screenshot(m_frame, "device_xferry_without_volume");
     EXPECT_EQ(Notebook()->GetCurrentPageId(), PAGE_START);
     m_rec->SetTotalVolSize("976762584");
     ShowPage(PAGE_MAIN);
@@ -222,6 +229,7 @@ TEST_F(DeviceButtons, ImporterAndDriveLogins)
     Click(page->GetXFerryButton());
     ASSERT_TRUE(WaitFor([&] { return Notebook()->GetCurrentPageId() == PAGE_JOB_LIST; }, 30000));
     EXPECT_EQ(offered, "bob");
+    Screenshot(m_frame, "device_xferry_logged_in");
     EXPECT_EQ(Key("/xFerry/Username"), "bob");
     EXPECT_EQ(Key("/xFerry/Password"), EncodeStoredPassword("b&b =+x"));
     EXPECT_EQ(Key("/xFerry/MAC"), m_rec->GetMAC1Text());
@@ -236,6 +244,7 @@ TEST_F(DeviceButtons, ImporterAndDriveLogins)
     Click(page->GetDriveButton());
     ASSERT_TRUE(WaitFor([&] { return Notebook()->GetCurrentPageId() == PAGE_MOUNT_DRIVE; }, 30000));
     EXPECT_EQ(Key("/Mount/Username"), "alice");
+    Screenshot(m_frame, "device_drive_logged_in");
     EXPECT_EQ(Key("/Mount/Password"), EncodeStoredPassword("alice123"));
 
     // The directory button re-maps the device's letters with the login, connects to the
@@ -254,6 +263,7 @@ TEST_F(DeviceButtons, ImporterAndDriveLogins)
     EXPECT_EQ(Key("/Mount/Username"), "bob");
 
     // A host that cannot be an address never reaches the file manager.
+    Pump(100);
     std::remove(m_opened.c_str());
     m_rec->SetWebHost("evil/../host");
     LogInWith<HDKPopWinLoginAuth>("bob", "b&b =+x");
