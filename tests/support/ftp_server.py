@@ -10,6 +10,7 @@ import argparse
 import logging
 import os
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
@@ -27,6 +28,8 @@ def main():
     p.add_argument("--drop-after", type=int, default=0,
                    help="close data and control connection after this many bytes of an upload")
     p.add_argument("--throttle", type=int, default=0, help="receive at most this many bytes a second")
+    p.add_argument("--log-times", action="store_true",
+                   help="start each --log line with the time it arrived (seconds, for benchmarks)")
     args = p.parse_args()
 
     logging.basicConfig(level=logging.ERROR)
@@ -59,7 +62,8 @@ def main():
 
         def pre_process_command(self, line, cmd, arg):
             if log:
-                log.write(("PASS ****" if cmd == "PASS" else line) + "\n")
+                stamp = "%.6f " % time.time() if args.log_times else ""
+                log.write(stamp + ("PASS ****" if cmd == "PASS" else line) + "\n")
             super().pre_process_command(line, cmd, arg)
 
         def ftp_REST(self, line):
