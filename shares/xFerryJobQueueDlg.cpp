@@ -57,7 +57,7 @@ xFerryJobQueueDlg::xFerryJobQueueDlg(wxWindow* parent)
 xFerryJobQueueDlg::~xFerryJobQueueDlg()
 {
     // The saved jobs are in before anything is saved, or the save would lose them.
-    TakeLoadedTasks();
+    TakeLoadedTasks(true);
     m_uploader.StopThread();
     SaveTasks();
     m_uploader.GetList().SetTaskFile(nullptr);
@@ -171,18 +171,24 @@ void xFerryJobQueueDlg::LoadTasks()
     // Until the saved jobs are in the list, nothing is saved: the file keeps them all.
     m_uploader.GetList().SetTaskFile(nullptr);
     m_loader = std::thread([this] {
-        m_loaded = m_taskFile->Load();
-        CallAfter(&xFerryJobQueueDlg::TakeLoadedTasks);
+        m_loaded = m_taskFile->Load(&m_stopLoading);
+        CallAfter([this] { TakeLoadedTasks(); });
     });
 }
 
-void xFerryJobQueueDlg::TakeLoadedTasks()
+void xFerryJobQueueDlg::TakeLoadedTasks(bool exiting)
 {
     if (!m_loader.joinable())
         return;
-    m_loader.join();
     xFerryFTPList& list = m_uploader.GetList();
     const bool addedMeanwhile = list.Count() > 0;
+    if (exiting && !addedMeanwhile) {
+        // The program ends before the file was read: it stays as it is, unsaved.
+        m_stopLoading = true;
+        m_loader.join();
+        return;
+    }
+    m_loader.join();
     list.SetTaskFile(m_taskFile.get());
     if (m_loaded.empty()) {
         if (addedMeanwhile)

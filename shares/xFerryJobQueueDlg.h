@@ -77,7 +77,7 @@ public:
 
 private:
     void OnJobsChanged();
-    void TakeLoadedTasks();
+    void TakeLoadedTasks(bool exiting = false);
     xFerryPlanner::Settings ImporterSettings() const;
     void ContinuePlanning();
     std::vector<JobId> AddPlannedJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs);
@@ -88,6 +88,7 @@ private:
     wxBitmapButton* m_cleanupButton = nullptr;
     std::unique_ptr<xFerryTaskFile> m_taskFile;
     std::thread m_loader;
+    std::atomic<bool> m_stopLoading{false};
     std::vector<std::unique_ptr<xFerryFTPJob>> m_loaded;   // handed over by the loader once it ends
     ScrollJobQueue* m_jobList = nullptr;
     wxDC* m_paintDC = nullptr;

@@ -287,8 +287,9 @@ void xFerryTaskFile::KeepAside(const std::string& bytes, bool moveFile, const ch
     wxLogWarning("xFerry: the task file %s %s and could not be kept aside.", NameForDisplay(m_path), why);
 }
 
-std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load()
+std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load(const std::atomic<bool>* stop)
 {
+    auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     m_keptAside.clear();
     std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
     std::string bytes;
@@ -340,6 +341,8 @@ std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load()
     bool damaged = false;
     size_t pos = 0;
     while (pos < bytes.size()) {
+        if (stopped())
+            return {};
         size_t eol = bytes.find('\n', pos);
         if (eol == std::string::npos)
             eol = bytes.size();
@@ -405,6 +408,8 @@ std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load()
 
     // The groups in number order.
     for (auto& task : tasks) {
+        if (stopped())
+            return {};
         std::unique_ptr<xFerryFTPJob> job = std::move(task.second);
         if (!job->m_localFile.IsOk()) {
             damaged = true;   // no file to send

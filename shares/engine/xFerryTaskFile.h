@@ -1,6 +1,7 @@
 // The task file "FerryTask.conf": the unfinished upload jobs, kept across a restart.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +51,8 @@ public:
     // symbolic link. A file that is something else, or holds anything that cannot be
     // understood, is kept aside under another name and logged before the next save
     // could replace it; what could be read of it is still returned.
-    std::vector<std::unique_ptr<xFerryFTPJob>> Load();
+    // A stop that becomes true makes it end early with no jobs (the program ends).
+    std::vector<std::unique_ptr<xFerryFTPJob>> Load(const std::atomic<bool>* stop = nullptr);
 
     // The name the last Load kept the file aside under; empty when it did not.
     const wxString& GetKeptAside() const { return m_keptAside; }

@@ -129,6 +129,10 @@ int Queue(long count, const std::string& taskPath)
     const auto start = Clock::now();
     list.AppendAll(std::move(jobs));
     const double saveSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // A later save (a click that removes or retries a job): the saved forms are made.
+    const auto again = Clock::now();
+    list.Save(true);
+    const double resaveSeconds = std::chrono::duration<double>(Clock::now() - again).count();
     const long after = StatusKb("VmRSS:");
     const long peak = StatusKb("VmHWM:");
     list.SetTaskFile(nullptr);
@@ -139,10 +143,10 @@ int Queue(long count, const std::string& taskPath)
     const double loadSeconds = std::chrono::duration<double>(Clock::now() - loadStart).count();
     const long peakAfterLoad = StatusKb("VmHWM:");
     std::printf("jobs=%ld rss_before_kb=%ld rss_after_kb=%ld peak_rss_kb=%ld per_job_kb=%.2f "
-                "task_file_bytes=%llu first_save_seconds=%.3f loaded=%zu load_seconds=%.3f "
+                "task_file_bytes=%llu first_save_seconds=%.3f resave_seconds=%.3f loaded=%zu load_seconds=%.3f "
                 "peak_rss_after_load_kb=%ld\n",
                 count, before, after, peak, static_cast<double>(after - before) / count,
-                static_cast<unsigned long long>(std::filesystem::file_size(taskPath)), saveSeconds,
+                static_cast<unsigned long long>(std::filesystem::file_size(taskPath)), saveSeconds, resaveSeconds,
                 loaded.size(), loadSeconds, peakAfterLoad);
     return 0;
 }

@@ -2,6 +2,7 @@
 // pause, retry, clear, remove, cleanup, and jobs that come back after a restart.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include <wx/frame.h>
@@ -225,3 +226,42 @@ TEST_F(JobPage, UnfinishedJobsComeBackAfterARestartAndFinish)
 }
 
 } // namespace
+
+// A long task file is read while the page is already up; an exit before it is read
+// leaves it as it was, and jobs added meanwhile are saved together with it.
+TEST_F(JobPage, ExitWhileTheTaskFileIsReadLosesNothing)
+{
+    std::string text;
+    const int saved = 100000;
+    for (int i = 0; i < saved; ++i)
+        text += "[Task-" + std::to_string(i) + "]\nFileName=/no/such/f" + std::to_string(i) +
+                ".jpg\nAccount=hdk\nPassword=c2VjcmV0\nDestination=/pub/f.jpg\nIP=127.0.0.1\nPort=1\n";
+    text += "[Info]\nTask_Num=" + std::to_string(saved) + "\n";
+    const std::string path = m_dir + "/FerryTask.conf";
+    WriteFile(path, text);
+    ClosePage();
+
+    struct Case { const char* name; bool addJob; };
+    for (const Case& c : {Case{"exit at once", false}, Case{"a job added meanwhile", true}}) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path, text);
+        OpenPage();
+        const auto start = std::chrono::steady_clock::now();
+        m_page->LoadTasks();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+        if (c.addJob) {
+            std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+            jobs.push_back(Job("new.txt", "/pub/new.txt"));
+            m_page->AddJobs(std::move(jobs));
+        }
+        ClosePage();
+        const std::string after = ReadFile(path);
+        if (!c.addJob) {
+            EXPECT_TRUE(after == text);
+        } else {
+            EXPECT_NE(after.find("FileName=" + m_local + "/new.txt\n"), std::string::npos);
+            EXPECT_NE(after.find("FileName=/no/such/f99999.jpg\n"), std::string::npos);
+            EXPECT_NE(after.find("Task_Num=" + std::to_string(saved + 1) + "\n"), std::string::npos);
+        }
+    }
+}
