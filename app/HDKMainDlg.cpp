@@ -108,6 +108,15 @@ NAS* HDKMainDlg::Selected() const
     return g_App->m_controller.m_selected;
 }
 
+bool HDKMainDlg::OpenOlderInstall()
+{
+    NAS* selected = Selected();
+    if (selected == nullptr || selected->GetModelID() != "HDX310" || selected->m_status != NAS_UNINITIALIZED)
+        return false;
+    g_App->OpenOlderInstall(selected);
+    return true;
+}
+
 bool HDKMainDlg::SelectedIsOlder() const
 {
     const NAS* selected = Selected();

@@ -60,6 +60,9 @@ public:
     void OnButtonWizard(wxCommandEvent& event);
     void OnButtonDiscovery(wxCommandEvent& event);
     void OnButtonConfig(wxCommandEvent& event);
+    // An uninitialised HDX310 is set up by the older install chain: its network page gets
+    // the selected record and is shown. False (nothing done) for any other device.
+    bool OpenOlderInstall();
 
     // Gauge value and the two sizes in GB for a record's size texts. Sizes that are not
     // finite numbers or are negative count as 0; a used size above the total is shown full.

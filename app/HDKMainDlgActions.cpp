@@ -243,6 +243,9 @@ void HDKMainDlg::OnButtonDiscovery(wxCommandEvent&)
 
 void HDKMainDlg::OnButtonConfig(wxCommandEvent&)
 {
+    // An uninitialised HDX310 is installed by the older install chain instead.
+    if (OpenOlderInstall())
+        return;
     if (!Selected())
         return;
     App().m_controller.SnapshotSelected();

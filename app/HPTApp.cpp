@@ -32,6 +32,8 @@
 #include "OlderModels.h"
 #include "PageId.h"
 #include "PrivateFileConfig.h"
+
+#include "Painting.h"
 #include "ProgramPath.h"
 #include "UserSettings.h"
 #include "xFerryBucket.h"
@@ -261,6 +263,15 @@ void HPTApp::OpenDeviceShares(wxCommandEvent& event)
 {
     if (m_mainFrame && m_mainFrame->m_mainDlg)
         m_mainFrame->m_mainDlg->OnButtonDirectory(event);
+}
+
+void HPTApp::OpenOlderInstall(NAS* device)
+{
+    if (!m_mainFrame)
+        return;
+    m_mainFrame->m_initNetworkDlg->SetDevice(device);
+    DrawPageTitle(_("Network Configuration"), m_mainFrame);
+    SelectPage(PAGE_INIT_NETWORK);
 }
 
 bool HPTApp::ShowsDropWindowAlone() const

@@ -44,6 +44,8 @@ public:
     wxTopLevelWindow* GetDropWindow() const;
     // The device page's open-shares action.
     void OpenDeviceShares(wxCommandEvent& event) override;
+    // Hands the device to the older install chain's network page and shows it.
+    void OpenOlderInstall(NAS* device) override;
 
     HPTGUI* m_mainFrame = nullptr;
     // Closing the frame or the tray's Exit may destroy it first.

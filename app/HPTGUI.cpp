@@ -159,7 +159,8 @@ void HPTGUI::CreatePages()
 
 void HPTGUI::SelectPage(int pageId)
 {
-    m_notebook->SelectPage(pageId);
+    // The older install pages leave for the device list: the network picture shows it.
+    m_notebook->SelectPage(pageId == PAGE_DEVICE_LIST ? PAGE_TOPOLOGY : pageId);
 }
 
 void HPTGUI::HideToTray()

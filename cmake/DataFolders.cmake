@@ -40,8 +40,15 @@ foreach(src ${HDK_PLAIN_DATA})
 endforeach()
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/locale ${CMAKE_BINARY_DIR}/tools ${CMAKE_BINARY_DIR}/hlp)
 
+# The tool pack the older install pages send to a device, made by our script.
+set(HDK_TOOLPACK ${CMAKE_BINARY_DIR}/tools/HDX-310_toolpack.tar.gz)
+add_custom_command(OUTPUT ${HDK_TOOLPACK}
+  COMMAND ${HDK_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/toolpack/make_install_files.py --toolpack ${HDK_TOOLPACK}
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/toolpack/make_install_files.py
+  COMMENT "Making the tool pack")
+
 add_custom_target(hdk_data ALL DEPENDS
-  ${CMAKE_BINARY_DIR}/resource/.stamp ${HDK_MO_FILES} ${HDK_PLAIN_COPIES})
+  ${CMAKE_BINARY_DIR}/resource/.stamp ${HDK_MO_FILES} ${HDK_PLAIN_COPIES} ${HDK_TOOLPACK})
 add_dependencies(hdk hdk_data)
 
 # The template of every translatable text, for translators: `cmake --build build --target pot`.

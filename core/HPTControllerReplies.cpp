@@ -240,11 +240,18 @@ void HPTController::StoreNetworkReply(const NAS& reply)
 
 void HPTController::OnConfigNetworkReply(wxDatagramSocket*, const unsigned char* bytes, size_t count)
 {
-    // Where a reply goes, by the task text it echoes; a task not listed is dropped. A page
-    // that sends ConfigNetwork with a task of its own adds its row here.
+    // Where a reply goes, by the task text it echoes, and when it is heard at all; a task not
+    // listed is dropped. A page that sends ConfigNetwork with a task of its own adds its row here.
     using Route = void (*)(HPTController&, const NAS& reply, bool failed);
-    static const struct { const char* task; Route route; } kRoutes[] = {
-        {"NetworkSetting", [](HPTController& c, const NAS& reply, bool failed) {
+    using Gate = bool (*)(const HPTController&, const wxString& task);
+    // The older network page hears its two tasks while it waits for that task, and only then;
+    // the wizard hears its task inside the window its pages open.
+    const Gate olderPageWaits = [](const HPTController& c, const wxString& task) {
+        return c.m_initNetworkPage != nullptr && c.m_initNetworkPage->AwaitedTask() == task;
+    };
+    const Gate wizardWindow = [](const HPTController& c, const wxString&) { return c.m_acceptNetworkReply != 0; };
+    const struct { const char* task; Gate heard; Route route; } kRoutes[] = {
+        {"NetworkSetting", olderPageWaits, [](HPTController& c, const NAS& reply, bool failed) {
              if (failed)
              {
                  if (c.m_initNetworkPage != nullptr)
@@ -255,7 +262,7 @@ void HPTController::OnConfigNetworkReply(wxDatagramSocket*, const unsigned char*
              if (c.m_initNetworkPage != nullptr)
                  c.m_initNetworkPage->UploadToolpack(reply);
          }},
-        {"ToolPackTransfer", [](HPTController& c, const NAS& reply, bool failed) {
+        {"ToolPackTransfer", olderPageWaits, [](HPTController& c, const NAS& reply, bool failed) {
              if (c.m_initNetworkPage == nullptr)
                  return;
              if (failed)
@@ -263,7 +270,7 @@ void HPTController::OnConfigNetworkReply(wxDatagramSocket*, const unsigned char*
              else
                  c.m_initNetworkPage->ShowFirmwarePage(reply.m_initHDD != 0);
          }},
-        {"WizardNetworkSetting", [](HPTController& c, const NAS& reply, bool failed) {
+        {"WizardNetworkSetting", wizardWindow, [](HPTController& c, const NAS& reply, bool failed) {
              if (c.m_checkNetPage == nullptr)
                  return;
              if (failed)
@@ -273,8 +280,6 @@ void HPTController::OnConfigNetworkReply(wxDatagramSocket*, const unsigned char*
          }},
     };
 
-    if (m_acceptNetworkReply == 0)
-        return;
     // The reply's record lives for this call only: the pages read it while they are called.
     NAS record;
     ConfigNetworkRespPacket packet;
@@ -286,7 +291,7 @@ void HPTController::OnConfigNetworkReply(wxDatagramSocket*, const unsigned char*
     if (!m_sentNetworkTask.empty() && task != m_sentNetworkTask)
         return;
     for (const auto& row : kRoutes)
-        if (task == row.task)
+        if (task == row.task && row.heard(*this, task))
             row.route(*this, record, record.m_status == NAS_CONFIG_FAILED);
 }
 

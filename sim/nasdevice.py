@@ -762,6 +762,14 @@ class Device:
             def pre_process_command(self, line, cmd, arg):
                 dev.log({"transport": "ftp", "kind": "ftp_command", "username": self.username,
                          "command": cmd, "arg": arg if cmd != "PASS" else "***"})
+                if cmd == "PASS" and dev.fault("ftp_login"):
+                    dev.log({"transport": "ftp", "kind": "ftp_login_failed", "username": self.username,
+                             "password": "***", "fault": True})
+                    self.respond("530 Login incorrect.")
+                    return
+                if cmd == "STOR" and dev.fault("ftp_stor", os.path.basename(arg or "")):
+                    self.respond("550 Can't store that file.")
+                    return
                 return FTPHandler.pre_process_command(self, line, cmd, arg)
 
         Handler.authorizer = DummyAuthorizer()

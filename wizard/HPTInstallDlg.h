@@ -1,19 +1,84 @@
-// The older install page: a bare page until its own work builds it.
+// The older install chain's install page: disk initialisation over the TCP exchange, the
+// firmware image sent by a worker thread, the device's install progress and its reboot.
 #pragma once
 
-#include <wx/string.h>
+#include <atomic>
+#include <memory>
 
 #include <wx/panel.h>
+#include <wx/string.h>
 
 #include "InstallPageReport.h"
+
+class NAS;
+class ThreadTransferFW;
+class wxBitmapButton;
+class wxGauge;
+class wxStaticBitmap;
+
+enum {
+    ID_INSTALL_GAUGE = 9729,
+    ID_INSTALL_DONE = 9730
+};
 
 class HPTInstallDlg : public wxPanel, public InstallPageReport
 {
 public:
     explicit HPTInstallDlg(wxWindow* parent);
-    // Left for this page's own work: do nothing yet.
+    ~HPTInstallDlg() override;
+
+    void SetDevice(NAS* device, const wxString& path);
+    NAS* GetDevice() const { return m_device; }
+    void StartInstall();
+    void SendInitHDD();
+    // Runs on the worker thread: reads only what OnInitHDDDone copied for it and posts
+    // everything else to the GUI thread.
+    void UploadFirmware();
+    void SendInstallFirmware();
+    void BackupFirmware();
+    void OnButtonDone(wxCommandEvent& event);
+
     void OnTaskProgress(int percent) override;
     void OnInvalidFirmware() override;
     void OnInitHDDDone() override;
     void OnConnectionTimeout() override;
+
+    // The backup's file name: the safe characters of the model id and "_ras.bin"; it never
+    // names a folder, so the backup stays in the install folder.
+    static wxString BackupFileName(const wxString& modelID);
+    // The gauge value for bytes sent of a total during the upload (30 to 60).
+    static int UploadPercent(uint64_t sent, uint64_t total);
+
+    static const int MARKS = 5;
+
+    wxWindow* m_parent;
+    NAS* m_device = nullptr;
+    wxString m_FWPath;
+    wxStaticBitmap* m_marks[MARKS] = {};
+    wxGauge* m_gauge = nullptr;
+    wxBitmapButton* m_done = nullptr;
+    std::unique_ptr<ThreadTransferFW> m_worker;
+
+    bool HasWorker() const { return m_worker != nullptr; }
+
+private:
+    enum State { IDLE, INITIALISING, UPLOADING, INSTALLING, LEFT };
+
+    void ShowMarks(int percent);
+    // The worker's reports, on the GUI thread; run tells a stopped upload's late words apart.
+    void OnUploadProgress(int percent, unsigned run);
+    void OnFirmwareUploaded(int result, unsigned run);
+    // Ends the install: message box, connection closed, device uninitialised, device list.
+    void LeaveWithFailure(const wxString& message);
+    void JoinWorker(bool stop);
+
+    State m_state = IDLE;
+    // Copies the worker reads, made on the GUI thread before it starts.
+    wxString m_uploadIP;
+    wxString m_uploadPath;
+    unsigned m_workerRun = 0;   // written only while no worker runs
+    std::atomic<bool> m_stopUpload{false};
+    unsigned m_uploadRun = 0;   // GUI thread only
+
+    wxDECLARE_EVENT_TABLE();
 };

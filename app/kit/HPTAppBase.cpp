@@ -30,3 +30,7 @@ void HPTAppBase::SelectPage(int)
 void HPTAppBase::OpenDeviceShares(wxCommandEvent&)
 {
 }
+
+void HPTAppBase::OpenOlderInstall(NAS*)
+{
+}

@@ -28,6 +28,8 @@ public:
     virtual void SelectPage(int pageId);
     // Runs the device page's open-shares action with this click (the wizard's final page).
     virtual void OpenDeviceShares(wxCommandEvent& event);
+    // Gives the older install chain's network page the device and shows it (the root owns the page).
+    virtual void OpenOlderInstall(NAS* device);
 
     HPTController m_controller;
     int m_language = wxLANGUAGE_ENGLISH;

@@ -95,10 +95,13 @@ TEST_F(Frame, EverySwitchReportsItsPageIdAndIdsWithoutPageChangeNothing)
         EXPECT_EQ(m_frame->m_discoveryButton->IsShown(), id != PAGE_TOPOLOGY) << id;
     }
     m_frame->SelectPage(PAGE_INSTALL);
-    for (int id : {20, int(PAGE_DEVICE_LIST), 22, 23, int(PAGE_NONE), -5}) {
+    for (int id : {20, 22, 23, int(PAGE_NONE), -5}) {
         m_frame->SelectPage(id);
         EXPECT_EQ(nb->GetCurrentPageId(), PAGE_INSTALL) << id;
     }
+    // The older install pages' device list is the network picture.
+    m_frame->SelectPage(PAGE_DEVICE_LIST);
+    EXPECT_EQ(nb->GetCurrentPageId(), PAGE_TOPOLOGY);
     // The discovery button leads to the network picture page.
     hdktest::Click(m_frame->m_discoveryButton);
     EXPECT_EQ(nb->GetCurrentPageId(), PAGE_TOPOLOGY);

@@ -131,26 +131,25 @@ TEST_F(ControllerRequests, ConfigNetworkRepliesPassTheGateAndAreRoutedByTheirTas
     NAS* pending = m_ctrl->SnapshotSelected();
     const std::string mac = m_lan->Devices()[0].mac;
 
-    // Outside the wizard's window the reply is dropped.
-    pending->SetTask("WizardNetworkSetting");
-    m_ctrl->SendConfigNetwork(*pending);
-    ASSERT_FALSE(m_lan->WaitFor("office", "ConfigNetwork").IsNull());
-    hdktest::Pump(700);
-    EXPECT_FALSE(m_pages.Has("OnNetworkSetDone WizardNetworkSetting"));
-
-    m_ctrl->m_acceptNetworkReply = 1;
-    const struct { const char* task; int status; std::string call; } cases[] = {
-        {"WizardNetworkSetting", 0, "OnNetworkSetDone WizardNetworkSetting"},
-        {"WizardNetworkSetting", 2, "OnNetworkSetFailed"},
-        {"NetworkSetting", 0, "UploadToolpack " + mac},
-        {"NetworkSetting", 2, "ShowConnectionFail"},
-        {"ToolPackTransfer", 0, "ShowFirmwarePage 1"}, // an uninitialised device asks for its disk
-        {"ToolPackTransfer", 2, "ShowConnectionFail"},
-        {"SomethingElse", 0, ""},
+    // The wizard's replies pass only inside its window; the older network page's only
+    // while that page waits for the task, whatever the wizard's window says.
+    const struct { const char* task; int status; int window; const char* awaited; std::string call; } cases[] = {
+        {"WizardNetworkSetting", 0, 0, "", ""},
+        {"NetworkSetting", 0, 0, "NetworkSetting", "UploadToolpack " + mac},
+        {"NetworkSetting", 0, 1, "", ""},
+        {"ToolPackTransfer", 0, 1, "NetworkSetting", ""},
+        {"WizardNetworkSetting", 0, 1, "", "OnNetworkSetDone WizardNetworkSetting"},
+        {"WizardNetworkSetting", 2, 1, "", "OnNetworkSetFailed"},
+        {"NetworkSetting", 2, 1, "NetworkSetting", "ShowConnectionFail"},
+        {"ToolPackTransfer", 0, 0, "ToolPackTransfer", "ShowFirmwarePage 1"}, // an uninitialised device asks for its disk
+        {"ToolPackTransfer", 2, 0, "ToolPackTransfer", "ShowConnectionFail"},
+        {"SomethingElse", 0, 1, "SomethingElse", ""},
     };
     for (const auto& c : cases)
     {
         ASSERT_TRUE(m_lan->SetFault("office", "confignet_status", c.status == 2 ? "2" : "null"));
+        m_ctrl->m_acceptNetworkReply = static_cast<uint8_t>(c.window);
+        m_pages.awaitedTask = c.awaited;
         const size_t before = m_pages.calls.size();
         const size_t heard = m_lan->Log("office", "ConfigNetwork").size();
         pending->SetTask(c.task);
@@ -159,13 +158,13 @@ TEST_F(ControllerRequests, ConfigNetworkRepliesPassTheGateAndAreRoutedByTheirTas
         {
             ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("office", "ConfigNetwork").size() > heard; }, 5000));
             hdktest::Pump(700);
-            EXPECT_EQ(before, m_pages.calls.size()) << c.task;
+            EXPECT_EQ(before, m_pages.calls.size()) << c.task << " window " << c.window << " awaited " << c.awaited;
             continue;
         }
         ASSERT_TRUE(hdktest::WaitFor([&] { return m_pages.calls.size() > before; }, 5000)) << c.task;
         EXPECT_EQ(c.call, m_pages.calls.back()) << c.task << " " << c.status;
+        EXPECT_EQ(c.window, m_ctrl->m_acceptNetworkReply); // only the wizard pages open and close the window
     }
-    EXPECT_EQ(1, m_ctrl->m_acceptNetworkReply); // only the wizard pages open and close the window
     // "NetworkSetting" stores the device under its first MAC.
     EXPECT_NE(nullptr, m_ctrl->m_allDevices.Find(mac));
     EXPECT_NE(nullptr, m_ctrl->m_wiredDevices.Find(mac));

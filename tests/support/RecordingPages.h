@@ -31,6 +31,7 @@ public:
     void SetGauge(int percent) override { calls.push_back("SetGauge " + std::to_string(percent)); }
     void SetStatusText(const wxString& text) override;
     void ResetTicks() override { calls.push_back("ResetTicks"); }
+    wxString AwaitedTask() const override { return awaitedTask; }
     void UploadToolpack(const NAS& reply) override;
     void ShowFirmwarePage(bool initDisk) override;
     void ShowConnectionFail() override { calls.push_back("ShowConnectionFail"); }
@@ -46,4 +47,5 @@ public:
     bool Has(const std::string& call) const { return Count(call) > 0; }
 
     std::vector<std::string> calls;
+    wxString awaitedTask; // what the older network page waits for
 };

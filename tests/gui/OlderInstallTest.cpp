@@ -1,0 +1,274 @@
+// The older install chain in the running program against a simulated uninitialised HDX310:
+// from the device page to the reboot message, and the ways it fails.
+#include <gtest/gtest.h>
+
+#include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/filepicker.h>
+#include <wx/gauge.h>
+#include <wx/grid.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
+#include <wx/radiobut.h>
+#include <wx/statbmp.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GuiTest.h"
+#include "HDKMainDlg.h"
+#include "HPTApp.h"
+#include "HPTConfirmDlg.h"
+#include "HPTController.h"
+#include "HPTFWPathDlg.h"
+#include "HPTGUI.h"
+#include "HPTInitNetworkDlg.h"
+#include "HPTInstallDlg.h"
+#include "HPTMessageDlg.h"
+#include "HPTNotebook.h"
+#include "NAS.h"
+#include "SimLan.h"
+
+namespace {
+
+class QuietApp : public HPTApp {
+protected:
+    void ShowMessage(const wxString&, const wxString&) override {}
+};
+
+// Answers the next modal dialog of type Dialog with OK, keeping its message.
+template <class Dialog>
+class Answer : public wxTimer {
+public:
+    Answer(wxString* message, int ms) : m_message(message), m_left(ms / 20) { Start(20); }
+    void Notify() override
+    {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<Dialog*>(top);
+            if (dialog && dialog->IsModal() && dialog->IsShown()) {
+                Stop();
+                if (m_message)
+                    *m_message = dialog->GetMessage();
+                wxTheApp->CallAfter([dialog] { dialog->EndModal(wxID_OK); });
+                wxTheApp->CallAfter([this] { delete this; });
+                return;
+            }
+        }
+        if (--m_left <= 0) {
+            Stop();
+            if (m_message)
+                *m_message = "(no dialog)";
+            wxTheApp->CallAfter([this] { delete this; });
+        }
+    }
+
+private:
+    wxString* m_message;
+    int m_left;
+};
+
+template <class Dialog>
+void AnswerNext(wxString* message, int ms = 30000)
+{
+    new Answer<Dialog>(message, ms);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    wxFFile file(wxString::FromUTF8(path), "rb");
+    if (!file.IsOpened())
+        return "(missing)";
+    const wxFileOffset size = file.Length();
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (size > 0 && file.Read(&bytes[0], size) != static_cast<size_t>(size))
+        return "(unreadable)";
+    return bytes;
+}
+
+const std::string FIRMWARE = HDK_BUILD_DIR "/test-data/firmware.bin";
+const std::string TOOLPACK = HDK_BUILD_DIR "/tools/HDX-310_toolpack.tar.gz";
+
+class OlderInstall : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const wxString home = wxGetHomeDir();
+        for (const char* name : {"/HDK", "/.config", "/__WX_HARBOR_DEPLOY_KIT__"})
+            if (wxFileName::Exists(home + name))
+                std::system(("rm -rf '" + std::string((home + name).utf8_str()) + "'").c_str());
+        wxFileName::Mkdir(home + "/.config/Kelvo", 0755, wxPATH_MKDIR_FULL);
+        wxFFile(home + "/.config/Kelvo/HDK.ini", "w").Write("LOCATION=" HDK_BUILD_DIR "\n");
+        m_cwd = wxGetCwd();
+        RemoveBackups();
+    }
+
+    void TearDown() override
+    {
+        if (m_app) {
+            wxAppConsole* harness = wxApp::GetInstance();
+            m_app->OnExit();
+            m_app.reset();
+            wxApp::SetInstance(harness);
+            g_App = nullptr;
+        }
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        wxSetWorkingDirectory(m_cwd);
+        m_lan.reset();
+        RemoveBackups();
+    }
+
+    static void RemoveBackups()
+    {
+        std::system("rm -f " HDK_BUILD_DIR "/*_ras.bin " HDK_BUILD_DIR "/../*_ras.bin");
+    }
+
+    // Starts the program on the older LAN (or none) and waits for the HDX310.
+    void Start(bool withLan = true)
+    {
+        if (withLan) {
+            m_lan = std::make_unique<hdktest::SimLan>("older");
+            ASSERT_TRUE(m_lan->IsUp()) << m_lan->Error();
+        }
+        wxAppConsole* harness = wxApp::GetInstance();
+        m_app = std::make_unique<QuietApp>();
+        wxApp::SetInstance(harness);
+        m_app->m_startupPauseMs = 0;
+        ASSERT_TRUE(m_app->Startup());
+        hdktest::Pump(100);
+        m_frame = m_app->GetMainFrame();
+        ASSERT_NE(m_frame, nullptr);
+        m_network = m_frame->m_initNetworkDlg;
+        m_fwPath = m_frame->m_fwPathDlg;
+        m_confirm = m_frame->m_confirmDlg;
+        m_install = m_frame->m_installDlg;
+        if (!withLan)
+            return;
+        ASSERT_TRUE(hdktest::WaitFor([&] { return Device() != nullptr; }, 20000));
+        m_device = m_lan->Find("hdx310");
+    }
+
+    HPTController& Controller() { return m_app->m_controller; }
+    PageId Current() { return m_frame->m_notebook->GetCurrentPageId(); }
+
+    NAS* Device()
+    {
+        for (NAS* record : Controller().m_wiredDevices)
+            if (record->GetHostname() == "HDX310")
+                return record;
+        return nullptr;
+    }
+
+    // The user's way in: select the device, open its page, press its configuration button.
+    void Enter()
+    {
+        Controller().SetSelected(Device());
+        m_frame->SelectPage(PAGE_MAIN);
+        hdktest::Pump(200);
+        hdktest::Click(m_frame->m_mainDlg->GetConfigButton());
+        hdktest::Pump(100);
+    }
+
+    wxWindow* Control(wxWindow* page, int id) { return page->FindWindow(id); }
+
+    // From the network page with DHCP to the firmware-path page; false when it stopped earlier.
+    bool PassNetworkPage()
+    {
+        hdktest::Click(Control(m_network, ID_INITNET_NEXT));
+        return hdktest::WaitFor([&] { return Current() == PAGE_FW_PATH; }, 20000);
+    }
+
+    // From the firmware-path page with the image to the confirmation page, answering the caution.
+    void PassFirmwarePage(const std::string& image, wxString* caution = nullptr)
+    {
+        m_fwPath->m_picker->SetPath(wxString::FromUTF8(image));
+        if (m_fwPath->IsDiskChecked())
+            AnswerNext<wxGenericMessageDialog>(caution);
+        hdktest::Click(Control(m_fwPath, ID_FWPATH_NEXT));
+        hdktest::Pump(300);
+    }
+
+    std::vector<wxString> InitSystemTasks()
+    {
+        std::vector<wxString> tasks;
+        for (const hdktest::SimJson& entry : m_lan->Log("hdx310", "InitSystem"))
+            tasks.push_back(wxString::FromUTF8(entry.Item("ERROR")));
+        return tasks;
+    }
+
+    std::unique_ptr<hdktest::SimLan> m_lan;
+    std::unique_ptr<QuietApp> m_app;
+    HPTGUI* m_frame = nullptr;
+    HPTInitNetworkDlg* m_network = nullptr;
+    HPTFWPathDlg* m_fwPath = nullptr;
+    HPTConfirmDlg* m_confirm = nullptr;
+    HPTInstallDlg* m_install = nullptr;
+    const hdktest::SimDevice* m_device = nullptr;
+    wxString m_cwd;
+};
+
+} // namespace
+
+TEST_F(OlderInstall, FromTheDevicePageToTheRebootWithEveryByteOnTheDevice)
+{
+    Start();
+    NAS* device = Device();
+    ASSERT_EQ(device->m_status, NAS_UNINITIALIZED);
+    Enter();
+    ASSERT_EQ(Current(), PAGE_INIT_NETWORK);
+    EXPECT_EQ(m_network->GetDevice(), device);
+    hdktest::Screenshot(m_frame, "older_network_page");
+
+    ASSERT_TRUE(PassNetworkPage()) << m_network->GetStatusText();
+    EXPECT_EQ(ReadFile(m_device->ftpRoot + "/toolpack.tar.gz"), ReadFile(TOOLPACK));
+    const std::vector<hdktest::SimJson> requests = m_lan->Log("hdx310", "ConfigNetwork");
+    ASSERT_EQ(requests.size(), 2u);
+    // The device asks for its disk: the box is checked and cannot be cleared.
+    EXPECT_TRUE(m_fwPath->IsDiskChecked());
+    EXPECT_FALSE(m_fwPath->m_diskBox->IsEnabled());
+    m_fwPath->m_picker->SetPath(wxString::FromUTF8(FIRMWARE));
+    hdktest::Screenshot(m_frame, "older_firmware_path_page");
+
+    wxString caution;
+    PassFirmwarePage(FIRMWARE, &caution);
+    EXPECT_EQ(caution, "All data will be erased for HDD initialization.");
+    ASSERT_EQ(Current(), PAGE_CONFIRM);
+    EXPECT_EQ(m_confirm->m_grid->GetCellValue(0, 1), wxString::FromUTF8(FIRMWARE));
+    EXPECT_EQ(m_confirm->m_grid->GetCellValue(2, 1), "Yes");
+    hdktest::Screenshot(m_frame, "older_confirm_page");
+
+    wxString reboot;
+    AnswerNext<wxGenericMessageDialog>(&reboot, 60000);
+    hdktest::Click(Control(m_confirm, ID_CONFIRM_NEXT));
+    EXPECT_EQ(Current(), PAGE_INSTALL);
+    ASSERT_TRUE(hdktest::WaitFor([&] { return !reboot.empty(); }, 60000));
+    EXPECT_EQ(reboot, "The device is going to reboot.");
+    hdktest::Pump(200);
+    EXPECT_TRUE(m_install->m_done->IsEnabled());
+    EXPECT_EQ(m_install->m_gauge->GetValue(), 100);
+    for (wxStaticBitmap* mark : m_install->m_marks)
+        EXPECT_TRUE(mark->IsShown());
+    EXPECT_FALSE(m_install->HasWorker());
+    hdktest::Screenshot(m_frame, "older_install_page");
+
+    // On the device: the image in "/sysdisk", the two requests in order, the disk flag.
+    EXPECT_EQ(ReadFile(m_device->ftpRoot + "/sysdisk/ras.bin"), ReadFile(FIRMWARE));
+    EXPECT_EQ(InitSystemTasks(), (std::vector<wxString>{"InitHDD", "InstallFirmware"}));
+    for (const hdktest::SimJson& entry : m_lan->Log("hdx310", "InitSystem")) {
+        EXPECT_EQ(entry["transport"].Str(), "tcp");
+        EXPECT_EQ(entry["block"]["init_hdd"].Int(), 1);
+    }
+    // The backup of the image beside the program.
+    EXPECT_EQ(ReadFile(HDK_BUILD_DIR "/HDX310_ras.bin"), ReadFile(FIRMWARE));
+
+    hdktest::Click(m_install->m_done);
+    hdktest::Pump(200);
+    EXPECT_EQ(Current(), PAGE_TOPOLOGY);
+}

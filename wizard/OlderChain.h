@@ -1,0 +1,37 @@
+// What the older install pages share: their BMP picture buttons, the page switch with
+// the header title, the sibling pages of the chain and the controller.
+#pragma once
+
+#include <wx/string.h>
+
+#include "HPTNotebook.h"
+
+class HPTController;
+class wxBitmapButton;
+class wxWindow;
+
+class OlderChain
+{
+public:
+    // A picture button drawn from "resource/English/<stem>.bmp", pressed "<stem>_on.bmp"
+    // and, when withDisabled, disabled "<stem>_disable.bmp"; paths go through the catalog.
+    static wxBitmapButton* PictureButton(wxWindow* parent, int id, const wxString& stem,
+                                         bool withDisabled = false);
+    // Draws the title into the main frame's header band, then selects the page.
+    static void Show(wxWindow* page, int pageId, const wxString& title);
+    static void DrawTitle(wxWindow* page, const wxString& title);
+    static void Select(int pageId);
+    // The application's controller; null without an application (a page on its own).
+    static HPTController* Controller();
+
+    // The chain's page registered under pageId in the page's notebook, or null.
+    template <class Page>
+    static Page* Sibling(wxWindow* page, int pageId)
+    {
+        auto* notebook = dynamic_cast<HPTNotebook*>(page->GetParent());
+        if (notebook == nullptr)
+            return nullptr;
+        const int index = notebook->GetPageIndexOfId(pageId);
+        return index < 0 ? nullptr : dynamic_cast<Page*>(notebook->GetPage(index));
+    }
+};
