@@ -232,6 +232,10 @@ void HPTInstallDlg::ShowMarks(int percent)
 
 void HPTInstallDlg::OnTaskProgress(int percent)
 {
+    // A report that arrives after the device announced its reboot (UDP and TCP overtake each
+    // other) does not take the gauge back.
+    if (m_state == COMPLETE && percent < 100)
+        return;
     const int value = std::clamp(percent, 0, 100);
     m_gauge->SetValue(value);
     ShowMarks(std::min(value, 80));
@@ -244,7 +248,7 @@ void HPTInstallDlg::OnTaskProgress(int percent)
     BackupFirmware();
     m_marks[MARKS - 1]->Show();
     if (m_state == INSTALLING)
-        m_state = IDLE;
+        m_state = COMPLETE;
     wxGenericMessageDialog done(this, _("The device is going to reboot."), _("Complete"), wxOK | wxICON_WARNING);
     done.ShowModal();
     m_done->Enable();

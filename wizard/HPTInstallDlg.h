@@ -62,7 +62,7 @@ public:
     bool HasWorker() const { return m_worker != nullptr; }
 
 private:
-    enum State { IDLE, INITIALISING, UPLOADING, INSTALLING, LEFT };
+    enum State { IDLE, INITIALISING, UPLOADING, INSTALLING, COMPLETE, LEFT };
 
     void ShowMarks(int percent);
     // The worker's reports, on the GUI thread; run tells a stopped upload's late words apart.

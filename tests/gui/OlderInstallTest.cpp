@@ -13,6 +13,7 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/radiobut.h>
+#include <wx/socket.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "DeviceFileUpload.h"
 #include "GuiTest.h"
 #include "HDKMainDlg.h"
 #include "HPTApp.h"
@@ -110,7 +112,9 @@ protected:
         RemoveBackups();
     }
 
-    void TearDown() override
+    void TearDown() override { Stop(); }
+
+    void Stop()
     {
         if (m_app) {
             wxAppConsole* harness = wxApp::GetInstance();
@@ -177,6 +181,25 @@ protected:
     }
 
     wxWindow* Control(wxWindow* page, int id) { return page->FindWindow(id); }
+
+    // Through the first three pages to the install page with the image; dialogs the install
+    // shows are answered by whoever the caller armed.
+    void ToInstallPage(const std::string& image)
+    {
+        Enter();
+        ASSERT_EQ(Current(), PAGE_INIT_NETWORK);
+        ASSERT_TRUE(PassNetworkPage()) << m_network->GetStatusText();
+        PassFirmwarePage(image);
+        ASSERT_EQ(Current(), PAGE_CONFIRM);
+    }
+
+    size_t RequestsWithTask(const char* kind, const char* task)
+    {
+        size_t count = 0;
+        for (const hdktest::SimJson& entry : m_lan->Log("hdx310", kind))
+            count += entry.Item("ERROR") == task;
+        return count;
+    }
 
     // From the network page with DHCP to the firmware-path page; false when it stopped earlier.
     bool PassNetworkPage()
@@ -271,4 +294,141 @@ TEST_F(OlderInstall, FromTheDevicePageToTheRebootWithEveryByteOnTheDevice)
     hdktest::Click(m_install->m_done);
     hdktest::Pump(200);
     EXPECT_EQ(Current(), PAGE_TOPOLOGY);
+}
+
+TEST_F(OlderInstall, NetworkPageFailuresLeaveItReadyToSendAgain)
+{
+    Start();
+    const struct { const char* fault; const char* value; const char* status; } cases[] = {
+        {"confignet_status", "2", "Connection fail. Please try again."},
+        {"ftp_login", "true", "Connection fail. Please try again."},
+        {"ftp_stor", "[\"toolpack.tar.gz\"]", "Failed to find the toolpack."},
+    };
+    Enter();
+    ASSERT_EQ(Current(), PAGE_INIT_NETWORK);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(m_lan->ClearFaults("hdx310"));
+        ASSERT_TRUE(m_lan->SetPort80("hdx310", "closed"));
+        ASSERT_TRUE(m_lan->SetFault("hdx310", c.fault, c.value));
+        hdktest::Click(Control(m_network, ID_INITNET_NEXT));
+        EXPECT_FALSE(Control(m_network, ID_INITNET_NEXT)->IsEnabled()) << c.fault;
+        ASSERT_TRUE(hdktest::WaitFor([&] { return m_network->GetStatusText() == c.status; }, 15000))
+            << c.fault << ": " << m_network->GetStatusText();
+        EXPECT_TRUE(Control(m_network, ID_INITNET_NEXT)->IsEnabled()) << c.fault;
+        EXPECT_EQ(m_network->AwaitedTask(), "") << c.fault;
+        EXPECT_EQ(Current(), PAGE_INIT_NETWORK) << c.fault;
+    }
+    // A broken tool pack never goes on to "ToolPackTransfer".
+    EXPECT_EQ(RequestsWithTask("ConfigNetwork", "ToolPackTransfer"), 0u);
+    EXPECT_EQ(m_lan->Log("hdx310", "ftp_stored").size(), 0u);
+}
+
+TEST_F(OlderInstall, ASilentDeviceKeepsThePageWaitingAndALateAnswerAfterCancelIsNotHeard)
+{
+    Start();
+    Enter();
+    ASSERT_TRUE(m_lan->SetFault("hdx310", "delay", "{\"ConfigNetwork\": 2}"));
+    hdktest::Click(Control(m_network, ID_INITNET_NEXT));
+    hdktest::Pump(800);
+    EXPECT_EQ(m_network->GetStatusText(), "Setting Network. Please wait...");
+    EXPECT_FALSE(Control(m_network, ID_INITNET_NEXT)->IsEnabled());
+    EXPECT_EQ(m_network->AwaitedTask(), "NetworkSetting");
+
+    hdktest::Click(Control(m_network, ID_INITNET_CANCEL));
+    EXPECT_EQ(Current(), PAGE_TOPOLOGY);
+    EXPECT_EQ(Device()->m_status, NAS_UNINITIALIZED);
+    EXPECT_EQ(m_network->AwaitedTask(), "");
+    // The device answers after all: nobody waits, so no tool pack goes out.
+    hdktest::Pump(3000);
+    EXPECT_EQ(m_lan->Log("hdx310", "ftp_login").size(), 0u);
+    EXPECT_EQ(m_network->GetState(), HPTInitNetworkDlg::EDITING);
+}
+
+TEST_F(OlderInstall, InstallFailuresEndOnTheDeviceListWithTheirMessage)
+{
+    const std::string empty = std::string(wxGetHomeDir().utf8_str()) + "/empty.bin";
+    wxFFile(wxString::FromUTF8(empty), "w").Close();
+    enum Box { MESSAGE_BOX, CAUTION };
+    const struct { const char* fault; const char* value; const std::string image; Box box; const char* message; } cases[] = {
+        {"initsys_status", "8", FIRMWARE, MESSAGE_BOX, "Invalid firmware"},
+        // An empty image is sent, then the device finds nothing to install.
+        {"", "", empty, MESSAGE_BOX, "Invalid firmware"},
+        {"ftp_stor", "[\"ras.bin\"]", FIRMWARE, CAUTION, "Can't open file.\nPlease try again"},
+        {"ftp_login", "true", FIRMWARE, CAUTION, "FTP connection fail. Please try again."},
+    };
+    for (const auto& c : cases) {
+        Stop();
+        Start();
+        ToInstallPage(c.image);
+        if (*c.fault)
+            ASSERT_TRUE(m_lan->SetFault("hdx310", c.fault, c.value));
+        wxString message;
+        if (c.box == CAUTION)
+            AnswerNext<wxGenericMessageDialog>(&message);
+        else
+            AnswerNext<HPTMessageDlg>(&message);
+        hdktest::Click(Control(m_confirm, ID_CONFIRM_NEXT));
+        ASSERT_TRUE(hdktest::WaitFor([&] { return !message.empty(); }, 30000)) << c.message;
+        EXPECT_EQ(message, c.message);
+        ASSERT_TRUE(hdktest::WaitFor([&] { return Current() == PAGE_TOPOLOGY; }, 5000)) << c.message;
+        EXPECT_FALSE(m_install->HasWorker()) << c.message;
+        EXPECT_FALSE(Controller().m_tcpClient->IsConnected()) << c.message;
+        EXPECT_FALSE(m_install->m_done->IsEnabled()) << c.message;
+        if (c.box == CAUTION) // a broken transfer never asks for the install
+            EXPECT_EQ(RequestsWithTask("InitSystem", "InstallFirmware"), 0u) << c.message;
+    }
+}
+
+TEST_F(OlderInstall, AModelIdThatNamesAFolderKeepsTheBackupInTheInstallFolder)
+{
+    Start();
+    // The device names itself "../../evil" in its answer to the network settings.
+    ASSERT_FALSE(m_lan->Control("hdx310", R"({"state": {"model": "../../evil"}})").IsNull());
+    ToInstallPage(FIRMWARE);
+    EXPECT_EQ(Device()->GetModelID(), "../../evil");
+    wxString reboot;
+    AnswerNext<wxGenericMessageDialog>(&reboot);
+    hdktest::Click(Control(m_confirm, ID_CONFIRM_NEXT));
+    ASSERT_TRUE(hdktest::WaitFor([&] { return !reboot.empty(); }, 30000));
+    EXPECT_EQ(reboot, "The device is going to reboot.");
+    EXPECT_EQ(ReadFile(HDK_BUILD_DIR "/______evil_ras.bin"), ReadFile(FIRMWARE));
+    EXPECT_FALSE(wxFileExists(HDK_BUILD_DIR "/../../evil_ras.bin"));
+    EXPECT_FALSE(wxFileExists(HDK_BUILD_DIR "/../evil_ras.bin"));
+}
+
+TEST(OlderInstallParts, BackupNamesKeepOnlySafeCharacters)
+{
+    const struct { const char* model; const char* name; } cases[] = {
+        {"HDX310", "HDX310_ras.bin"},
+        {"HDX-330 MAX", "HDX-330 MAX_ras.bin"},
+        {"../../etc/x", "______etc_x_ras.bin"},
+        {"a\nb\tc\x7f", "a_b_c__ras.bin"},
+        {"..", "___ras.bin"},
+        {"", "device_ras.bin"},
+    };
+    for (const auto& c : cases) {
+        const wxString name = HPTInstallDlg::BackupFileName(wxString::FromUTF8(c.model));
+        EXPECT_EQ(name, c.name) << c.model;
+        EXPECT_EQ(name.find('/'), wxString::npos);
+    }
+}
+
+TEST(OlderInstallParts, UploadMarksRunFromThirtyToSixty)
+{
+    // 2500 bytes go as 1024, 1024 and 452; an empty image counts as sent.
+    EXPECT_EQ(HPTInstallDlg::UploadPercent(0, 2500), 30);
+    EXPECT_EQ(HPTInstallDlg::UploadPercent(1024, 2500), 42);
+    EXPECT_EQ(HPTInstallDlg::UploadPercent(2048, 2500), 54);
+    EXPECT_EQ(HPTInstallDlg::UploadPercent(2500, 2500), 60);
+    EXPECT_EQ(HPTInstallDlg::UploadPercent(0, 0), 60);
+}
+
+TEST(OlderInstallParts, AMissingOrUnreadableLocalFileFailsBeforeAnyConnection)
+{
+    // Nothing listens on the loopback's FTP port here: had it tried, it would say "no connection".
+    for (const char* path : {"/nonexistent/firmware.bin", "/tmp"}) {
+        DeviceFileUpload upload("127.0.0.1", path, "/sysdisk", "ras.bin");
+        EXPECT_EQ(upload.Run(), DeviceFileUpload::UPLOAD_LOCAL_FILE) << path;
+    }
+    EXPECT_EQ(DeviceFileUpload("127.0.0.1", FIRMWARE, "", "ras.bin").Run(), DeviceFileUpload::UPLOAD_NO_CONNECTION);
 }
