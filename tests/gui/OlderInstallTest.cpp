@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "DeviceFileUpload.h"
+#include "AppFixture.h"
 #include "GuiTest.h"
 #include "HDKMainDlg.h"
 #include "HPTApp.h"
@@ -37,50 +38,18 @@
 #include "HPTMessageDlg.h"
 #include "HPTNotebook.h"
 #include "NAS.h"
-#include "SimLan.h"
 
 namespace {
 
-class QuietApp : public HPTApp {
-protected:
-    void ShowMessage(const wxString&, const wxString&) override {}
-};
-
 // Answers the next modal dialog of type Dialog with OK, keeping its message.
-template <class Dialog>
-class Answer : public wxTimer {
-public:
-    Answer(wxString* message, int ms) : m_message(message), m_left(ms / 20) { Start(20); }
-    void Notify() override
-    {
-        for (wxWindow* top : wxTopLevelWindows) {
-            auto* dialog = dynamic_cast<Dialog*>(top);
-            if (dialog && dialog->IsModal() && dialog->IsShown()) {
-                Stop();
-                if (m_message)
-                    *m_message = dialog->GetMessage();
-                wxTheApp->CallAfter([dialog] { dialog->EndModal(wxID_OK); });
-                wxTheApp->CallAfter([this] { delete this; });
-                return;
-            }
-        }
-        if (--m_left <= 0) {
-            Stop();
-            if (m_message)
-                *m_message = "(no dialog)";
-            wxTheApp->CallAfter([this] { delete this; });
-        }
-    }
-
-private:
-    wxString* m_message;
-    int m_left;
-};
-
 template <class Dialog>
 void AnswerNext(wxString* message, int ms = 30000)
 {
-    new Answer<Dialog>(message, ms);
+    hdktest::OnNext<Dialog>([message](Dialog* dialog) {
+        if (message)
+            *message = dialog->GetMessage();
+        dialog->EndModal(wxID_OK);
+    }, ms);
 }
 
 std::string ReadFile(const std::string& path)
@@ -98,34 +67,17 @@ std::string ReadFile(const std::string& path)
 const std::string FIRMWARE = HDK_BUILD_DIR "/test-data/firmware.bin";
 const std::string TOOLPACK = HDK_BUILD_DIR "/tools/HDX-310_toolpack.tar.gz";
 
-class OlderInstall : public testing::Test {
+class OlderInstall : public hdktest::AppFixture {
 protected:
     void SetUp() override
     {
-        const wxString home = wxGetHomeDir();
-        for (const char* name : {"/HDK", "/.config", "/__WX_HARBOR_DEPLOY_KIT__"})
-            if (wxFileName::Exists(home + name))
-                std::system(("rm -rf '" + std::string((home + name).utf8_str()) + "'").c_str());
-        wxFileName::Mkdir(home + "/.config/Kelvo", 0755, wxPATH_MKDIR_FULL);
-        wxFFile(home + "/.config/Kelvo/HDK.ini", "w").Write("LOCATION=" HDK_BUILD_DIR "\n");
-        m_cwd = wxGetCwd();
+        AppFixture::SetUp();
         RemoveBackups();
     }
 
-    void TearDown() override { Stop(); }
-
-    void Stop()
+    void TearDown() override
     {
-        if (m_app) {
-            wxAppConsole* harness = wxApp::GetInstance();
-            m_app->OnExit();
-            m_app.reset();
-            wxApp::SetInstance(harness);
-            g_App = nullptr;
-        }
-        delete wxLog::SetActiveTarget(new wxLogStderr);
-        wxSetWorkingDirectory(m_cwd);
-        m_lan.reset();
+        AppFixture::TearDown();
         RemoveBackups();
     }
 
@@ -134,32 +86,23 @@ protected:
         std::system("rm -f " HDK_BUILD_DIR "/*_ras.bin " HDK_BUILD_DIR "/../*_ras.bin");
     }
 
-    // Starts the program on the older LAN (or none) and waits for the HDX310.
-    void Start(bool withLan = true)
+    // Starts the program on the older LAN (again, when it runs) and waits for the HDX310.
+    void StartOlder()
     {
-        if (withLan) {
-            m_lan = std::make_unique<hdktest::SimLan>("older");
-            ASSERT_TRUE(m_lan->IsUp()) << m_lan->Error();
+        if (m_app) { // a fresh program and LAN for each case
+            AppFixture::TearDown();
+            AppFixture::SetUp();
         }
-        wxAppConsole* harness = wxApp::GetInstance();
-        m_app = std::make_unique<QuietApp>();
-        wxApp::SetInstance(harness);
-        m_app->m_startupPauseMs = 0;
-        ASSERT_TRUE(m_app->Startup());
-        hdktest::Pump(100);
-        m_frame = m_app->GetMainFrame();
+        Start("older");
         ASSERT_NE(m_frame, nullptr);
         m_network = m_frame->m_initNetworkDlg;
         m_fwPath = m_frame->m_fwPathDlg;
         m_confirm = m_frame->m_confirmDlg;
         m_install = m_frame->m_installDlg;
-        if (!withLan)
-            return;
         ASSERT_TRUE(hdktest::WaitFor([&] { return Device() != nullptr; }, 20000));
         m_device = m_lan->Find("hdx310");
     }
 
-    HPTController& Controller() { return m_app->m_controller; }
     PageId Current() { return m_frame->m_notebook->GetCurrentPageId(); }
 
     NAS* Device()
@@ -173,9 +116,8 @@ protected:
     // The user's way in: select the device, open its page, press its configuration button.
     void Enter()
     {
-        Controller().SetSelected(Device());
-        m_frame->SelectPage(PAGE_MAIN);
-        hdktest::Pump(200);
+        ASSERT_NE(SelectDevice("HDX310"), nullptr);
+        ShowPage(PAGE_MAIN);
         hdktest::Click(m_frame->m_mainDlg->GetConfigButton());
         hdktest::Pump(100);
     }
@@ -226,22 +168,18 @@ protected:
         return tasks;
     }
 
-    std::unique_ptr<hdktest::SimLan> m_lan;
-    std::unique_ptr<QuietApp> m_app;
-    HPTGUI* m_frame = nullptr;
     HPTInitNetworkDlg* m_network = nullptr;
     HPTFWPathDlg* m_fwPath = nullptr;
     HPTConfirmDlg* m_confirm = nullptr;
     HPTInstallDlg* m_install = nullptr;
     const hdktest::SimDevice* m_device = nullptr;
-    wxString m_cwd;
 };
 
 } // namespace
 
 TEST_F(OlderInstall, FromTheDevicePageToTheRebootWithEveryByteOnTheDevice)
 {
-    Start();
+    StartOlder();
     NAS* device = Device();
     ASSERT_EQ(device->m_status, NAS_UNINITIALIZED);
     Enter();
@@ -298,7 +236,7 @@ TEST_F(OlderInstall, FromTheDevicePageToTheRebootWithEveryByteOnTheDevice)
 
 TEST_F(OlderInstall, NetworkPageFailuresLeaveItReadyToSendAgain)
 {
-    Start();
+    StartOlder();
     const struct { const char* fault; const char* value; const char* status; } cases[] = {
         {"confignet_status", "2", "Connection fail. Please try again."},
         {"ftp_login", "true", "Connection fail. Please try again."},
@@ -325,7 +263,7 @@ TEST_F(OlderInstall, NetworkPageFailuresLeaveItReadyToSendAgain)
 
 TEST_F(OlderInstall, ASilentDeviceKeepsThePageWaitingAndALateAnswerAfterCancelIsNotHeard)
 {
-    Start();
+    StartOlder();
     Enter();
     ASSERT_TRUE(m_lan->SetFault("hdx310", "delay", "{\"ConfigNetwork\": 2}"));
     hdktest::Click(Control(m_network, ID_INITNET_NEXT));
@@ -357,8 +295,7 @@ TEST_F(OlderInstall, InstallFailuresEndOnTheDeviceListWithTheirMessage)
         {"ftp_login", "true", FIRMWARE, CAUTION, "FTP connection fail. Please try again."},
     };
     for (const auto& c : cases) {
-        Stop();
-        Start();
+        StartOlder();
         ToInstallPage(c.image);
         if (*c.fault)
             ASSERT_TRUE(m_lan->SetFault("hdx310", c.fault, c.value));
@@ -381,11 +318,15 @@ TEST_F(OlderInstall, InstallFailuresEndOnTheDeviceListWithTheirMessage)
 
 TEST_F(OlderInstall, AModelIdThatNamesAFolderKeepsTheBackupInTheInstallFolder)
 {
-    Start();
+    StartOlder();
+    Enter();
+    ASSERT_EQ(Current(), PAGE_INIT_NETWORK);
     // The device names itself "../../evil" in its answer to the network settings.
     ASSERT_FALSE(m_lan->Control("hdx310", R"({"state": {"model": "../../evil"}})").IsNull());
-    ToInstallPage(FIRMWARE);
+    ASSERT_TRUE(PassNetworkPage()) << m_network->GetStatusText();
     EXPECT_EQ(Device()->GetModelID(), "../../evil");
+    PassFirmwarePage(FIRMWARE);
+    ASSERT_EQ(Current(), PAGE_CONFIRM);
     wxString reboot;
     AnswerNext<wxGenericMessageDialog>(&reboot);
     hdktest::Click(Control(m_confirm, ID_CONFIRM_NEXT));
