@@ -247,7 +247,7 @@ void HDKMainDlg::DrawDeviceInfo()
     if (model.IsOk())
         memory.DrawBitmap(model, 104 - model.GetWidth() / 2, 79 - model.GetHeight() / 2, true);
 
-    memory.SetFont(wxFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    memory.SetFont(Palette::InfoFont());
     memory.SetTextForeground(*wxBLACK);
 
     if (!IsOlderModelID(selected->GetModelID())) {
@@ -266,13 +266,13 @@ void HDKMainDlg::DrawDeviceInfo()
     memory.DrawText(_("IP address:"), 8, 226);
     memory.DrawText(_("Status:"), 8, 244);
 
-    const wxColour valueColour(13, 63, 148);
+    const wxColour& valueColour = Palette::VALUE_BLUE;
     if (m_down) {
         memory.SetTextForeground(valueColour);
         memory.DrawText(_("N/A"), 90, 190);
         memory.DrawText(_("N/A"), 90, 208);
         memory.DrawText(_("N/A"), 90, 226);
-        memory.SetTextForeground(wxColour(174, 25, 25));
+        memory.SetTextForeground(Palette::STATUS_RED);
         memory.DrawText(_("Down"), 90, 244);
         EnableFunctionButtons(false);
     } else if (selected->GetHostname().empty()) {
@@ -289,11 +289,11 @@ void HDKMainDlg::DrawDeviceInfo()
         if (selected->m_status == NAS_ONLINE) {
             if (m_statusOK.IsOk())
                 memory.DrawBitmap(m_statusOK, 90, 241, true);
-            memory.SetTextForeground(wxColour(5, 133, 46));
+            memory.SetTextForeground(Palette::STATUS_GREEN);
         } else {
             if (m_statusOther.IsOk())
                 memory.DrawBitmap(m_statusOther, 90, 241, true);
-            memory.SetTextForeground(wxColour(174, 25, 25));
+            memory.SetTextForeground(Palette::STATUS_RED);
         }
         memory.DrawText(selected->GetStatusText(), 110, 244);
     }

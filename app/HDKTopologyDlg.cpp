@@ -193,8 +193,8 @@ wxString HDKTopologyDlg::ShortenLabel(const wxString& name)
 wxColour HDKTopologyDlg::GetStatusColour(int status)
 {
     if (status == NAS_ONLINE)
-        return wxColour(58, 160, 4);
-    return wxColour(195, 51, 51);
+        return Palette::SLOT_ONLINE;
+    return Palette::SLOT_OTHER;
 }
 
 const wxBitmap& HDKTopologyDlg::GetModelBitmap(const NAS* device) const

@@ -11,6 +11,7 @@
 
 #include "HDKPopWinWarning.h"
 #include "Painting.h"
+#include "Palette.h"
 #include "Pictures.h"
 
 wxBEGIN_EVENT_TABLE(HDKPopWinLogin, wxDialog)
@@ -25,13 +26,6 @@ wxBEGIN_EVENT_TABLE(HDKPopWinLogin, wxDialog)
     EVT_TEXT_ENTER(ID_LOGIN_USER, HDKPopWinLogin::HandleTextEnter)
     EVT_TEXT_ENTER(ID_LOGIN_PASSWORD, HDKPopWinLogin::HandleTextEnter)
 wxEND_EVENT_TABLE()
-
-namespace {
-
-// The colour the pop-up's shape cuts away.
-const wxColour LOGIN_TRANSPARENT(222, 0, 255);
-
-} // namespace
 
 HDKPopWinLogin::HDKPopWinLogin(wxWindow* parent, const wxString& caption, int flags,
                                wxString* userOut, wxString* passwordOut, bool* rememberOut,
@@ -49,8 +43,8 @@ HDKPopWinLogin::HDKPopWinLogin(wxWindow* parent, const wxString& caption, int fl
     SetEscapeId(wxID_NONE);
     m_background = LoadPicture("resource/popup/login_bg.png");
     if (m_background.IsOk()) {
-        m_background.SetMask(new wxMask(m_background, LOGIN_TRANSPARENT));
-        SetShape(wxRegion(m_background, LOGIN_TRANSPARENT, 0));
+        m_background.SetMask(new wxMask(m_background, Palette::INFO_KEY));
+        SetShape(wxRegion(m_background, Palette::INFO_KEY, 0));
         SetClientSize(m_background.GetSize());
     }
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -151,7 +145,7 @@ void HDKPopWinLogin::DrawLabel(const wxString& text, int x, int y)
         return;
     wxBitmap canvas = m_background.GetSubBitmap(wxRect(wxPoint(0, 0), m_background.GetSize()));
     wxMemoryDC memory(canvas);
-    memory.SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    memory.SetFont(Palette::PopupFont(10));
     memory.SetTextForeground(*wxBLACK);
     memory.DrawText(text, x, y);
     const wxSize extent = memory.GetTextExtent(text);

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "Palette.h"
 #include "Pictures.h"
 #include "TextWrap.h"
 
@@ -50,7 +51,7 @@ void HDKPopWinMessage::DrawMessage(wxDC& dc)
         return;
     wxBitmap canvas = m_background.GetSubBitmap(wxRect(wxPoint(0, 0), m_background.GetSize()));
     wxMemoryDC memory(canvas);
-    memory.SetFont(wxFont(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    memory.SetFont(Palette::PopupFont(9));
     memory.SetTextForeground(*wxBLACK);
     const std::vector<wxString> lines = GetMessageLines();
     for (size_t k = 0; k < lines.size(); ++k)

@@ -5,6 +5,8 @@
 #include <wx/dcclient.h>
 #include <wx/intl.h>
 
+#include "Palette.h"
+
 wxBEGIN_EVENT_TABLE(HPTMessageDlg, wxDialog)
     EVT_PAINT(HPTMessageDlg::OnPaint)
 wxEND_EVENT_TABLE()
@@ -55,8 +57,8 @@ void HPTMessageDlg::OnPaint(wxPaintEvent&)
     wxPaintDC dc(this);
     if (m_background.IsOk())
         dc.DrawBitmap(m_background, 0, 0, true);
-    dc.SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
-    dc.SetTextForeground(wxColour(80, 80, 80));
+    dc.SetFont(Palette::PopupFont(10));
+    dc.SetTextForeground(Palette::MESSAGE_GREY);
     wxString first, second;
     SplitMessage(m_message, first, second);
     dc.DrawText(first, 70, 50);
