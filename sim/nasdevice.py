@@ -539,6 +539,17 @@ class Device:
         s.bind(("0.0.0.0", P.TCP_PORT))
         s.listen(8)
         self.sel.register(s, selectors.EVENT_READ, ("tcp", 0))
+        self.tcp_listener = s
+
+    def set_tcp(self, mode):
+        """"closed": TCP 50128 refuses connections (nothing listens); "open" listens again."""
+        listener = getattr(self, "tcp_listener", None)
+        if mode == "closed" and listener is not None:
+            self.sel.unregister(listener)
+            listener.close()
+            self.tcp_listener = None
+        elif mode != "closed" and listener is None:
+            self.open_tcp()
 
     def serve_tcp_conn(self, conn, src):
         with conn:
@@ -587,6 +598,8 @@ class Device:
                         self.st["faults"][k] = v
                 if "port80" in req["faults"]:
                     self.set_port80(req["faults"]["port80"] or "open")
+                if "tcp" in req["faults"]:
+                    self.set_tcp(req["faults"]["tcp"] or "open")
             if "state" in req:
                 for k, v in req["state"].items():
                     self.st[k] = v
@@ -595,6 +608,7 @@ class Device:
             if req.get("clear_faults"):
                 self.st["faults"] = {}
                 self.set_port80("open")
+                self.set_tcp("open")
             self.log({"kind": "control", "request": req})
             state = copy.deepcopy(self.st)
         state["key"] = self.key_b64
@@ -783,6 +797,7 @@ class Device:
     def run(self):
         self.open_udp()
         self.open_tcp()
+        self.set_tcp(self.st["faults"].get("tcp", "open"))
         self.open_ctl()
         self.start_ftp()
         self.set_port80(self.st["faults"].get("port80", "open"))

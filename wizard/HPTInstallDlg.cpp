@@ -36,11 +36,11 @@ const int INSTALL_TIMEOUT_SECONDS = 240;
 
 // Each step's label and the percentage from which its mark shows.
 const struct { const char* label; int from; } STEPS[HPTInstallDlg::MARKS] = {
-    {"Initializing", 30},
-    {"Transfer firmware", 60},
-    {"Verify firmware", 70},
-    {"Extract firmware", 80},
-    {"Install firmware", 100},
+    {wxTRANSLATE("Initializing"), 30},
+    {wxTRANSLATE("Transfer firmware"), 60},
+    {wxTRANSLATE("Verify firmware"), 70},
+    {wxTRANSLATE("Extract firmware"), 80},
+    {wxTRANSLATE("Install firmware"), 100},
 };
 
 // What the user reads when the firmware could not be sent.

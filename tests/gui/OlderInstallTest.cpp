@@ -293,6 +293,7 @@ TEST_F(OlderInstall, InstallFailuresEndOnTheDeviceListWithTheirMessage)
         {"", "", empty, MESSAGE_BOX, "Invalid firmware"},
         {"ftp_stor", "[\"ras.bin\"]", FIRMWARE, CAUTION, "Can't open file.\nPlease try again"},
         {"ftp_login", "true", FIRMWARE, CAUTION, "FTP connection fail. Please try again."},
+        {"tcp", "\"closed\"", FIRMWARE, MESSAGE_BOX, "Connection timeout!"},
     };
     for (const auto& c : cases) {
         StartOlder();
@@ -309,7 +310,9 @@ TEST_F(OlderInstall, InstallFailuresEndOnTheDeviceListWithTheirMessage)
         EXPECT_EQ(message, c.message);
         ASSERT_TRUE(hdktest::WaitFor([&] { return Current() == PAGE_TOPOLOGY; }, 5000)) << c.message;
         EXPECT_FALSE(m_install->HasWorker()) << c.message;
-        EXPECT_FALSE(Controller().m_tcpClient->IsConnected()) << c.message;
+        EXPECT_TRUE(Controller().m_tcpClient == nullptr || !Controller().m_tcpClient->IsConnected()) << c.message;
+        // The network picture asks again, and the device shows up uninitialised.
+        EXPECT_TRUE(hdktest::WaitFor([&] { return Device()->m_status == NAS_UNINITIALIZED; }, 5000)) << c.message;
         EXPECT_FALSE(m_install->m_done->IsEnabled()) << c.message;
         if (c.box == CAUTION) // a broken transfer never asks for the install
             EXPECT_EQ(RequestsWithTask("InitSystem", "InstallFirmware"), 0u) << c.message;
@@ -372,4 +375,64 @@ TEST(OlderInstallParts, AMissingOrUnreadableLocalFileFailsBeforeAnyConnection)
         EXPECT_EQ(upload.Run(), DeviceFileUpload::UPLOAD_LOCAL_FILE) << path;
     }
     EXPECT_EQ(DeviceFileUpload("127.0.0.1", FIRMWARE, "", "ras.bin").Run(), DeviceFileUpload::UPLOAD_NO_CONNECTION);
+}
+
+TEST_F(OlderInstall, NetworkSettingsAreCheckedInTheirModeOneFaultAtATime)
+{
+    Start();
+    HPTInitNetworkDlg* page = m_frame->m_initNetworkDlg;
+    wxCommandEvent click;
+    enum Mode { DHCP_AUTO, STATIC_IP, DHCP_STATIC_DNS };
+    const struct { Mode mode; const char* ip; const char* mask; const char* gateway; const char* dns1;
+                   const char* dns2; const char* message; } cases[] = {
+        {DHCP_AUTO, "", "", "", "", "", ""},
+        {STATIC_IP, "", "255.255.255.0", "10.77.0.254", "", "", "Please enter IP address."},
+        {STATIC_IP, "10.77.0", "255.255.255.0", "10.77.0.254", "", "", "Incorrect IP address setting."},
+        {STATIC_IP, "10.77.0.50", "", "10.77.0.254", "", "", "Please enter Subnet Mask."},
+        {STATIC_IP, "10.77.0.50", "255.255.255.0", "", "", "", "Please enter Gateway address."},
+        {STATIC_IP, "10.77.0.50", "255.255.255.0", "10.77.0.x", "", "", "Incorrect Gateway setting."},
+        {STATIC_IP, "10.77.0.50", "255.255.255.0", "10.78.0.254", "", "", "Incorrect Gateway setting."},
+        {STATIC_IP, "10.77.0.50", "255.255.255.0", "10.77.0.254", "", "bad", ""},
+        {DHCP_STATIC_DNS, "", "", "", "", "", "Please enter Primary DNS."},
+        {DHCP_STATIC_DNS, "", "", "", "8.8.8.300", "", "Incorrect Primary DNS setting."},
+        {DHCP_STATIC_DNS, "", "", "", "8.8.8.8", "bad", ""},
+    };
+    for (const auto& c : cases) {
+        page->OnRadioDHCP(click);
+        page->OnRadioDynamicDNS(click);
+        if (c.mode == STATIC_IP)
+            page->OnRadioStaticIP(click);
+        if (c.mode == DHCP_STATIC_DNS)
+            page->OnRadioStaticDNS(click);
+        page->m_ip->SetValue(c.ip);
+        page->m_mask->SetValue(c.mask);
+        page->m_gateway->SetValue(c.gateway);
+        page->m_dns1->SetValue(c.dns1);
+        page->m_dns2->SetValue(c.dns2);
+        wxString message;
+        if (*c.message)
+            AnswerNext<HPTMessageDlg>(&message, 5000);
+        EXPECT_EQ(page->ValidateSettings(), *c.message == 0) << c.message;
+        EXPECT_EQ(message, c.message);
+    }
+
+    // DHCP after Static IP keeps the DNS fields open and Static DNS chosen; only Dynamic DNS
+    // becomes selectable again.
+    page->OnRadioStaticIP(click);
+    EXPECT_FALSE(page->m_dynamicDNS->IsEnabled());
+    page->OnRadioDHCP(click);
+    EXPECT_FALSE(page->m_ip->IsEnabled());
+    EXPECT_TRUE(page->m_dns1->IsEnabled());
+    EXPECT_TRUE(page->m_staticDNS->GetValue());
+    EXPECT_TRUE(page->m_dynamicDNS->IsEnabled());
+    page->OnRadioDynamicDNS(click);
+    EXPECT_FALSE(page->m_dns1->IsEnabled());
+    EXPECT_FALSE(page->m_dns2->IsEnabled());
+
+    // Without a device nothing is sent and nothing waits.
+    page->SetDevice(nullptr);
+    hdktest::Click(page->FindWindow(ID_INITNET_NEXT));
+    EXPECT_EQ(page->AwaitedTask(), "");
+    hdktest::Click(page->FindWindow(ID_INITNET_CANCEL));
+    EXPECT_EQ(Current(), PAGE_TOPOLOGY);
 }
