@@ -64,27 +64,23 @@ std::string ReadFile(const std::string& path)
     return bytes;
 }
 
+// Whether two files hold the same bytes (without printing megabytes when they differ).
+testing::AssertionResult SameBytes(const std::string& path, const std::string& expected)
+{
+    const std::string a = ReadFile(path), b = ReadFile(expected);
+    if (a == b)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << path << " (" << (a.size() < 20 ? a : std::to_string(a.size()) + " bytes")
+                                       << ") differs from " << expected << " (" << b.size() << " bytes)";
+}
+
 const std::string FIRMWARE = HDK_BUILD_DIR "/test-data/firmware.bin";
 const std::string TOOLPACK = HDK_BUILD_DIR "/tools/HDX-310_toolpack.tar.gz";
 
 class OlderInstall : public hdktest::AppFixture {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        RemoveBackups();
-    }
-
-    void TearDown() override
-    {
-        AppFixture::TearDown();
-        RemoveBackups();
-    }
-
-    static void RemoveBackups()
-    {
-        std::system("rm -f " HDK_BUILD_DIR "/*_ras.bin " HDK_BUILD_DIR "/../*_ras.bin");
-    }
+    // Tests run side by side in the one install folder: each removes only its own backup.
+    static void RemoveBackup(const char* name) { wxRemoveFile(wxString(HDK_BUILD_DIR "/") + name); }
 
     // Starts the program on the older LAN (again, when it runs) and waits for the HDX310.
     void StartOlder()
@@ -179,6 +175,7 @@ protected:
 
 TEST_F(OlderInstall, FromTheDevicePageToTheRebootWithEveryByteOnTheDevice)
 {
+    RemoveBackup("HDX310_ras.bin");
     StartOlder();
     NAS* device = Device();
     ASSERT_EQ(device->m_status, NAS_UNINITIALIZED);
@@ -188,7 +185,7 @@ TEST_F(OlderInstall, FromTheDevicePageToTheRebootWithEveryByteOnTheDevice)
     hdktest::Screenshot(m_frame, "older_network_page");
 
     ASSERT_TRUE(PassNetworkPage()) << m_network->GetStatusText();
-    EXPECT_EQ(ReadFile(m_device->ftpRoot + "/toolpack.tar.gz"), ReadFile(TOOLPACK));
+    EXPECT_TRUE(SameBytes(m_device->ftpRoot + "/toolpack.tar.gz", TOOLPACK));
     const std::vector<hdktest::SimJson> requests = m_lan->Log("hdx310", "ConfigNetwork");
     ASSERT_EQ(requests.size(), 2u);
     // The device asks for its disk: the box is checked and cannot be cleared.
@@ -220,14 +217,15 @@ TEST_F(OlderInstall, FromTheDevicePageToTheRebootWithEveryByteOnTheDevice)
     hdktest::Screenshot(m_frame, "older_install_page");
 
     // On the device: the image in "/sysdisk", the two requests in order, the disk flag.
-    EXPECT_EQ(ReadFile(m_device->ftpRoot + "/sysdisk/ras.bin"), ReadFile(FIRMWARE));
+    EXPECT_TRUE(SameBytes(m_device->ftpRoot + "/sysdisk/ras.bin", FIRMWARE));
     EXPECT_EQ(InitSystemTasks(), (std::vector<wxString>{"InitHDD", "InstallFirmware"}));
     for (const hdktest::SimJson& entry : m_lan->Log("hdx310", "InitSystem")) {
         EXPECT_EQ(entry["transport"].Str(), "tcp");
         EXPECT_EQ(entry["block"]["init_hdd"].Int(), 1);
     }
     // The backup of the image beside the program.
-    EXPECT_EQ(ReadFile(HDK_BUILD_DIR "/HDX310_ras.bin"), ReadFile(FIRMWARE));
+    EXPECT_TRUE(SameBytes(HDK_BUILD_DIR "/HDX310_ras.bin", FIRMWARE));
+    RemoveBackup("HDX310_ras.bin");
 
     hdktest::Click(m_install->m_done);
     hdktest::Pump(200);
@@ -321,6 +319,7 @@ TEST_F(OlderInstall, InstallFailuresEndOnTheDeviceListWithTheirMessage)
 
 TEST_F(OlderInstall, AModelIdThatNamesAFolderKeepsTheBackupInTheInstallFolder)
 {
+    RemoveBackup("______evil_ras.bin");
     StartOlder();
     Enter();
     ASSERT_EQ(Current(), PAGE_INIT_NETWORK);
@@ -335,7 +334,8 @@ TEST_F(OlderInstall, AModelIdThatNamesAFolderKeepsTheBackupInTheInstallFolder)
     hdktest::Click(Control(m_confirm, ID_CONFIRM_NEXT));
     ASSERT_TRUE(hdktest::WaitFor([&] { return !reboot.empty(); }, 30000));
     EXPECT_EQ(reboot, "The device is going to reboot.");
-    EXPECT_EQ(ReadFile(HDK_BUILD_DIR "/______evil_ras.bin"), ReadFile(FIRMWARE));
+    EXPECT_TRUE(SameBytes(HDK_BUILD_DIR "/______evil_ras.bin", FIRMWARE));
+    RemoveBackup("______evil_ras.bin");
     EXPECT_FALSE(wxFileExists(HDK_BUILD_DIR "/../../evil_ras.bin"));
     EXPECT_FALSE(wxFileExists(HDK_BUILD_DIR "/../evil_ras.bin"));
 }
