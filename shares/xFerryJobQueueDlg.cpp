@@ -47,6 +47,8 @@ xFerryJobQueueDlg::xFerryJobQueueDlg(wxWindow* parent)
     m_jobList = new ScrollJobQueue(this);
     m_planTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ContinuePlanning(); });
     UseTaskFile(g_App->GetDataDir() + wxFILE_SEP_PATH + "FerryTask.conf");
+    // A click or a finished job never waits while a long list is written.
+    m_uploader.GetList().SetBackgroundSaves(true);
     // Called on the worker thread: only one repaint is ever waiting on the GUI thread.
     m_uploader.SetObserver([this](JobId) {
         if (!m_refreshPending.exchange(true))
@@ -60,6 +62,7 @@ xFerryJobQueueDlg::~xFerryJobQueueDlg()
     TakeLoadedTasks(true);
     m_uploader.StopThread();
     SaveTasks();
+    m_uploader.GetList().SetBackgroundSaves(false);
     m_uploader.GetList().SetTaskFile(nullptr);
     m_uploader.GetList().Clear();
 }

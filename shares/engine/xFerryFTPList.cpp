@@ -5,10 +5,74 @@
 
 xFerryFTPList FTPJobList;
 
+xFerryFTPList::~xFerryFTPList()
+{
+    SetBackgroundSaves(false);
+}
+
 void xFerryFTPList::SetTaskFile(xFerryTaskFile* file)
 {
+    // A change not yet written goes to the file it was made for.
+    FlushPendingSave();
     std::lock_guard<std::mutex> save(m_saveMutex);
     m_taskFile = file;
+}
+
+void xFerryFTPList::SetBackgroundSaves(bool on)
+{
+    if (on == m_saver.joinable())
+        return;
+    if (on) {
+        m_saverStop = false;
+        m_saver = std::thread([this] {
+            std::unique_lock<std::mutex> lock(m_pendingMutex);
+            for (;;) {
+                m_pendingWake.wait(lock, [this] { return m_pending || m_saverStop; });
+                if (!m_pending)
+                    return;
+                const bool sync = m_pendingSync;
+                m_pending = m_pendingSync = false;
+                lock.unlock();
+                Save(sync);
+                lock.lock();
+            }
+        });
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        m_saverStop = true;
+    }
+    m_pendingWake.notify_all();
+    m_saver.join();
+    FlushPendingSave();
+}
+
+void xFerryFTPList::FlushPendingSave()
+{
+    bool pending, sync;
+    {
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        pending = m_pending;
+        sync = m_pendingSync;
+        m_pending = m_pendingSync = false;
+    }
+    if (pending)
+        Save(sync);
+}
+
+void xFerryFTPList::Changed(bool sync)
+{
+    if (!m_saver.joinable()) {
+        Save(sync);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        m_pending = true;
+        m_pendingSync = m_pendingSync || sync;
+    }
+    m_pendingWake.notify_one();
 }
 
 JobId xFerryFTPList::Append(std::unique_ptr<xFerryFTPJob> job)
@@ -35,7 +99,7 @@ std::vector<JobId> xFerryFTPList::AppendAll(std::vector<std::unique_ptr<xFerryFT
         }
     }
     if (save)
-        Save(true);
+        Changed(true);
     return ids;
 }
 
@@ -53,7 +117,7 @@ xFerryFTPList::JobPtr xFerryFTPList::Remove(JobId id, int* stateAtRemoval)
         m_jobs.erase(it->second);
         m_index.erase(it);
     }
-    Save(true);
+    Changed(true);
     return job;
 }
 
@@ -119,7 +183,7 @@ bool xFerryFTPList::SetState(const JobPtr& job, JobState state, JobFault fault)
         job->m_fault = fault;
     }
     if (changesFile)
-        Save(false);
+        Changed(false);
     return true;
 }
 
@@ -146,7 +210,7 @@ bool xFerryFTPList::ChangeState(JobId id, JobState from, JobState to)
         (*it->second)->m_fault = FAULT_NONE;
     }
     if (changesFile)
-        Save(true);
+        Changed(true);
     return true;
 }
 
@@ -199,7 +263,7 @@ void xFerryFTPList::MarkStarted(const JobPtr& job, std::uint64_t size, std::int6
         }
     }
     if (unmarked || (marked && save))
-        Save(false);
+        Changed(false);
 }
 
 void xFerryFTPList::Save(bool sync)
@@ -207,6 +271,12 @@ void xFerryFTPList::Save(bool sync)
     std::lock_guard<std::mutex> save(m_saveMutex);
     if (!m_taskFile)
         return;
+    {
+        // This save writes every change made so far: one waiting is served by it.
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        if (sync || !m_pendingSync)
+            m_pending = m_pendingSync = false;
+    }
     // Under the lock only the jobs' saved forms are taken (made anew only for a job
     // changed since); the file is put together and written after letting go, so a long
     // list never holds up the worker or the GUI thread.

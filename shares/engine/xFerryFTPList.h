@@ -2,11 +2,13 @@
 // thread and the upload worker under one lock, saved to the task file on every change.
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -20,14 +22,22 @@ public:
     using JobPtr = std::shared_ptr<xFerryFTPJob>;
 
     xFerryFTPList() = default;
+    // Writes a change not yet saved.
+    ~xFerryFTPList();
     xFerryFTPList(const xFerryFTPList&) = delete;
     xFerryFTPList& operator=(const xFerryFTPList&) = delete;
 
     // The one lock over the list, the job states, the progress and every other job field.
     std::mutex& Mutex() const { return m_mutex; }
 
-    // Where the list is saved; every change that alters the saved jobs rewrites it.
+    // Where the list is saved; every change that alters the saved jobs rewrites it. A
+    // change not yet written goes to the previous file first.
     void SetTaskFile(xFerryTaskFile* file);
+    // With background saves on, a change is written by a thread of the list's own
+    // moments later (changes that come meanwhile make one save), so a long list never
+    // holds up the thread that changed it; off, every change is written at once.
+    // Turning them off writes what is pending.
+    void SetBackgroundSaves(bool on);
 
     // Appends jobs in order, gives each a new identity and saves once (unless save is
     // false: jobs just read from the task file). Returns the identities.
@@ -75,6 +85,9 @@ private:
     using Order = std::list<JobPtr>;
 
     static bool IsSaved(JobState state) { return state != JOB_DONE && state != JOB_CLEARED; }
+    // A change of the saved jobs: saved at once, or by the saver thread when it runs.
+    void Changed(bool sync);
+    void FlushPendingSave();
 
     mutable std::mutex m_mutex;
     Order m_jobs;
@@ -83,6 +96,11 @@ private:
 
     std::mutex m_saveMutex;   // taken before m_mutex, so saves are written in order
     xFerryTaskFile* m_taskFile = nullptr;
+
+    std::thread m_saver;
+    std::mutex m_pendingMutex;
+    std::condition_variable m_pendingWake;
+    bool m_pending = false, m_pendingSync = false, m_saverStop = false;
 };
 
 // The program's one job list.

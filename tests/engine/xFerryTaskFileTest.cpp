@@ -188,3 +188,39 @@ TEST_F(FerryTaskFileSafety, TwoHundredThousandJobsLoad)
 }
 
 } // namespace
+
+namespace {
+
+// With background saves (the job page), a change to a long list returns at once and is
+// written moments later; turning them off writes what is still pending.
+TEST_F(FerryTaskFileSafety, ChangesToALongListAreSavedWithoutWaitingForTheWrite)
+{
+    xFerryTaskFile file(wxString::FromUTF8(m_path));
+    xFerryFTPList list;
+    list.SetTaskFile(&file);
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    for (int i = 0; i < 100000; ++i) {
+        auto job = std::make_unique<xFerryFTPJob>();
+        job->m_localFile = wxFileName("/no/such/folder/file" + std::to_string(i) + ".jpg");
+        jobs.push_back(std::move(job));
+    }
+    const std::vector<JobId> ids = list.AppendAll(std::move(jobs));
+    list.SetBackgroundSaves(true);
+
+    auto worst = std::chrono::nanoseconds(0);
+    for (int i = 0; i < 20; ++i) {
+        const auto start = Clock::now();
+        list.Remove(ids[i]);
+        worst = std::max(worst, std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start));
+    }
+    EXPECT_LT(worst, std::chrono::milliseconds(20));
+
+    list.SetBackgroundSaves(false);
+    const std::string text = ReadFile(m_path);
+    EXPECT_EQ(text.find("FileName=/no/such/folder/file19.jpg\n"), std::string::npos);
+    EXPECT_NE(text.find("[Task-0]\nFileName=/no/such/folder/file20.jpg\n"), std::string::npos);
+    EXPECT_NE(text.find("Task_Num=99980\n"), std::string::npos);
+    list.SetTaskFile(nullptr);
+}
+
+} // namespace
