@@ -23,6 +23,11 @@
 
 #include "AppFixture.h"
 #include "HDKConfigDlg.h"
+#include "HDKConfigWiz_Passwd.h"
+#include "HDKConfigWiz_Start.h"
+#include "HDKConfigWiz_WizType.h"
+#include "HDKMainDlg.h"
+#include "TimeZoneChoice.h"
 #include "WizardDrives.h"
 #include "HDKConfigWiz_Adduser.h"
 #include "HDKConfigWiz_Confirm.h"
@@ -40,6 +45,7 @@
 #include "HPTNotebook.h"
 #include "MemoryNetworkDrives.h"
 #include "NAS.h"
+#include "SharedTables.h"
 #include "SimLan.h"
 #include "StoredPassword.h"
 
@@ -71,6 +77,16 @@ void Choose(wxRadioButton* radio)
     wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
     event.SetEventObject(radio);
     radio->GetEventHandler()->ProcessEvent(event);
+}
+
+// Text fields of a page in the order they were created.
+std::vector<wxTextCtrl*> Fields(wxWindow* page)
+{
+    std::vector<wxTextCtrl*> fields;
+    for (wxWindow* child : page->GetChildren())
+        if (auto* field = wxDynamicCast(child, wxTextCtrl))
+            fields.push_back(field);
+    return fields;
 }
 
 void Press(wxWindow* page, int buttonId)
@@ -293,6 +309,69 @@ TEST_F(WizardApply, ManualRunFromGeneralPageToFinalPage)
     Press(m_frame->m_finalPage, ID_FINAL_FINISH);
     EXPECT_EQ(Current(), PAGE_MAIN);
     EXPECT_TRUE(WaitFor([&] { return m_lan->Log(m_device, "GetConfig").size() > queries; }, 5000));
+}
+
+TEST_F(WizardApply, DefaultSetupFromTheDevicePageToTheFinalPage)
+{
+    StartWith("fresh");
+    ShowPage(PAGE_MAIN);
+    Press(m_frame->m_mainDlg, ID_MAIN_WIZARD);
+    ASSERT_TRUE(WaitForPage(PAGE_START, 2000));
+
+    // Login, the Default type, the network step, a new admin password.
+    std::vector<wxTextCtrl*> login = Fields(m_frame->m_startPage);
+    ASSERT_EQ(login.size(), 2u);
+    login[0]->SetValue("admin");
+    login[1]->SetValue(wxString::FromUTF8(m_lan->Find(m_device)->adminPassword));
+    Press(m_frame->m_startPage, ID_PAGE_NEXT);
+    ASSERT_TRUE(WaitForPage(PAGE_WIZTYPE, 5000));
+    Press(m_frame->m_wizTypePage, ID_PAGE_NEXT);
+    ASSERT_TRUE(WaitForPage(PAGE_PASSWD, 10000));
+    std::vector<wxTextCtrl*> passwords = Fields(m_frame->m_passwdPage);
+    ASSERT_EQ(passwords.size(), 2u);
+    passwords[0]->SetValue("n3wAdmin");
+    passwords[1]->SetValue("n3wAdmin");
+    Press(m_frame->m_passwdPage, ID_PAGE_NEXT);
+    ASSERT_EQ(Current(), PAGE_ADDUSER);
+    EXPECT_EQ(m_frame->m_adduserPage->GetSubtitle(), "Create User Accounts - optional");
+
+    // One account, then the summary of the defaults.
+    HDKConfigWiz_Adduser* adduser = m_frame->m_adduserPage;
+    adduser->GetUserName(0)->SetValue("frank");
+    adduser->GetPassword(0)->SetValue("pw9");
+    Press(adduser, ID_PAGE_NEXT);
+    ASSERT_EQ(Current(), PAGE_WIZ_CONFIRM);
+    const int zone = TimeZoneIndexForOffset(LocalUTCOffset(std::time(nullptr)));
+    HDKConfigWiz_Confirm* confirm = m_frame->m_confirmPage;
+    EXPECT_EQ(confirm->GetSummaryValue(0), "NAS-460");
+    EXPECT_EQ(confirm->GetSummaryValue(1), TimeZoneEntryText(zone));
+    EXPECT_EQ(confirm->GetSummaryValue(3), "DHCP");
+    EXPECT_EQ(confirm->GetSummaryValue(4), "RAID1");
+    EXPECT_EQ(confirm->GetSummaryValue(6), "1");
+
+    Press(confirm, ID_PAGE_NEXT);
+    ASSERT_TRUE(WaitForPage(PAGE_FINAL, 20000));
+    EXPECT_EQ(m_frame->m_finalPage->GetSubtitle(), "Default Configuration Completed");
+    Shot("wizard_final_default");
+
+    const std::vector<SimJson> requests = m_lan->Log(m_device, "WIZ_Config");
+    ASSERT_EQ(requests.size(), 1u);
+    const SimJson& request = requests[0];
+    EXPECT_EQ(request["block"]["hostname"].Str(), "NAS-460");
+    EXPECT_EQ(request["block"]["dhcp"].Int(), 1);
+    EXPECT_EQ(request.Item("ADMIN_PW"), "n3wAdmin");
+    EXPECT_EQ(request.Item("TZCITY"), std::string(g_TimeZones[zone].city.utf8_str()));
+    EXPECT_EQ(request.Item("TZDATA"), std::string(g_TimeZones[zone].tzName.utf8_str()));
+    EXPECT_EQ(request.Item("DISK"), "disk1 disk2");
+    EXPECT_EQ(request.Item("RAIDTYPE"), "RAID1");
+    EXPECT_EQ(request.Item("AddedUsers"), "frank,pw9,user;");
+    EXPECT_TRUE(m_drives->Letters().empty()); // no share box was checked
+
+    // Finish: the device page, and the device reports itself set up.
+    Press(m_frame->m_finalPage, ID_FINAL_FINISH);
+    EXPECT_EQ(Current(), PAGE_MAIN);
+    EXPECT_TRUE(WaitFor([&] { return Selected().m_status == NAS_ONLINE; }, 5000));
+    EXPECT_EQ(m_lan->State(m_device)["accounts"]["admin"]["password"].Str(), "n3wAdmin");
 }
 
 TEST_F(WizardApply, DeviceFailuresEndOnTheFinalPageWithoutMappingOrPassword)
