@@ -1,6 +1,8 @@
 // The wizard's volume page: the two disk slots' sizes and the layout of the volume.
 #pragma once
 
+#include <cstdint>
+
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
