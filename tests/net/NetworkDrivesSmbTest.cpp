@@ -123,6 +123,11 @@ TEST_F(SmbDrives, MountsRemapsReportsAndUnmounts)
     EXPECT_EQ(m_drives->GetConnection("X:", remote), NETDRIVE_OK);
     EXPECT_EQ(m_drives->GetConnection("Z:", remote), NETDRIVE_OK);
 
+    // The device itself without a letter (what the file manager is then opened on): GVfs
+    // browses the server's shares; it keeps that mount out of sight and ends it itself.
+    EXPECT_EQ(MapNetworkDrive("", kServer, "root", "secret"), NETDRIVE_OK);
+    EXPECT_NE(ListFolder(std::string("smb://") + SmbTestServer::kAddress + "/").find("public"), std::string::npos);
+
     for (const char* letter : {"Z:", "X:"}) {
         EXPECT_EQ(m_drives->CancelConnection(letter, true), NETDRIVE_OK) << letter;
         EXPECT_EQ(m_drives->GetConnection(letter, remote), NETDRIVE_NOT_CONNECTED) << letter;
