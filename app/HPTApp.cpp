@@ -270,8 +270,14 @@ void HPTApp::OpenOlderInstall(NAS* device)
     if (!m_mainFrame)
         return;
     m_mainFrame->m_initNetworkDlg->SetDevice(device);
-    DrawPageTitle(_("Network Configuration"), m_mainFrame);
+    ShowPageTitle(_("Network Configuration"));
     SelectPage(PAGE_INIT_NETWORK);
+}
+
+void HPTApp::ShowPageTitle(const wxString& title)
+{
+    if (m_mainFrame)
+        m_mainFrame->SetHeaderTitle(title);
 }
 
 bool HPTApp::ShowsDropWindowAlone() const

@@ -46,6 +46,8 @@ public:
     void OpenDeviceShares(wxCommandEvent& event) override;
     // Hands the device to the older install chain's network page and shows it.
     void OpenOlderInstall(NAS* device) override;
+    // The main frame keeps the title in its header band while an older install page is shown.
+    void ShowPageTitle(const wxString& title) override;
 
     HPTGUI* m_mainFrame = nullptr;
     // Closing the frame or the tray's Exit may destroy it first.

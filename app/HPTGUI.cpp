@@ -45,6 +45,7 @@
 #include "HPTInstallDlg.h"
 #include "HPTNotebook.h"
 #include "NAS.h"
+#include "Painting.h"
 #include "Palette.h"
 #include "xFerryBucket.h"
 #include "Pictures.h"
@@ -181,6 +182,15 @@ void HPTGUI::OnPaint(wxPaintEvent&)
     dc.SetFont(Palette::FrameTitleFont());
     dc.SetTextForeground(Palette::FRAME_TITLE);
     dc.DrawText(_("Kelvo Harbor Deploy Kit"), 41, 13);
+    if (!m_headerTitle.empty())
+        DrawPageTitle(m_headerTitle, this, &dc);
+}
+
+void HPTGUI::SetHeaderTitle(const wxString& title)
+{
+    m_headerTitle = title;
+    DrawPageTitle(title, this);
+    RefreshRect(wxRect(40, 15, 590, 35));
 }
 
 void HPTGUI::OnLeftDown(wxMouseEvent& event)
@@ -263,6 +273,12 @@ void HPTGUI::OnPageChanged(wxAuiNotebookEvent&)
         return;
     // The network picture page has its own way back: the header's discovery button goes.
     m_discoveryButton->Show(m_notebook->GetCurrentPageId() != PAGE_TOPOLOGY);
+    // The older install pages' title stays in the header while one of them is shown.
+    const PageId id = m_notebook->GetCurrentPageId();
+    if (!m_headerTitle.empty() && (id < PAGE_INIT_NETWORK || id > PAGE_INSTALL)) {
+        m_headerTitle.clear();
+        RefreshRect(wxRect(40, 15, 590, 35));
+    }
     if (auto* page = wxDynamicCast(m_notebook->GetCurrentPage(), HDKPageBase))
         page->OnPageShown();
 }

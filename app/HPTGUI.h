@@ -44,6 +44,9 @@ public:
 
     // Selects the page registered under pageId.
     void SelectPage(int pageId);
+    // The older install pages' title in the header band, kept until another page is shown.
+    void SetHeaderTitle(const wxString& title);
+    wxString GetHeaderTitle() const { return m_headerTitle; }
     // What the close button and Esc do: hide to the tray, or minimise where
     // there is no tray to bring the frame back from.
     virtual void HideToTray();
@@ -98,6 +101,7 @@ private:
     // Points the controller's reports at this frame's pages, or takes them away again.
     void ConnectReports(bool connect);
 
+    wxString m_headerTitle;
     bool m_dragging = false;
     bool m_pagesReady = false; // page changes during construction prepare nothing
 

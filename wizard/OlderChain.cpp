@@ -46,7 +46,10 @@ void OlderChain::Show(wxWindow* page, int pageId, const wxString& title)
 
 void OlderChain::DrawTitle(wxWindow* page, const wxString& title)
 {
-    DrawPageTitle(title, wxGetTopLevelParent(page));
+    if (g_App)
+        g_App->ShowPageTitle(title);
+    else
+        DrawPageTitle(title, wxGetTopLevelParent(page));
 }
 
 void OlderChain::Select(int pageId)

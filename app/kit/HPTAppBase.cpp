@@ -34,3 +34,7 @@ void HPTAppBase::OpenDeviceShares(wxCommandEvent&)
 void HPTAppBase::OpenOlderInstall(NAS*)
 {
 }
+
+void HPTAppBase::ShowPageTitle(const wxString&)
+{
+}

@@ -30,6 +30,8 @@ public:
     virtual void OpenDeviceShares(wxCommandEvent& event);
     // Gives the older install chain's network page the device and shows it (the root owns the page).
     virtual void OpenOlderInstall(NAS* device);
+    // Puts an older install page's title into the main frame's header band, where the frame keeps it.
+    virtual void ShowPageTitle(const wxString& title);
 
     HPTController m_controller;
     int m_language = wxLANGUAGE_ENGLISH;

@@ -31,7 +31,7 @@ void DrawTitleOnCopy(wxWindow* window, wxDC* paintDC, const wxBitmap& background
     PutOnScreen(window, paintDC, memory, band.Intersect(wxRect(canvas.GetSize())));
 }
 
-void DrawPageTitle(const wxString& title, wxWindow* window)
+void DrawPageTitle(const wxString& title, wxWindow* window, wxDC* paintDC)
 {
     wxBitmap band = LoadPicture("resource/bg.png");
     if (!band.IsOk() || !window)
@@ -40,6 +40,5 @@ void DrawPageTitle(const wxString& title, wxWindow* window)
     memory.SetFont(Palette::OlderTitleFont());
     memory.SetTextForeground(Palette::OLDER_TITLE);
     memory.DrawText(title, 45, 20);
-    wxClientDC screen(window);
-    screen.Blit(40, 15, 590, 35, &memory, 40, 15, wxCOPY);
+    PutOnScreen(window, paintDC, memory, wxRect(40, 15, 590, 35));
 }

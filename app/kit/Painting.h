@@ -18,4 +18,5 @@ void DrawTitleOnCopy(wxWindow* window, wxDC* paintDC, const wxBitmap& background
                      const wxString& title, const wxPoint& at, const wxRect& band);
 
 // Draws a title into the header band of an older install page.
-void DrawPageTitle(const wxString& title, wxWindow* window);
+// Inside a paint cycle pass its paintDC.
+void DrawPageTitle(const wxString& title, wxWindow* window, wxDC* paintDC = nullptr);

@@ -182,6 +182,7 @@ TEST_F(OlderInstall, FromTheDevicePageToTheRebootWithEveryByteOnTheDevice)
     Enter();
     ASSERT_EQ(Current(), PAGE_INIT_NETWORK);
     EXPECT_EQ(m_network->GetDevice(), device);
+    EXPECT_EQ(m_frame->GetHeaderTitle(), "Network Configuration");
     hdktest::Screenshot(m_frame, "older_network_page");
 
     ASSERT_TRUE(PassNetworkPage()) << m_network->GetStatusText();
@@ -227,9 +228,11 @@ TEST_F(OlderInstall, FromTheDevicePageToTheRebootWithEveryByteOnTheDevice)
     EXPECT_TRUE(SameBytes(HDK_BUILD_DIR "/HDX310_ras.bin", FIRMWARE));
     RemoveBackup("HDX310_ras.bin");
 
+    EXPECT_EQ(m_frame->GetHeaderTitle(), "Installing");
     hdktest::Click(m_install->m_done);
     hdktest::Pump(200);
     EXPECT_EQ(Current(), PAGE_TOPOLOGY);
+    EXPECT_EQ(m_frame->GetHeaderTitle(), ""); // the network picture has a title of its own
 }
 
 TEST_F(OlderInstall, NetworkPageFailuresLeaveItReadyToSendAgain)
