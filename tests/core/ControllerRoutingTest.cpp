@@ -122,17 +122,25 @@ TEST_F(ControllerRouting, EachReplyReachesItsPageByTaskStatusAndGate)
         const char* selectedModel;
         ByteString datagram;
         std::vector<std::string> calls;
+        const char* awaited = ""; // the task the older network page waits for
     } cases[] = {
         {"wizard network set", 1, "", NetworkReply(0x06, 0, "ERROR:WizardNetworkSetting"),
          {"OnNetworkSetDone WizardNetworkSetting"}},
         {"wizard network failed", 1, "", NetworkReply(0x06, 2, "ERROR:WizardNetworkSetting"), {"OnNetworkSetFailed"}},
         {"network reply outside the wizard's window", 0, "", NetworkReply(0x06, 0, "ERROR:WizardNetworkSetting"), {}},
-        {"older network set", 1, "", NetworkReply(0x06, 0, "ERROR:NetworkSetting"), {"UploadToolpack " + device}},
-        {"older network failed", 1, "", NetworkReply(0x06, 2, "ERROR:NetworkSetting"), {"ShowConnectionFail"}},
-        {"older network outside the window", 0, "", NetworkReply(0x06, 0, "ERROR:NetworkSetting"), {}},
-        {"tool pack in place", 1, "", NetworkReply(0x06, 0, "ERROR:ToolPackTransfer\tInitHDD:1"), {"ShowFirmwarePage 1"}},
-        {"tool pack, disk ready", 1, "", NetworkReply(0x06, 5, "ERROR:ToolPackTransfer"), {"ShowFirmwarePage 0"}},
-        {"tool pack failed", 1, "", NetworkReply(0x06, 2, "ERROR:ToolPackTransfer"), {"ShowConnectionFail"}},
+        {"older network set", 1, "", NetworkReply(0x06, 0, "ERROR:NetworkSetting"), {"UploadToolpack " + device},
+         "NetworkSetting"},
+        {"older network set while the page waits for the tool pack", 1, "",
+         NetworkReply(0x06, 0, "ERROR:NetworkSetting"), {}, "ToolPackTransfer"},
+        {"older network failed", 1, "", NetworkReply(0x06, 2, "ERROR:NetworkSetting"), {"ShowConnectionFail"},
+         "NetworkSetting"},
+        {"older network while the page waits for nothing", 1, "", NetworkReply(0x06, 0, "ERROR:NetworkSetting"), {}},
+        {"tool pack in place", 1, "", NetworkReply(0x06, 0, "ERROR:ToolPackTransfer\tInitHDD:1"), {"ShowFirmwarePage 1"},
+         "ToolPackTransfer"},
+        {"tool pack, disk ready", 1, "", NetworkReply(0x06, 5, "ERROR:ToolPackTransfer"), {"ShowFirmwarePage 0"},
+         "ToolPackTransfer"},
+        {"tool pack failed", 1, "", NetworkReply(0x06, 2, "ERROR:ToolPackTransfer"), {"ShowConnectionFail"},
+         "ToolPackTransfer"},
         {"unknown task", 1, "", NetworkReply(0x06, 0, "ERROR:SomethingElse"), {}},
         {"task differing in case", 1, "", NetworkReply(0x06, 0, "ERROR:networksetting"), {}},
         {"invalid firmware, any task", 0, "", InitSystemReply(8, "Whatever"), {"OnInvalidFirmware"}},
@@ -178,6 +186,7 @@ TEST_F(ControllerRouting, EachReplyReachesItsPageByTaskStatusAndGate)
         m_pages.calls.clear();
         m_ctrl.m_acceptNetworkReply = static_cast<uint8_t>(c.accept);
         m_ctrl.m_selected->m_modelID = c.selectedModel;
+        m_pages.awaitedTask = c.awaited;
         Receive(c.datagram);
         EXPECT_EQ(c.calls, m_pages.calls) << c.what;
         // Only the pages open and close the window for network replies.
