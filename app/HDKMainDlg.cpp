@@ -4,7 +4,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/gauge.h>
+#include "HDKGauge.h"
 #include <wx/intl.h>
 
 #include <cmath>
@@ -85,8 +85,7 @@ HDKMainDlg::HDKMainDlg(wxWindow* parent)
     m_discovery = CreatePictureButton(this, ID_MAIN_DISCOVERY, wxPoint(30, 330),
                                       "resource/btn_discovery.png",
                                       "resource/btn_discovery_on.png");
-    m_gauge = new wxGauge(this, wxID_ANY, 100, wxPoint(37, 203), wxSize(176, 14),
-                          wxGA_HORIZONTAL);
+    m_gauge = new HDKGauge(this, wxID_ANY, 100, wxPoint(37, 203), wxSize(176, 14));
     m_gauge->SetValue(0);
 
     ResetButtons();

@@ -14,7 +14,7 @@
 
 class NAS;
 class wxBitmapButton;
-class wxGauge;
+class HDKGauge;
 
 enum {
     ID_MAIN_XFERRY = 2049,
@@ -77,7 +77,7 @@ public:
     wxBitmapButton* GetWizardButton() const { return m_wizard; }
     wxBitmapButton* GetDiscoveryButton() const { return m_discovery; }
     wxBitmapButton* GetConfigButton() const { return m_config; }
-    wxGauge* GetGauge() const { return m_gauge; }
+    HDKGauge* GetGauge() const { return m_gauge; }
     wxString GetCapacityText() const { return m_capacityText; }
     wxTimer& GetTimer() { return m_timer; }
     int GetTicks() const { return m_ticks; }
@@ -108,7 +108,7 @@ private:
     wxBitmapButton* m_wizard = nullptr;
     wxBitmapButton* m_discovery = nullptr;
     wxBitmapButton* m_config = nullptr;
-    wxGauge* m_gauge = nullptr;
+    HDKGauge* m_gauge = nullptr;
     wxBitmap m_statusOK;
     wxBitmap m_statusOther;
     wxString m_capacityText;

@@ -210,12 +210,12 @@ void HDKTopologyDlg::OnPaint(wxPaintEvent& event)
     m_paintDC = &dc;
     if (m_network.IsOk())
         dc.DrawBitmap(m_network, 65, 97, true);
-    // The row labels stand left of the first slot: the default face, made smaller where a
+    // The row labels stand left of the first slot: the page face, made smaller where a
     // label (or its translation) would run under the slot pictures.
     const wxString wired = _("Wired");
     const wxString wireless = _("Wireless");
     const int labelRoom = SlotX(0) - 179 - 3;
-    const wxFont defaultFont = dc.GetFont().IsOk() ? dc.GetFont() : *wxNORMAL_FONT;
+    const wxFont defaultFont = PageFont((dc.GetFont().IsOk() ? dc.GetFont() : *wxNORMAL_FONT).GetPointSize());
     wxFont labelFont = defaultFont;
     for (int size = labelFont.GetPointSize(); size > 6; --size) {
         labelFont.SetPointSize(size);

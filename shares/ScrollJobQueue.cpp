@@ -2,14 +2,17 @@
 #include "ScrollJobQueue.h"
 
 #include <wx/dc.h>
-#include <wx/gauge.h>
+#include "HDKGauge.h"
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/stattext.h>
 
 #include "FileNameBytes.h"
 #include "JobQueueButton.h"
+#include "PageFont.h"
 #include "Pictures.h"
+#include "ScrollBars.h"
+#include "TextWrap.h"
 #include "xFerryJobQueueDlg.h"
 #include "xFerryUploader.h"
 
@@ -18,6 +21,15 @@ namespace {
 const int LIST_HEIGHT = 346;
 // Rows that can be in view at once: the whole ones and a part at each end.
 const int ROWS_IN_VIEW = LIST_HEIGHT / ScrollJobQueue::ROW_HEIGHT + 2;
+
+// Columns of a row: texts and bar from the left, percentages right-aligned beside the bar.
+const int TEXT_X = 81;
+const int GAUGE_WIDTH = 417;
+const int PERCENT_X = 503;
+const int PERCENT_WIDTH = 40;
+// A failure text may reach the buttons; a name ends with the bar, before the percentages.
+const int NAME_WIDTH = GAUGE_WIDTH;
+const int FAILURE_WIDTH = 590 - TEXT_X;
 
 const char* const KIND_NAMES[6] = {"folder", "torrent", "photo", "music", "video", "other"};
 
@@ -40,6 +52,8 @@ ScrollJobQueue::ScrollJobQueue(xFerryJobQueueDlg* page)
       m_transferColour(*wxBLUE)
 {
     SetBackgroundColour(m_listColour);
+    SetFont(PageFont(9));
+    KeepScrollBarsShown(this);
     for (int k = 0; k < 6; ++k) {
         m_kind[k] = LoadPicture(wxString::Format("resource/i_%s.png", KIND_NAMES[k]));
         m_kindError[k] = LoadPicture(wxString::Format("resource/i_%s_error.png", KIND_NAMES[k]));
@@ -53,8 +67,9 @@ ScrollJobQueue::ScrollJobQueue(xFerryJobQueueDlg* page)
 
     m_rows.resize(ROWS_IN_VIEW);
     for (RowControls& row : m_rows) {
-        row.gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(417, 15), wxGA_HORIZONTAL);
-        row.percent = new wxStaticText(this, wxID_ANY, "  0%");
+        row.gauge = new HDKGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(GAUGE_WIDTH, 15));
+        row.percent = new wxStaticText(this, wxID_ANY, "  0%", wxDefaultPosition, wxSize(PERCENT_WIDTH, -1),
+                                       wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
         row.action = new JobQueueButton(this, m_pause, m_pauseHover);
         row.stop = new JobQueueButton(this, m_stop, m_stopHover);
         row.action->Bind(wxEVT_BUTTON, &ScrollJobQueue::OnActionButton, this);
@@ -176,7 +191,7 @@ void ScrollJobQueue::BindRow(RowControls& row, int visibleRow)
     const int y = RowY(visibleRow);
     const wxColour& colour = visibleRow % 2 == 0 ? m_alternateColour : m_listColour;
 
-    row.gauge->SetPosition(wxPoint(81, y + 25));
+    row.gauge->SetPosition(wxPoint(TEXT_X, y + 25));
     if (state == JOB_DONE) {
         row.gauge->SetValue(100);
         row.gauge->Disable();
@@ -187,7 +202,7 @@ void ScrollJobQueue::BindRow(RowControls& row, int visibleRow)
         row.gauge->Enable();
         row.percent->SetLabel(PercentText(transferred, total));
     }
-    row.percent->SetPosition(wxPoint(503, y + 25));
+    row.percent->SetPosition(wxPoint(PERCENT_X, y + 25));
     row.percent->SetBackgroundColour(colour);
     row.gauge->Show();
     row.percent->Show();
@@ -247,12 +262,14 @@ void ScrollJobQueue::OnDraw(wxDC& dc)
     const int first = FirstRowInView();
     const int last = std::min<int>(first + ROWS_IN_VIEW, static_cast<int>(m_visible.size()));
     dc.SetFont(GetFont());
+    // Rows span the list's whole width, up to the scroll bar.
+    const int width = std::max(ROW_WIDTH, GetClientSize().x);
     for (int r = first; r < last; ++r) {
         const int y = ROW_HEIGHT * r;
         if (r % 2 == 0) {
             dc.SetPen(wxPen(m_alternateColour));
             dc.SetBrush(wxBrush(m_alternateColour));
-            dc.DrawRectangle(0, y, ROW_WIDTH, ROW_HEIGHT);
+            dc.DrawRectangle(0, y, width, ROW_HEIGHT);
         }
         JobState state = JOB_QUEUED;
         MediaType type = MEDIA_OTHER;
@@ -271,7 +288,7 @@ void ScrollJobQueue::OnDraw(wxDC& dc)
         case JOB_STOPPED: dc.SetTextForeground(m_failedColour); break;
         default: dc.SetTextForeground(*wxBLACK);
         }
-        dc.DrawText(text, 81, y + 8);
+        dc.DrawText(FitToWidth(dc, text, state == JOB_STOPPED ? FAILURE_WIDTH : NAME_WIDTH), TEXT_X, y + 8);
     }
 }
 
@@ -335,7 +352,7 @@ JobQueueButton* ScrollJobQueue::GetStopButton(JobId id) const
     return nullptr;
 }
 
-wxGauge* ScrollJobQueue::GetGauge(JobId id) const
+HDKGauge* ScrollJobQueue::GetGauge(JobId id) const
 {
     for (const RowControls& row : m_rows)
         if (row.job == id && id != 0)

@@ -13,7 +13,7 @@
 
 #include "xFerryFTPList.h"
 
-class wxGauge;
+class HDKGauge;
 class wxStaticText;
 class JobQueueButton;
 class xFerryJobQueueDlg;
@@ -46,7 +46,7 @@ public:
     // job is not in view.
     JobQueueButton* GetActionButton(JobId id) const;
     JobQueueButton* GetStopButton(JobId id) const;
-    wxGauge* GetGauge(JobId id) const;
+    HDKGauge* GetGauge(JobId id) const;
     wxStaticText* GetPercentText(JobId id) const;
     // The visible row of a job (cleared jobs have none), -1 when it has none.
     int GetRowOf(JobId id) const;
@@ -59,7 +59,7 @@ public:
 private:
     struct RowControls
     {
-        wxGauge* gauge = nullptr;
+        HDKGauge* gauge = nullptr;
         wxStaticText* percent = nullptr;
         JobQueueButton* action = nullptr;
         JobQueueButton* stop = nullptr;

@@ -14,6 +14,7 @@
 #include "DnDFile.h"
 #include "HPTAppBase.h"
 #include "HPTNotebook.h"
+#include "PageFont.h"
 #include "PageId.h"
 #include "xFerryJobQueueDlg.h"
 
@@ -168,7 +169,7 @@ void xFerryBucket::OnPaint(wxPaintEvent&)
     for (int x = 64; x >= 6; --x)
         dc.DrawLine(x, 56 - m_speed.GraphValue(64 - x), x - 1, 56 - m_speed.GraphValue(65 - x));
 
-    dc.SetFont(wxFont(5, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    dc.SetFont(PageFont(5));
     dc.SetTextForeground(GRAPH_COLOUR);
     dc.DrawText(m_speed.SpeedText(), 40, 10);
 }

@@ -11,6 +11,7 @@
 #include "HDKPopWinWarning.h"
 #include "HPTAppBase.h"
 #include "NAS.h"
+#include "PageFont.h"
 #include "PageId.h"
 #include "Pictures.h"
 #include "SharedTables.h"
@@ -145,7 +146,7 @@ void HDKConfigWiz_Adduser::OnPaint(wxPaintEvent& event)
     HDKPageBase::OnPaint(event);
     wxPaintDC dc(this);
     const int pictureY[5] = {93, 144, 196, 247, 298};
-    dc.SetFont(GetFont());
+    dc.SetFont(PageFont(GetFont().GetPointSize()));
     dc.SetTextForeground(*wxBLACK);
     for (int k = 0; k < 5; ++k)
     {

@@ -5,7 +5,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/dcclient.h>
 #include <wx/fileconf.h>
-#include <wx/gauge.h>
+#include "HDKGauge.h"
 #include <wx/intl.h>
 
 #include <algorithm>
@@ -34,8 +34,7 @@ HDKConfigWiz_GoSetup::HDKConfigWiz_GoSetup(wxWindow* parent)
     m_subtitle = _("Setting the NAS");
     m_description = _("The wizard is configuring the NAS. It might take a few minutes to finish. "
                       "Please wait.");
-    m_gauge = new wxGauge(this, ID_GOSETUP_GAUGE, 100, wxPoint(166, 180), wxSize(443, 35),
-                          wxGA_HORIZONTAL);
+    m_gauge = new HDKGauge(this, ID_GOSETUP_GAUGE, 100, wxPoint(166, 180), wxSize(443, 35));
     m_gauge->SetValue(0);
     m_skipButton->Hide();
     m_backButton->Hide();

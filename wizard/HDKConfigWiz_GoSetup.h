@@ -9,7 +9,7 @@
 #include "HDKPageBase.h"
 #include "PageWait.h"
 
-class wxGauge;
+class HDKGauge;
 
 enum {
     ID_GOSETUP_GAUGE = 6658,
@@ -40,13 +40,13 @@ public:
     // True while this page is the one shown: the program must not be ended from the tray then.
     bool IsApplying() const;
 
-    wxGauge* GetGauge() const { return m_gauge; }
+    HDKGauge* GetGauge() const { return m_gauge; }
     wxString GetStatusText() const { return m_statusText; }
     const PageWait& GetWait() const { return m_wait; }
     wxTimer& GetTimer() { return m_timer; }
 
 private:
-    wxGauge* m_gauge = nullptr;
+    HDKGauge* m_gauge = nullptr;
     wxString m_statusText;
     wxTimer m_timer;
     PageWait m_wait{&m_timer};

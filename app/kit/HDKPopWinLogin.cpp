@@ -16,6 +16,7 @@
 
 wxBEGIN_EVENT_TABLE(HDKPopWinLogin, wxDialog)
     EVT_PAINT(HDKPopWinLogin::HandlePaint)
+    EVT_SHOW(HDKPopWinLogin::OnShow)
     EVT_BUTTON(ID_LOGIN_CLOSE, HDKPopWinLogin::HandleCancel)
     EVT_BUTTON(ID_LOGIN_OK, HDKPopWinLogin::HandleLogin)
     EVT_BUTTON(ID_LOGIN_CANCEL, HDKPopWinLogin::HandleCancel)
@@ -110,6 +111,28 @@ HDKPopWinLogin::HDKPopWinLogin(wxWindow* parent, const wxString& caption, int fl
         m_user->Disable();
         m_password->Disable();
     }
+    FocusFirstField();
+}
+
+void HDKPopWinLogin::FocusFirstField()
+{
+    for (wxWindow* field : {static_cast<wxWindow*>(m_user), static_cast<wxWindow*>(m_password)})
+        if (field->IsShown() && field->IsEnabled()) {
+            field->SetFocus();
+            return;
+        }
+    m_loginButton->SetFocus();
+}
+
+void HDKPopWinLogin::OnShow(wxShowEvent& event)
+{
+    // A new top-level window gets the keyboard from the window manager, when there is
+    // one; asking for it here also covers a desktop without one.
+    if (event.IsShown()) {
+        Raise();
+        FocusFirstField();
+    }
+    event.Skip();
 }
 
 HDKPopWinLogin::~HDKPopWinLogin() = default;

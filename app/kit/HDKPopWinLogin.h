@@ -69,6 +69,8 @@ protected:
     // Writes the entry to the caller's destinations; asGuest writes empty texts.
     void WriteResults(bool emptyTextsForGuest);
     void EnableButtons(bool enable);
+    // Puts the keyboard in the first field that takes typing (the login button when none does).
+    void FocusFirstField();
     // Copies rect of a drawn copy of the background to the window.
     // Ends the modal loop, if it still runs.
     void Finish(int result);
@@ -90,6 +92,7 @@ protected:
     wxDC* m_paintDC = nullptr; // the paint context while OnPaint runs
 
 private:
+    void OnShow(wxShowEvent& event);
     // The table entries reach the handlers through the virtual calls.
     void HandlePaint(wxPaintEvent& event) { OnPaint(event); }
     void HandleLogin(wxCommandEvent& event) { OnLogin(event); }

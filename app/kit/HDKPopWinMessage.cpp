@@ -32,12 +32,18 @@ HDKPopWinMessage::HDKPopWinMessage(wxWindow* parent, wxString message, const wxS
     m_canvas->Bind(wxEVT_PAINT, &HDKPopWinMessage::OnPaint, this);
 
     m_okPicture = LoadPicture("resource/btn_ok.png");
-    const wxBitmap pressed = LoadPicture("resource/btn_ok_on.png");
-    const wxSize size = m_okPicture.IsOk() ? m_okPicture.GetSize() : wxSize(0, 0);
-    m_okButton = new wxBitmapButton(m_canvas, okId, m_okPicture, wxPoint(246, 141), size,
-                                    wxBU_EXACTFIT | wxBORDER_NONE);
-    if (pressed.IsOk())
-        m_okButton->SetBitmapPressed(pressed);
+    m_okButton = CreatePictureButton(m_canvas, okId, wxPoint(246, 141), "resource/btn_ok.png",
+                                     "resource/btn_ok_on.png", BUTTON_PRESSED);
+    // The one answer has the keyboard from the start (its focus ring shows it); the
+    // pop-up asks for the keyboard itself on a desktop without a window manager.
+    m_okButton->SetFocus();
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        if (event.IsShown()) {
+            Raise();
+            m_okButton->SetFocus();
+        }
+        event.Skip();
+    });
 }
 
 std::vector<wxString> HDKPopWinMessage::GetMessageLines() const
@@ -71,14 +77,19 @@ void HDKPopWinMessage::OnPaint(wxPaintEvent&)
 
 void HDKPopWinMessage::OnKeyDown(wxKeyEvent& event)
 {
-    // Esc ends the pop-up from whichever of its windows has the focus, and
-    // goes no further (the main frame behind must not see it).
-    if (event.GetKeyCode() == WXK_ESCAPE) {
+    // Esc, Enter and Space end the pop-up from whichever of its windows has the focus,
+    // as OK does, and go no further (the main frame behind must not see them).
+    switch (event.GetKeyCode()) {
+    case WXK_ESCAPE:
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+    case WXK_SPACE:
         if (IsModal())
             EndModal(0);
         return;
+    default:
+        event.Skip();
     }
-    event.Skip();
 }
 
 void HDKPopWinMessage::OnOK(wxCommandEvent&)

@@ -6,9 +6,11 @@
 #include <wx/intl.h>
 
 #include "Palette.h"
+#include "Pictures.h"
 
 wxBEGIN_EVENT_TABLE(HPTMessageDlg, wxDialog)
     EVT_PAINT(HPTMessageDlg::OnPaint)
+    EVT_CHAR_HOOK(HPTMessageDlg::OnKeyDown)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -38,6 +40,23 @@ HPTMessageDlg::HPTMessageDlg()
                                     wxBU_EXACTFIT | wxBORDER_NONE);
     if (m_okPressedPicture.IsOk())
         m_okButton->SetBitmapPressed(m_okPressedPicture);
+    ShowFocusOn(m_okButton);
+    m_okButton->SetFocus();
+}
+
+void HPTMessageDlg::OnKeyDown(wxKeyEvent& event)
+{
+    // The one answer: Enter and Space give OK wherever the focus is.
+    switch (event.GetKeyCode()) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+    case WXK_SPACE:
+        if (IsModal())
+            EndModal(wxID_OK);
+        return;
+    default:
+        event.Skip();
+    }
 }
 
 void HPTMessageDlg::SplitMessage(const wxString& message, wxString& first, wxString& second)

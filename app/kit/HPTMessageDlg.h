@@ -19,6 +19,7 @@ public:
     static void SplitMessage(const wxString& message, wxString& first, wxString& second);
 
     void OnPaint(wxPaintEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
 
     wxBitmap m_background;
     wxBitmap m_okPicture;

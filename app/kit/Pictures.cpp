@@ -2,13 +2,65 @@
 #include "Pictures.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/image.h>
 #include <wx/intl.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "Palette.h"
 
 wxBitmap LoadPicture(const wxString& path)
 {
     wxBitmap picture;
     picture.LoadFile(wxGetTranslation(path), wxBITMAP_TYPE_PNG);
     return picture;
+}
+
+wxBitmap FocusPicture(const wxBitmap& picture)
+{
+    if (!picture.IsOk())
+        return picture;
+    wxImage image = picture.ConvertToImage();
+    if (!image.HasAlpha())
+        image.InitAlpha();   // a mask colour becomes transparency
+    const int w = image.GetWidth(), h = image.GetHeight();
+    const auto visible = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && image.GetAlpha(x, y) >= 128;
+    };
+    // Visible pixels whose nearest hidden pixel (or the edge) is three steps away (two
+    // pixels of the button stay outside the ring): the ring follows rounded corners
+    // instead of cutting across them.
+    std::vector<wxPoint> ring;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!visible(x, y))
+                continue;
+            bool nearEdge = false, atEdge = false;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    if (!visible(x + dx, y + dy)) {
+                        if (std::abs(dx) <= 2 && std::abs(dy) <= 2)
+                            atEdge = true;
+                        else
+                            nearEdge = true;
+                    }
+            if (nearEdge && !atEdge)
+                ring.emplace_back(x, y);
+        }
+    for (const wxPoint& p : ring) {
+        const wxColour& colour = ((p.x + p.y) / 3) % 2 ? Palette::FOCUS_LIGHT : Palette::FOCUS_DARK;
+        image.SetRGB(p.x, p.y, colour.Red(), colour.Green(), colour.Blue());
+        image.SetAlpha(p.x, p.y, 255);
+    }
+    return wxBitmap(image);
+}
+
+void ShowFocusOn(wxBitmapButton* button)
+{
+    const wxBitmap normal = button->GetBitmapLabel();
+    if (normal.IsOk())
+        button->SetBitmapFocus(FocusPicture(normal));
 }
 
 wxBitmapButton* CreatePictureButton(wxWindow* parent, int id, const wxPoint& position,
@@ -26,5 +78,6 @@ wxBitmapButton* CreatePictureButton(wxWindow* parent, int id, const wxPoint& pos
         else
             button->SetBitmapHover(other);
     }
+    ShowFocusOn(button);
     return button;
 }

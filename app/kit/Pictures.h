@@ -16,7 +16,15 @@ wxBitmap LoadPicture(const wxString& path);
 // buttons under the mouse, pop-ups show theirs pressed.
 enum ButtonPictureRole { BUTTON_HOVER, BUTTON_PRESSED };
 
-// Creates a picture button sized to its picture, with its second picture in that role.
+// The picture with a ring drawn two pixels inside the edge of its visible part (dashes
+// of a dark and a light colour, seen on any button), for a button with the keyboard focus.
+wxBitmap FocusPicture(const wxBitmap& picture);
+
+// Gives a picture button its focus picture, made from its normal picture.
+void ShowFocusOn(wxBitmapButton* button);
+
+// Creates a picture button sized to its picture, with its second picture in that role
+// and a focus ring while it has the keyboard focus.
 wxBitmapButton* CreatePictureButton(wxWindow* parent, int id, const wxPoint& position,
                                     const wxString& picture, const wxString& second,
                                     ButtonPictureRole role = BUTTON_HOVER);

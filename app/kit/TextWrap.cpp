@@ -1,6 +1,7 @@
 // Word wrapping for the texts that pages and pop-ups draw.
 #include "TextWrap.h"
 
+#include <wx/dc.h>
 #include <wx/tokenzr.h>
 
 #include <algorithm>
@@ -34,4 +35,22 @@ std::vector<wxString> WrapForDrawing(const wxString& text, unsigned width)
         lines.push_back(line);
     }
     return lines;
+}
+
+wxString FitToWidth(const wxDC& dc, const wxString& text, int width)
+{
+    if (dc.GetTextExtent(text).x <= width)
+        return text;
+    static const wxString tail = " ...";
+    const wxString kept = text.EndsWith(tail) ? text.Left(text.length() - tail.length()) : text;
+    // The longest start that fits with the tail: widths grow with the length.
+    size_t low = 0, high = kept.length();
+    while (low < high) {
+        const size_t middle = (low + high + 1) / 2;
+        if (dc.GetTextExtent(kept.Left(middle) + tail).x <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return kept.Left(low) + tail;
 }

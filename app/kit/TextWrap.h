@@ -9,3 +9,10 @@
 // text, up to the first empty one. A word too long for a line is broken into
 // pieces that fit, so no text without blanks (Chinese, Japanese) vanishes.
 std::vector<wxString> WrapForDrawing(const wxString& text, unsigned width);
+
+class wxDC;
+
+// text as it fits in width pixels with dc's font: whole when it fits, otherwise cut
+// where the rest, " ..." included, fits. A text already cut by characters (ending in
+// " ...") is cut further from its kept part.
+wxString FitToWidth(const wxDC& dc, const wxString& text, int width);

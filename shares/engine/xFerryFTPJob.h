@@ -10,7 +10,7 @@
 
 #include "MediaType.h"
 
-class wxGauge;
+class HDKGauge;
 class wxStaticText;
 class JobQueueButton;
 
@@ -60,7 +60,7 @@ public:
     MediaType m_mediaType;
 
     // The row's controls; created, used and destroyed on the GUI thread only.
-    wxGauge* m_gauge;
+    HDKGauge* m_gauge;
     wxStaticText* m_percentText;
     JobQueueButton* m_actionButton;
     JobQueueButton* m_stopButton;

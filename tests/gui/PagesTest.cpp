@@ -8,7 +8,6 @@
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
-#include <wx/gauge.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "HDKGauge.h"
 #include "HDKMainDlg.h"
 #include "HDKPopWinLogin.h"
 #include "HDKPopWinLoginAuth.h"

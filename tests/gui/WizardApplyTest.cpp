@@ -8,7 +8,6 @@
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
-#include <wx/gauge.h>
 #include <wx/log.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -36,6 +35,7 @@
 #include "HDKConfigWiz_GoSetup.h"
 #include "HDKConfigWiz_Mount.h"
 #include "HDKConfigWiz_Vol.h"
+#include "HDKGauge.h"
 #include "HDKPPPoEDlg.h"
 #include "HDKPageBase.h"
 #include "HDKPopWinLogin.h"

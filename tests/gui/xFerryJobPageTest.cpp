@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include <wx/frame.h>
-#include <wx/gauge.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
 #include "FtpTestServer.h"
 #include "GuiTest.h"
+#include "HDKGauge.h"
 #include "JobQueueButton.h"
 #include "ScrollJobQueue.h"
 #include "xFerryJobQueueDlg.h"
@@ -188,6 +188,37 @@ TEST_F(JobPage, ScrolledRowsGetTheirControls)
     Click(Rows()->GetActionButton(ids[38]));
     EXPECT_EQ(State(ids[38]), JOB_REQUEUED);
     EXPECT_EQ(State(ids[37]), JOB_QUEUED);
+}
+
+// A name of wide letters is cut by its drawn width, so it ends before the percentages;
+// the scroll bar stands beside the rows instead of over them, and the rows reach it.
+TEST_F(JobPage, WideNamesEndBeforeThePercentColumn)
+{
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    jobs.push_back(Job(std::string(50, 'W'), "/pub/w"));
+    for (int i = 0; i < 9; ++i)
+        jobs.push_back(Job("file" + std::to_string(i) + ".txt", "/pub/file.txt"));
+    const std::vector<JobId> ids = Rows()->AddJobRows(std::move(jobs));   // no worker: all queued
+    Pump(100);
+    const wxImage shot = Grab(Rows());
+    ASSERT_TRUE(shot.IsOk());
+    Screenshot(m_frame, "xferry_wide_name");
+    // The name's line of the first row: its rightmost dark pixel.
+    int right = -1;
+    for (int y = 6; y < 24; ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x)
+            if (shot.GetRed(x, y) < 90 && shot.GetGreen(x, y) < 90 && shot.GetBlue(x, y) < 90)
+                right = std::max(right, x);
+    const wxStaticText* percent = Rows()->GetPercentText(ids[0]);
+    ASSERT_NE(percent, nullptr);
+    EXPECT_GT(right, 300);
+    EXPECT_LT(right, percent->GetPosition().x);
+    // Overlay scroll bars take no room; a bar always shown does.
+    const int width = Rows()->GetClientSize().x;
+    EXPECT_LT(width, Rows()->GetSize().x);
+    // The alternate colour of the first row reaches the scroll bar.
+    const wxColour row(212, 223, 227);
+    EXPECT_EQ(wxColour(shot.GetRed(width - 2, 50), shot.GetGreen(width - 2, 50), shot.GetBlue(width - 2, 50)), row);
 }
 
 TEST_F(JobPage, UnfinishedJobsComeBackAfterARestartAndFinish)
