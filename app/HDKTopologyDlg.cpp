@@ -214,7 +214,7 @@ void HDKTopologyDlg::OnPaint(wxPaintEvent& event)
     // label (or its translation) would run under the slot pictures.
     const wxString wired = _("Wired");
     const wxString wireless = _("Wireless");
-    const int labelRoom = SlotX(0) - 179 - 3;
+    const int labelRoom = SlotX(0) - 179 - 5;
     const wxFont defaultFont = PageFont((dc.GetFont().IsOk() ? dc.GetFont() : *wxNORMAL_FONT).GetPointSize());
     wxFont labelFont = defaultFont;
     for (int size = labelFont.GetPointSize(); size > 6; --size) {

@@ -261,6 +261,7 @@ TEST_F(DeviceButtons, ImporterAndDriveLogins)
     EXPECT_EQ(m_drives->Letters().at("W:").user, "");
     EXPECT_EQ(m_drives->Letterless().at("\\\\" + host).user, "bob");
     EXPECT_EQ(Key("/Mount/Username"), "bob");
+    Pump(100); // the file manager may have answered before the page takes clicks again
 
     // A host that cannot be an address never reaches the file manager.
     Pump(100);
