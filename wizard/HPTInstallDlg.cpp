@@ -7,7 +7,6 @@
 #include <wx/bmpbuttn.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/gauge.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -18,6 +17,7 @@
 #include <wx/stattext.h>
 
 #include "DeviceFileUpload.h"
+#include "HDKGauge.h"
 #include "HPTController.h"
 #include "HPTMessageDlg.h"
 #include "NAS.h"
@@ -78,7 +78,7 @@ HPTInstallDlg::HPTInstallDlg(wxWindow* parent)
         steps->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation(STEPS[k].label)), 0,
                    wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
     }
-    m_gauge = new wxGauge(this, ID_INSTALL_GAUGE, 100, wxDefaultPosition, wxSize(400, 20), wxGA_HORIZONTAL);
+    m_gauge = new HDKGauge(this, ID_INSTALL_GAUGE, 100, wxDefaultPosition, wxSize(400, 20));
     m_done = OlderChain::PictureButton(this, ID_INSTALL_DONE, "i_done", true);
 
     auto* doneRow = new wxBoxSizer(wxHORIZONTAL);

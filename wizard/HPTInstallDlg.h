@@ -13,7 +13,7 @@
 class NAS;
 class ThreadTransferFW;
 class wxBitmapButton;
-class wxGauge;
+class HDKGauge;
 class wxStaticBitmap;
 
 enum {
@@ -55,7 +55,7 @@ public:
     NAS* m_device = nullptr;
     wxString m_FWPath;
     wxStaticBitmap* m_marks[MARKS] = {};
-    wxGauge* m_gauge = nullptr;
+    HDKGauge* m_gauge = nullptr;
     wxBitmapButton* m_done = nullptr;
     std::unique_ptr<ThreadTransferFW> m_worker;
 

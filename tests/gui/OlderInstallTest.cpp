@@ -7,7 +7,6 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/filepicker.h>
-#include <wx/gauge.h>
 #include <wx/grid.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -27,6 +26,7 @@
 #include "DeviceFileUpload.h"
 #include "AppFixture.h"
 #include "GuiTest.h"
+#include "HDKGauge.h"
 #include "HDKMainDlg.h"
 #include "HPTApp.h"
 #include "HPTConfirmDlg.h"
