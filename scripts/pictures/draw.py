@@ -24,6 +24,7 @@ RED = (206, 52, 52)
 AMBER = (228, 160, 32)
 
 RADIUS = 6
+SMOOTH = 4   # rounded shapes are drawn this many times larger, then scaled down
 
 
 def font(size, bold=False):
@@ -68,6 +69,21 @@ def centred_text(d, box, text, fnt, fill):
     d.text((x, y), text, font=fnt, fill=fill)
 
 
+def rounded(image, box, radius, fill):
+    """Draws a rounded rectangle with smooth (anti-aliased) corners onto an RGBA image:
+    the shape is drawn larger and scaled down into a coverage mask, and the fill is laid
+    over what is there with that coverage, so transparent corners stay the fill's own
+    colour at a lower opacity instead of darkening."""
+    x0, y0, x1, y1 = box
+    w, h = x1 - x0 + 1, y1 - y0 + 1
+    big = Image.new("L", (w * SMOOTH, h * SMOOTH), 0)
+    ImageDraw.Draw(big).rounded_rectangle((0, 0, w * SMOOTH - 1, h * SMOOTH - 1),
+                                          radius=radius * SMOOTH, fill=255)
+    layer = Image.new("RGBA", (w, h), tuple(fill[:3]) + (255,))
+    layer.putalpha(big.resize((w, h), Image.LANCZOS))
+    image.alpha_composite(layer, (x0, y0))
+
+
 def button(size, label, fill=ACCENT, hover=False, text=WHITE, background=None, font_size=None):
     """A rounded button with its label; the hover variant is a step lighter.
 
@@ -77,9 +93,9 @@ def button(size, label, fill=ACCENT, hover=False, text=WHITE, background=None, f
     w, h = size
     base = background if background is not None else (0, 0, 0, 0)
     image = Image.new("RGBA", size, base if len(base) == 4 else base + (255,))
-    d = ImageDraw.Draw(image)
     colour = lighter(fill) if hover else fill
-    d.rounded_rectangle((0, 0, w - 1, h - 1), radius=min(RADIUS, h // 2), fill=colour)
+    rounded(image, (0, 0, w - 1, h - 1), min(RADIUS, h // 2), colour)
+    d = ImageDraw.Draw(image)
     fnt = font(font_size or max(9, min(14, h // 2)), bold=True)
     centred_text(d, (0, 0, w, h), label, fnt, text)
     return image

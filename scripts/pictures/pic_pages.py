@@ -20,6 +20,7 @@ LED = (120, 220, 140)
 
 SLOT = (92, 70)           # a device slot of the network picture
 LARGE = (170, 124)        # the device picture of the device page
+ARROW = (17, 34)          # the network picture's paging arrows
 
 # What a user can see of each model: bays, network ports, an antenna, the shape.
 MODELS = {
@@ -224,23 +225,31 @@ def icon_button(size, kind, hover=False):
     """A square picture button with a symbol instead of a label."""
     w, h = size
     image = Image.new("RGBA", size, (0, 0, 0, 0))
-    d = ImageDraw.Draw(image)
     fill = lighter(ACCENT) if hover else ACCENT
-    d.rounded_rectangle((0, 0, w - 1, h - 1), radius=min(style.RADIUS, h // 2), fill=fill)
-    cx, cy = w / 2, h / 2
+    style.rounded(image, (0, 0, w - 1, h - 1), min(style.RADIUS, h // 2), fill)
+    # The arrow fills most of the button, drawn large and scaled down for smooth edges.
+    s = style.SMOOTH
+    big = Image.new("L", (w * s, h * s), 0)
+    g = ImageDraw.Draw(big)
+    left, right = 3.5 * s, (w - 3.5) * s
+    top, bottom = (h / 2 - w * 0.6) * s, (h / 2 + w * 0.6) * s
+    middle = h * s / 2
     if kind == "left":
-        d.polygon([(cx + 3, cy - 5), (cx + 3, cy + 5), (cx - 4, cy)], fill=WHITE)
+        g.polygon([(right, top), (right, bottom), (left, middle)], fill=255)
     elif kind == "right":
-        d.polygon([(cx - 3, cy - 5), (cx - 3, cy + 5), (cx + 4, cy)], fill=WHITE)
+        g.polygon([(left, top), (left, bottom), (right, middle)], fill=255)
+    arrow = Image.new("RGBA", size, WHITE + (255,))
+    arrow.putalpha(big.resize(size, Image.LANCZOS))
+    image.alpha_composite(arrow)
     return image
 
 
 def refresh_button(hover=False):
     w, h = 82, 26
     image = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    d = ImageDraw.Draw(image)
     fill = lighter(ACCENT) if hover else ACCENT
-    d.rounded_rectangle((0, 0, w - 1, h - 1), radius=style.RADIUS, fill=fill)
+    style.rounded(image, (0, 0, w - 1, h - 1), style.RADIUS, fill)
+    d = ImageDraw.Draw(image)
     # A circular arrow before the label.
     d.arc((7, 6, 21, 20), 40, 330, fill=WHITE, width=2)
     d.polygon([(17, 3), (23, 8), (16, 10)], fill=WHITE)
@@ -253,9 +262,9 @@ def feature_button(label, hover=False):
     between a heading and its description)."""
     w, h = 200, 16
     image = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    d = ImageDraw.Draw(image)
     fill = lighter(NAVY_LIGHT) if hover else NAVY_LIGHT
-    d.rounded_rectangle((0, 0, w - 1, h - 1), radius=6, fill=fill)
+    style.rounded(image, (0, 0, w - 1, h - 1), 6, fill)
+    d = ImageDraw.Draw(image)
     d.polygon([(8, 4), (8, 12), (13, 8)], fill=CAPTION)
     d.text((19, 1), label, font=font(12, bold=True), fill=WHITE)
     return image
@@ -279,10 +288,10 @@ def login_background():
 
 def close_button(hover=False):
     w, h = 22, 22
-    image = Image.new("RGB", (w, h), (196, 214, 238))
-    d = ImageDraw.Draw(image)
+    image = Image.new("RGBA", (w, h), (196, 214, 238, 255))
     fill = lighter(RED) if hover else RED
-    d.rounded_rectangle((0, 0, w - 1, h - 1), radius=5, fill=fill)
+    style.rounded(image, (0, 0, w - 1, h - 1), 5, fill)
+    d = ImageDraw.Draw(image)
     d.line((7, 7, 14, 14), fill=WHITE, width=2)
     d.line((14, 7, 7, 14), fill=WHITE, width=2)
     return image
@@ -299,9 +308,11 @@ def draw(out):
         out.save(large_device(spec), f"{stem}_p.png")
     out.save(refresh_button(), "btn_refresh.png")
     out.save(refresh_button(hover=True), "btn_refresh_on.png")
+    # The paging arrows stand side by side 18 pixels apart (x 680 and 698), beside a row
+    # of slots: as wide as that allows with a pixel between them, and tall.
     for kind, stem in (("left", "btn_shiftleft"), ("right", "btn_shiftright")):
-        out.save(icon_button((16, 22), kind), f"{stem}.png")
-        out.save(icon_button((16, 22), kind, hover=True), f"{stem}_on.png")
+        out.save(icon_button(ARROW, kind), f"{stem}.png")
+        out.save(icon_button(ARROW, kind, hover=True), f"{stem}_on.png")
 
     # Device page.
     out.save(info_panel(), "info_bg.png")

@@ -14,6 +14,8 @@ PAGE_BUTTON = (66, 26)    # Skip, Back, Next, Exit at x 452, 523, 594, 665; y 36
 POPUP_SIZE = (440, 190)   # message from (120, 50); OK at (246, 141)
 OK_SIZE = (70, 26)
 MESSAGE_SIZE = (340, 200)  # icon at (32, 43), text at (70, 50), OK at (130, 150)
+CLOSE_AT = (704, 0)       # the frame's close button: from here to the frame's right edge
+CLOSE_SIZE = (FRAME_SIZE[0] - CLOSE_AT[0], 26)
 
 
 def vertical_gradient(image, box, top, bottom):
@@ -54,11 +56,34 @@ def logo(size):
     return image
 
 
-def main_frame(out):
-    image, inside = shaped(FRAME_SIZE, FRAME_MASK, 10, d.PAGE)
+def header_band():
     header = Image.new("RGB", (FRAME_SIZE[0], HEADER), d.NAVY)
     vertical_gradient(header, (0, 0, FRAME_SIZE[0], HEADER), d.NAVY_LIGHT, d.NAVY)
     ImageDraw.Draw(header).line((0, HEADER - 2, FRAME_SIZE[0], HEADER - 2), fill=d.ACCENT, width=2)
+    return header
+
+
+def close_button(hover=False):
+    """The frame's close button: the header band's own pixels at its place with a light
+    cross, so it is part of the band up to the frame's edge; under the mouse a red tab."""
+    x, y = CLOSE_AT
+    w, h = CLOSE_SIZE
+    image = header_band().crop((x, y, x + w, y + h)).convert("RGBA")
+    if hover:
+        # Square where it meets the frame's top and right edges, rounded at the bottom left.
+        tab = Image.new("RGBA", (w + 8, h + 8), (0, 0, 0, 0))
+        d.rounded(tab, (0, 0, w + 7, h + 7), 8, d.RED)
+        image.alpha_composite(tab.crop((0, 8, w, h + 8)))
+    g = ImageDraw.Draw(image)
+    cx, cy, r = w // 2, h // 2, 5
+    g.line((cx - r, cy - r, cx + r, cy + r), fill=d.WHITE if hover else d.CAPTION, width=2)
+    g.line((cx + r, cy - r, cx - r, cy + r), fill=d.WHITE if hover else d.CAPTION, width=2)
+    return image
+
+
+def main_frame(out):
+    image, inside = shaped(FRAME_SIZE, FRAME_MASK, 10, d.PAGE)
+    header = header_band()
     image.paste(header, (0, 0), inside.crop((0, 0, FRAME_SIZE[0], HEADER)))
     mark = logo(24)
     image.paste(mark, (10, 14), mark)
@@ -72,8 +97,8 @@ def main_frame(out):
     out.save(icon, "kelvo_blue.ico", sizes=[(16, 16), (32, 32), (48, 48), (64, 64)])
 
     # Header buttons, drawn over the band's colour at their places.
-    d.button_pair(out, "btn_close.png", (40, 26), "\u2715", fill=d.NAVY_LIGHT, background=d.NAVY_LIGHT,
-                  font_size=14)
+    out.save(close_button(), "btn_close.png")
+    out.save(close_button(hover=True), "btn_close_on.png")
     d.button_pair(out, "hk_help.png", (52, 18), "Help", fill=d.ACCENT, background=d.NAVY, font_size=10)
     d.button_pair(out, "hk_discovery.png", (96, 18), "Discovery", fill=d.ACCENT, background=d.NAVY,
                   font_size=10)
@@ -117,14 +142,15 @@ def warning_mark(size):
 
 def popup(out, rel, mask, caption, mark, accent):
     w, h = POPUP_SIZE
-    image, inside = shaped(POPUP_SIZE, mask, 10, d.WHITE)
+    # The outline is the shape's own edge all round (the body is the shape shrunk by two
+    # pixels), so it closes at every corner; the body has the pages' panel colour.
+    image, inside = shaped(POPUP_SIZE, mask, 10, accent)
     g = ImageDraw.Draw(image)
-    bar = Image.new("RGB", (w, 30), accent)
-    image.paste(bar, (0, 0), inside.crop((0, 0, w, 30)))
+    g.rounded_rectangle((2, 2, w - 3, h - 3), radius=8, fill=d.PAGE)
+    g.rectangle((2, 2, w - 3, 30), fill=accent)
+    g.line((2, 30, w - 3, 30), fill=accent)
+    image.paste(Image.new("RGB", (w, h), mask), (0, 0), Image.eval(inside, lambda v: 255 - v))
     d.centred_text(g, (0, 0, w, 30), caption, d.font(12, bold=True), d.CAPTION)
-    g.line((1, 30, 1, h - 11), fill=accent)
-    g.line((w - 2, 30, w - 2, h - 11), fill=accent)
-    g.line((11, h - 2, w - 12, h - 2), fill=accent)
     image.paste(mark, (40, 52), mark)
     out.save(image, rel)
 
@@ -132,26 +158,26 @@ def popup(out, rel, mask, caption, mark, accent):
 def popups(out):
     popup(out, "popup/info_bg.png", INFO_MASK, "Information", info_mark(52), d.NAVY_LIGHT)
     popup(out, "popup/warning_bg.png", WARNING_MASK, "Warning", warning_mark(56), d.NAVY)
-    d.button_pair(out, "btn_ok.png", OK_SIZE, "OK", fill=d.ACCENT, background=d.WHITE, font_size=12)
+    d.button_pair(out, "btn_ok.png", OK_SIZE, "OK", fill=d.ACCENT, background=d.PAGE, font_size=12)
 
 
 def message_box(out):
     w, h = MESSAGE_SIZE
-    image, g = d.canvas(MESSAGE_SIZE, d.WHITE)
+    image, g = d.canvas(MESSAGE_SIZE, d.PAGE)
     g.rectangle((0, 0, w - 1, 28), fill=d.NAVY)
     d.centred_text(g, (0, 0, w, 28), "Message", d.font(12, bold=True), d.CAPTION)
     g.rectangle((0, 0, w - 1, h - 1), outline=d.NAVY)
     g.line((20, 135, w - 20, 135), fill=d.PAGE_DARK)
     out.save(image, "message_bg.bmp")
 
-    icon, ig = d.canvas((32, 32), d.WHITE)
+    icon, ig = d.canvas((32, 32), d.PAGE)
     ig.ellipse((0, 0, 31, 31), fill=d.RED)
     ig.line((10, 10, 21, 21), fill=d.WHITE, width=3)
     ig.line((21, 10, 10, 21), fill=d.WHITE, width=3)
     out.save(icon, "s_error.bmp")
 
     for rel, hover in (("English/i_ok.bmp", False), ("English/i_ok_on.bmp", True)):
-        out.save(d.button((80, 26), "OK", fill=d.ACCENT, hover=hover, background=d.WHITE, font_size=12), rel)
+        out.save(d.button((80, 26), "OK", fill=d.ACCENT, hover=hover, background=d.PAGE, font_size=12), rel)
 
 
 def draw(out):
