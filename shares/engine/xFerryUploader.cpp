@@ -211,12 +211,6 @@ int xFerryUploader::Fail(const xFerryFTPList::JobPtr& job, JobFault fault, bool 
     return -1;
 }
 
-void xFerryUploader::PauseUnlessStopped(int ms)
-{
-    std::unique_lock<std::mutex> lock(m_wakeMutex);
-    m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stop.load(); });
-}
-
 void xFerryUploader::WaitForWork()
 {
     std::unique_lock<std::mutex> lock(m_wakeMutex);
@@ -330,7 +324,6 @@ int xFerryUploader::UploadJob(JobId id)
 
     std::uint64_t position = offset;
     std::uint64_t blocks = 0;
-    int retries = 0;
     bool error = false;
     JobFault fault = FAULT_NONE;
     int shownPercent = total ? static_cast<int>(static_cast<double>(position) / total * 100) : 0;
@@ -349,23 +342,13 @@ int xFerryUploader::UploadJob(JobId id)
             written = m_ftp->WriteData(m_buffer.data(), static_cast<size_t>(got));
         position += written;
         m_byteCount += written;
-        if (written == static_cast<size_t>(got)) {
-            retries = 0;
-        } else if (m_stop || m_ftp->Cancelled()) {
-            // A stop cut a write short (see StopThread); the loop ends below.
-        } else if (!m_ftp->DataLost()) {
-            // The server took nothing for the whole time-out: it is not coming back.
+        if (written != static_cast<size_t>(got) && !m_stop && !m_ftp->Cancelled()) {
+            // A short write is no reason to wait and try again: the connection was lost,
+            // or the server took nothing for the whole time-out. (A stop also cuts a
+            // write short; the loop ends below.)
             error = true;
-            fault = FAULT_NO_ANSWER;
+            fault = m_ftp->DataLost() ? FAULT_TRANSFER : FAULT_NO_ANSWER;
             break;
-        } else {
-            // The unwritten bytes are read again from the file at the next pass.
-            if (++retries > 5 || m_ftp->DataLost()) {
-                error = true;
-                fault = FAULT_TRANSFER;
-                break;
-            }
-            PauseUnlessStopped(1000);
         }
         m_list.Modify(job, [&](xFerryFTPJob& j) {
             j.m_transferred = position;

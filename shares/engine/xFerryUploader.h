@@ -94,7 +94,6 @@ private:
     bool Restart(std::uint64_t offset);
     void KeepOrCloseConnection(const Work& work, bool error);
     void CloseConnection();
-    void PauseUnlessStopped(int ms);
 
     xFerryFTPList& m_list;
     Observer m_observer;
