@@ -337,6 +337,8 @@ TEST_F(OlderInstall, AModelIdThatNamesAFolderKeepsTheBackupInTheInstallFolder)
     hdktest::Click(Control(m_confirm, ID_CONFIRM_NEXT));
     ASSERT_TRUE(hdktest::WaitFor([&] { return !reboot.empty(); }, 30000));
     EXPECT_EQ(reboot, "The device is going to reboot.");
+    // Its progress went to the wizard's apply page: the worker was joined when the image was sent.
+    EXPECT_FALSE(m_install->HasWorker());
     EXPECT_TRUE(SameBytes(HDK_BUILD_DIR "/______evil_ras.bin", FIRMWARE));
     RemoveBackup("______evil_ras.bin");
     EXPECT_FALSE(wxFileExists(HDK_BUILD_DIR "/../../evil_ras.bin"));
