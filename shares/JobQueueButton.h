@@ -20,4 +20,5 @@ public:
 
 private:
     JobId m_jobId = 0;
+    wxBitmap m_picture; // the picture shown, whose focus ring the button holds
 };

@@ -6,6 +6,7 @@
 
 #include "HPTAppBase.h"
 #include "Painting.h"
+#include "Pictures.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ wxBitmapButton* OlderChain::PictureButton(wxWindow* parent, int id, const wxStri
                                       wxBU_EXACTFIT | wxBORDER_NONE);
     if (pressed.IsOk())
         button->SetBitmapPressed(pressed);
+    ShowFocusOn(button);
     if (withDisabled) {
         const wxBitmap disabled = LoadBMP(base + "_disable.bmp");
         if (disabled.IsOk())
