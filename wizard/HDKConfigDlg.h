@@ -4,9 +4,9 @@
 #include <wx/string.h>
 
 #include "HDKPageBase.h"
+#include "NetworkFields.h"
 
 class wxBitmapButton;
-class wxRadioButton;
 class wxTextCtrl;
 
 enum {
@@ -43,19 +43,9 @@ public:
     void OnPaint(wxPaintEvent& event) override;
 
 private:
-    void SetDNSFieldsEnabled(bool enable);
-
     wxBitmapButton* m_pppoeButton = nullptr;
     wxTextCtrl* m_hostname = nullptr;
-    wxRadioButton* m_dhcp = nullptr;
-    wxRadioButton* m_static = nullptr;
-    wxTextCtrl* m_ip = nullptr;
-    wxTextCtrl* m_mask = nullptr;
-    wxTextCtrl* m_gateway = nullptr;
-    wxRadioButton* m_dnsAuto = nullptr;
-    wxRadioButton* m_dnsManual = nullptr;
-    wxTextCtrl* m_dns1 = nullptr;
-    wxTextCtrl* m_dns2 = nullptr;
+    NetworkFields m_network;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -4,10 +4,7 @@
 #include <wx/string.h>
 
 #include "HDKPageBase.h"
-#include "NetworkEntries.h"
-
-class wxRadioButton;
-class wxTextCtrl;
+#include "NetworkFields.h"
 
 enum {
     ID_ETH_DHCP = 7170,
@@ -41,20 +38,7 @@ public:
     void OnPaint(wxPaintEvent& event) override;
 
 private:
-    void SelectDHCP();
-    void SelectStatic();
-    void EnableDNSFields(bool enable);
-    NetworkEntries Entries() const;
-
-    wxRadioButton* m_dhcp;
-    wxRadioButton* m_static;
-    wxTextCtrl* m_ip;
-    wxTextCtrl* m_mask;
-    wxTextCtrl* m_gateway;
-    wxRadioButton* m_dnsAuto;
-    wxRadioButton* m_dnsManual;
-    wxTextCtrl* m_dns1;
-    wxTextCtrl* m_dns2;
+    NetworkFields m_network;
 
     wxDECLARE_EVENT_TABLE();
 };
