@@ -195,35 +195,22 @@ void HPTGUI::SetHeaderTitle(const wxString& title)
 
 void HPTGUI::OnLeftDown(wxMouseEvent& event)
 {
-    // A second capture asserts; a drag in progress keeps its own.
-    if (!HasCapture())
-        CaptureMouse();
-    const wxPoint pointer = ClientToScreen(event.GetPosition());
-    const wxPoint origin = GetPosition();
-    m_dragX = pointer.x - origin.x;
-    m_dragY = pointer.y - origin.y;
-    m_dragging = true;
+    m_drag.Begin(this, event);
 }
 
 void HPTGUI::OnLeftUp(wxMouseEvent&)
 {
-    m_dragging = false;
-    if (HasCapture())
-        ReleaseMouse();
+    m_drag.End(this);
 }
 
 void HPTGUI::OnMotion(wxMouseEvent& event)
 {
-    if (!m_dragging || !HasCapture() || !event.Dragging() || !event.LeftIsDown())
-        return;
-    const wxPoint pointer = ClientToScreen(event.GetPosition());
-    Move(pointer.x - m_dragX, pointer.y - m_dragY);
+    m_drag.Follow(this, event);
 }
 
 void HPTGUI::OnCaptureLost(wxMouseCaptureLostEvent&)
 {
-    // The system took the pointer away: the drag is over.
-    m_dragging = false;
+    m_drag.Lost();
 }
 
 void HPTGUI::OnIconize(wxIconizeEvent&)

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include "PageId.h"
+#include "WindowDrag.h"
 
 class HDKConfigDlg;
 class HDKConfigWiz_Adduser;
@@ -93,8 +94,7 @@ public:
     wxBitmapButton* m_closeButton = nullptr;
     wxBitmapButton* m_helpButton = nullptr;
     wxBitmapButton* m_discoveryButton = nullptr;
-    int m_dragX = 0;
-    int m_dragY = 0;
+    WindowDrag m_drag;
 
 private:
     void CreatePages();
@@ -102,7 +102,6 @@ private:
     void ConnectReports(bool connect);
 
     wxString m_headerTitle;
-    bool m_dragging = false;
     bool m_pagesReady = false; // page changes during construction prepare nothing
 
     wxDECLARE_EVENT_TABLE();

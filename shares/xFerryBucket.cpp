@@ -201,26 +201,17 @@ void xFerryBucket::OnLeftDClick(wxMouseEvent&)
 
 void xFerryBucket::OnLeftDown(wxMouseEvent& event)
 {
-    if (!HasCapture())
-        CaptureMouse();
-    const wxPoint pointer = ClientToScreen(event.GetPosition());
-    const wxPoint origin = GetPosition();
-    m_dragX = pointer.x - origin.x;
-    m_dragY = pointer.y - origin.y;
+    m_drag.Begin(this, event);
 }
 
 void xFerryBucket::OnLeftUp(wxMouseEvent&)
 {
-    if (HasCapture())
-        ReleaseMouse();
+    m_drag.End(this);
 }
 
 void xFerryBucket::OnMouseMove(wxMouseEvent& event)
 {
-    if (!event.Dragging() || !event.LeftIsDown() || !HasCapture())
-        return;
-    const wxPoint pointer = ClientToScreen(event.GetPosition());
-    Move(pointer.x - m_dragX, pointer.y - m_dragY);
+    m_drag.Follow(this, event);
 }
 
 void xFerryBucket::OnRightDown(wxMouseEvent& event)
@@ -230,7 +221,7 @@ void xFerryBucket::OnRightDown(wxMouseEvent& event)
 
 void xFerryBucket::OnCaptureLost(wxMouseCaptureLostEvent&)
 {
-    // The system took the pointer away: the drag is over.
+    m_drag.Lost();
 }
 
 void xFerryBucket::OnKeyDown(wxKeyEvent& event)

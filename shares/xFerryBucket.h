@@ -9,6 +9,7 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include "WindowDrag.h"
 #include "xFerrySpeedGraph.h"
 
 class wxConfigBase;
@@ -67,7 +68,7 @@ private:
     bool IsIdle() const;
     void ApplyShape(Shape shape);
 
-    int m_dragX = 0, m_dragY = 0;
+    WindowDrag m_drag;
     DnDFile* m_dropTarget = nullptr;
     wxToolTip* m_tooltip = nullptr;
     xFerryJobQueueDlg* m_jobPage = nullptr;
