@@ -197,15 +197,11 @@ void HDKMountNetDrive::OnListItemActivated(wxListEvent& event)
         OpenInFileManager(uri);
 }
 
-void HDKMountNetDrive::OnPaint(wxPaintEvent&)
+void HDKMountNetDrive::OnPaint(wxPaintEvent& event)
 {
+    HDKPageBase::OnPaint(event);
     wxPaintDC dc(this);
-    if (m_background.IsOk())
-        dc.DrawBitmap(m_background, 0, 0, true);
     m_paintDC = &dc;
-    DrawTitle(m_title);
-    DrawSubtitle(m_subtitle);
-    DrawDescription(m_description);
     const wxFont font = PageFont(10);
     DrawTextInRect(_("Share:"), wxRect(28, 173, 570, 20), font, *wxBLACK);
     DrawTextInRect(_("Drive Letter:"), wxRect(28, 198, 570, 20), font, *wxBLACK);
