@@ -20,6 +20,7 @@
 #include <wx/log.h>
 #include <wx/socket.h>
 
+#include "ProcessStatus.h"
 #include "xFerryFTPList.h"
 #include "xFerryTaskFile.h"
 #include "xFerryUploader.h"
@@ -27,16 +28,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long StatusKb(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return std::atol(line.c_str() + std::strlen(key));
-    return -1;
-}
 
 int Upload(int port, const std::string& localDir, const std::string& remoteDir, const std::string& taskPath)
 {

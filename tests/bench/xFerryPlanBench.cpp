@@ -18,22 +18,13 @@
 #include <wx/timer.h>
 
 #include "HPTAppBase.h"
+#include "ProcessStatus.h"
 #include "StoredPassword.h"
 #include "xFerryJobQueueDlg.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long StatusKb(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return std::atol(line.c_str() + std::strlen(key));
-    return -1;
-}
 
 double Since(Clock::time_point start)
 {

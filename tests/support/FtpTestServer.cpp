@@ -1,15 +1,12 @@
 // Starting and stopping the test FTP server as a child process.
 #include "FtpTestServer.h"
+#include "ChildProcess.h"
 
 #include <filesystem>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +18,6 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-
-extern char** environ;
 
 namespace hdktest {
 
@@ -46,19 +41,9 @@ bool FtpTestServer::Start(int port)
     std::vector<std::string> args = {"/usr/bin/python3", std::string(HDK_SOURCE_DIR) + "/tests/support/ftp_server.py",
                                      "--root", m_root, "--port", std::to_string(port), "--log", m_log};
     args.insert(args.end(), m_options.begin(), m_options.end());
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const int pid = SpawnChild(std::move(args), pipeFds[1], false);
     close(pipeFds[1]);
-    if (rc != 0) {
+    if (pid < 0) {
         close(pipeFds[0]);
         return false;
     }
@@ -76,38 +61,6 @@ bool FtpTestServer::Start(int port)
     }
     m_port = std::atoi(line.c_str() + 5);
     return m_port > 0;
-}
-
-static bool Spawn(std::vector<std::string> args, int& pid)
-{
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    // A process group of its own, so Kill ends the server's session processes too.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    pid_t child = -1;
-    const int rc = posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    if (rc != 0)
-        return false;
-    pid = child;
-    return true;
-}
-
-static bool Listens(int port)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return ok;
 }
 
 bool FtpTestServer::StartVsftpd(int port, int rate)
@@ -128,15 +81,14 @@ bool FtpTestServer::StartVsftpd(int port, int rate)
         << "anon_root=" << m_root << "\nanon_umask=022\nseccomp_sandbox=NO\nbackground=NO\n"
         << "xferlog_enable=NO\nanon_max_rate=" << rate << "\n";
     out.close();
-    // Ends with this process even when a killed test cannot stop it.
-    if (!Spawn({"/usr/bin/setpriv", "--pdeathsig", "KILL", "/usr/sbin/vsftpd", config}, m_pid))
+    // Ends with this process even when a killed test cannot stop it; a process group of
+    // its own, so Kill ends the server's session processes too.
+    m_pid = SpawnChild({"/usr/bin/setpriv", "--pdeathsig", "KILL", "/usr/sbin/vsftpd", config});
+    if (m_pid < 0)
         return false;
-    for (int i = 0; i < 100; ++i) {
-        if (Listens(port)) {
-            m_port = port;
-            return true;
-        }
-        usleep(20000);
+    if (WaitUntilListening("127.0.0.1", port, 100)) {
+        m_port = port;
+        return true;
     }
     Kill();
     return false;

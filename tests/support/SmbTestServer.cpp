@@ -1,12 +1,8 @@
 // Starting smbd and a session bus for a test, and ending them with it.
 #include "SmbTestServer.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,52 +12,23 @@
 #include <fstream>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "FtpTestServer.h"
-
-extern char** environ;
 
 namespace hdktest {
 
 namespace {
 
-// Starts a program that ends with this process; its output goes to outFd when given.
-int Spawn(std::vector<std::string> args, int outFd = -1)
+// A program that ends with this process, even when a killed test cannot stop it.
+int SpawnOwned(std::vector<std::string> args, int outFd = -1)
 {
     args.insert(args.begin(), {"/usr/bin/setpriv", "--pdeathsig", "KILL"});
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (outFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, outFd, 1);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
+    return SpawnChild(std::move(args), outFd);
 }
 
 bool Run(const std::string& command)
 {
     return std::system(command.c_str()) == 0;
-}
-
-bool Listens(const char* address, int port)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(uint16_t(port));
-    inet_pton(AF_INET, address, &peer.sin_addr);
-    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0;
-    close(fd);
-    return ok;
 }
 
 void Stop(int& pid)
@@ -132,14 +99,8 @@ bool SmbTestServer::Start()
     for (const auto& [user, password] : {std::pair<std::string, std::string>{"root", "secret"}, {"daemon", "other"}})
         if (!Run("printf '" + password + "\\n" + password + "\\n' | smbpasswd -c " + config + " -s -a " + user + " >/dev/null"))
             return Fail("smbpasswd refused " + user);
-    m_smbd = Spawn({"/usr/sbin/smbd", "--foreground", "--no-process-group", "--configfile=" + config});
-    bool up = false;
-    for (int i = 0; i < 250 && !up; ++i) {
-        up = Listens(kAddress, 445);
-        if (!up)
-            usleep(20000);
-    }
-    if (!up)
+    m_smbd = SpawnOwned({"/usr/sbin/smbd", "--foreground", "--no-process-group", "--configfile=" + config});
+    if (!WaitUntilListening(kAddress, 445, 250))
         return Fail("smbd did not come up (see " + m_dir + "/smbd.log)");
 
     // The desktop's session for the SMB client: a bus of its own, a home and runtime
@@ -153,7 +114,7 @@ bool SmbTestServer::Start()
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         return Fail("pipe");
-    m_bus = Spawn({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1",
+    m_bus = SpawnOwned({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1",
                    "--address=unix:path=" + m_dir + "/runtime/bus"}, fds[1]);
     close(fds[1]);
     std::string address;

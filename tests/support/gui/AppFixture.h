@@ -110,44 +110,10 @@ protected:
     wxString m_cwd;
 };
 
-// Runs action on the next modal dialog of type Dialog that opens within ms
-// milliseconds (pop-ups open on top of each other, so the first modal dialog is not
-// always the one wanted); a failure when none does. Call before the step that opens it.
-template <class Dialog>
-class ModalOfType : public wxTimer {
-public:
-    ModalOfType(std::function<void(Dialog*)> action, int ms) : m_action(std::move(action)), m_left(ms / 20)
-    {
-        Start(20);
-    }
-    void Notify() override
-    {
-        for (wxWindow* top : wxTopLevelWindows) {
-            auto* dialog = dynamic_cast<Dialog*>(top);
-            if (dialog && dialog->IsModal() && dialog->IsShown()) {
-                Stop();
-                auto action = std::move(m_action);
-                wxTheApp->CallAfter([action, dialog] { action(dialog); });
-                wxTheApp->CallAfter([this] { delete this; });
-                return;
-            }
-        }
-        if (--m_left <= 0) {
-            Stop();
-            ADD_FAILURE() << "no modal dialog of the expected kind opened";
-            wxTheApp->CallAfter([this] { delete this; });
-        }
-    }
-
-private:
-    std::function<void(Dialog*)> m_action;
-    int m_left;
-};
-
 template <class Dialog>
 void OnNext(std::function<void(Dialog*)> action, int ms = 8000)
 {
-    new ModalOfType<Dialog>(std::move(action), ms);
+    new ModalOfType<Dialog>(std::move(action), ms, true);
 }
 
 // Answers the next warning pop-up with OK; its message goes to *text.

@@ -46,42 +46,9 @@ void Iconize(wxTopLevelWindow* window, bool iconized)
     window->GetEventHandler()->ProcessEvent(event);
 }
 
-namespace {
-
-// Polls for a modal dialog while the code under test runs its modal loop.
-class ModalWatcher : public wxTimer {
-public:
-    ModalWatcher(std::function<void(wxDialog*)> action, int ms)
-        : m_action(std::move(action)), m_left(ms / 20) {}
-
-    void Notify() override
-    {
-        for (wxWindow* top : wxTopLevelWindows) {
-            auto* dialog = wxDynamicCast(top, wxDialog);
-            if (dialog && dialog->IsModal() && dialog->IsShown()) {
-                Stop();
-                auto action = std::move(m_action);
-                wxTheApp->CallAfter([action, dialog] { action(dialog); });
-                wxTheApp->CallAfter([this] { delete this; });
-                return;
-            }
-        }
-        if (--m_left <= 0) {
-            Stop();
-            wxTheApp->CallAfter([this] { delete this; });
-        }
-    }
-
-private:
-    std::function<void(wxDialog*)> m_action;
-    int m_left;
-};
-
-} // namespace
-
 void OnNextModal(std::function<void(wxDialog*)> action, int ms)
 {
-    (new ModalWatcher(std::move(action), ms))->Start(20);
+    new ModalOfType<wxDialog>(std::move(action), ms, false);
 }
 
 wxImage Grab(wxWindow* window)

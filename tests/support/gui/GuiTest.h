@@ -2,6 +2,9 @@
 // would cause them, modal answers, and screenshots kept as artefacts.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/string.h>
@@ -10,6 +13,7 @@
 #include <wx/window.h>
 
 #include <functional>
+#include <utility>
 
 #include "TestLoop.h"
 
@@ -27,6 +31,44 @@ void PressKey(wxWindow* target, int keyCode);
 
 // Sends an iconize (or restore) event to a top-level window.
 void Iconize(wxTopLevelWindow* window, bool iconized = true);
+
+// Runs action on the next modal dialog of type Dialog that opens within ms
+// milliseconds (pop-ups open on top of each other, so the first modal dialog is not
+// always the one wanted); a failure when none does and it was required. Call before
+// the step that opens it. The watcher deletes itself.
+template <class Dialog>
+class ModalOfType : public wxTimer {
+public:
+    ModalOfType(std::function<void(Dialog*)> action, int ms, bool required)
+        : m_action(std::move(action)), m_left(ms / 20), m_required(required)
+    {
+        Start(20);
+    }
+    void Notify() override
+    {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<Dialog*>(top);
+            if (dialog && dialog->IsModal() && dialog->IsShown()) {
+                Stop();
+                auto action = std::move(m_action);
+                wxTheApp->CallAfter([action, dialog] { action(dialog); });
+                wxTheApp->CallAfter([this] { delete this; });
+                return;
+            }
+        }
+        if (--m_left <= 0) {
+            Stop();
+            if (m_required)
+                ADD_FAILURE() << "no modal dialog of the expected kind opened";
+            wxTheApp->CallAfter([this] { delete this; });
+        }
+    }
+
+private:
+    std::function<void(Dialog*)> m_action;
+    int m_left;
+    bool m_required;
+};
 
 // Runs action on the next modal dialog that opens within ms milliseconds
 // (for example to press its OK button or call EndModal). Call before the
