@@ -8,7 +8,6 @@
 
 #include "HDKPPPoEDlg.h"
 #include "HDKPopWinLogin.h"
-#include "HDKPopWinWarning.h"
 #include "HPTPacket.h"
 #include "HPTAppBase.h"
 #include "NAS.h"
@@ -119,8 +118,7 @@ void HDKConfigDlg::OnNext(wxCommandEvent&)
         for (const auto& fault : g_SendFaults)
             if (fault.result == result)
                 message = wxGetTranslation(fault.message);
-        HDKPopWinWarning warning(this, message);
-        warning.ShowModal();
+        ShowWarning(this, message);
         return;
     }
     SelectPage(PAGE_MAIN);

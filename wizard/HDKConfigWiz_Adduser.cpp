@@ -8,7 +8,6 @@
 #include <wx/textctrl.h>
 
 #include "HDKConfigWiz_Confirm.h"
-#include "HDKPopWinWarning.h"
 #include "HPTAppBase.h"
 #include "NAS.h"
 #include "PageFont.h"
@@ -86,8 +85,7 @@ bool HDKConfigWiz_Adduser::CheckUniqueNames()
             names.Add(field->GetValue());
     if (FindRepeatedName(names) < 0)
         return true;
-    HDKPopWinWarning warning(this, _("User name must be unique."));
-    warning.ShowModal();
+    ShowWarning(this, _("User name must be unique."));
     return false;
 }
 

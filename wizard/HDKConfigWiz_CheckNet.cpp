@@ -7,7 +7,6 @@
 #include <wx/intl.h>
 
 #include "HDKConfigWiz_General.h"
-#include "HDKPopWinWarning.h"
 #include "HPTAppBase.h"
 #include "HPTNotebook.h"
 #include "NAS.h"
@@ -77,8 +76,7 @@ void HDKConfigWiz_CheckNet::OnNetworkSetFailed()
     if (!AnswerAwaited())
         return;
     EndWait();
-    HDKPopWinWarning warning(this, _("Network Setting failed. Please try again."));
-    warning.ShowModal();
+    ShowWarning(this, _("Network Setting failed. Please try again."));
     FollowRoute(m_notebook, PAGE_CHECKNET, WIZ_FAILURE);
 }
 
@@ -87,8 +85,7 @@ void HDKConfigWiz_CheckNet::OnTimer(wxTimerEvent&)
     if (!AnswerAwaited() || !m_wait.Tick())
         return;
     EndWait();
-    HDKPopWinWarning warning(this, _("Configuration timeout. Please try again."));
-    warning.ShowModal();
+    ShowWarning(this, _("Configuration timeout. Please try again."));
     if (!CurrentWizardState(m_notebook).defaultRun)
         if (auto* general = FindPage<HDKConfigWiz_General>(m_notebook, PAGE_GENERAL))
             general->LoadHostname();

@@ -10,7 +10,6 @@
 #include "HDKConfigWiz_General.h"
 #include "HDKConfigWiz_GoSetup.h"
 #include "HDKConfigWiz_Mount.h"
-#include "HDKPopWinWarning.h"
 #include "HPTPacket.h"
 #include "HPTAppBase.h"
 #include "NAS.h"
@@ -68,8 +67,7 @@ void HDKConfigWiz_Confirm::OnNext(wxCommandEvent&)
         const wxString path = firmware ? firmware->GetFirmwarePath() : wxString();
         if (path.empty() || !wxFileExists(path))
         {
-            HDKPopWinWarning warning(this, _("File does not exist."));
-            warning.ShowModal();
+            ShowWarning(this, _("File does not exist."));
             return;
         }
     }
@@ -85,8 +83,7 @@ void HDKConfigWiz_Confirm::OnNext(wxCommandEvent&)
     // Nothing went out: no wait for an answer that cannot come; back here with the reason.
     if (apply != nullptr)
         apply->Disarm();
-    HDKPopWinWarning warning(this, _("The settings could not be sent. Please check the entries."));
-    warning.ShowModal();
+    ShowWarning(this, _("The settings could not be sent. Please check the entries."));
     SelectPage(PAGE_WIZ_CONFIRM);
 }
 

@@ -8,7 +8,6 @@
 #include <wx/intl.h>
 #include <wx/textctrl.h>
 
-#include "HDKPopWinWarning.h"
 #include "PageFont.h"
 #include "PageId.h"
 #include "Pictures.h"
@@ -46,8 +45,7 @@ void HDKConfigWiz_FW::OnNext(wxCommandEvent&)
 {
     if (!wxFileExists(GetFirmwarePath()))
     {
-        HDKPopWinWarning warning(this, _("File does not exist."));
-        warning.ShowModal();
+        ShowWarning(this, _("File does not exist."));
         return;
     }
     FollowRoute(m_notebook, PAGE_FW, WIZ_NEXT);

@@ -12,7 +12,6 @@
 
 #include "DriveMapping.h"
 #include "HDKConfigWiz_Mount.h"
-#include "HDKPopWinWarning.h"
 #include "HPTAppBase.h"
 #include "NAS.h"
 #include "PageFont.h"
@@ -81,8 +80,7 @@ void HDKConfigWiz_GoSetup::OnTimer(wxTimerEvent&)
     case WIZ_OUTCOME_WAITING:
         if (m_wait.Tick())
         {
-            HDKPopWinWarning warning(this, _("The NAS is not responding. Please check on it."));
-            warning.ShowModal();
+            ShowWarning(this, _("The NAS is not responding. Please check on it."));
         }
         return;
     case WIZ_OUTCOME_DONE:
@@ -97,8 +95,7 @@ void HDKConfigWiz_GoSetup::OnTimer(wxTimerEvent&)
     case WIZ_OUTCOME_FAILED:
     {
         m_wait.Stop();
-        HDKPopWinWarning warning(this, message);
-        warning.ShowModal();
+        ShowWarning(this, message);
         FollowRoute(m_notebook, PAGE_GOSETUP, WIZ_FAILURE);
         return;
     }

@@ -7,7 +7,6 @@
 #include <wx/textctrl.h>
 
 #include "HDKConfigWiz_General.h"
-#include "HDKPopWinWarning.h"
 #include "HPTAppBase.h"
 #include "NAS.h"
 #include "PageFont.h"
@@ -40,9 +39,8 @@ void HDKConfigWiz_Passwd::OnNext(wxCommandEvent&)
     const wxString password = m_newPassword->GetValue();
     if (password != m_verifyPassword->GetValue())
     {
-        HDKPopWinWarning warning(this, _("Password verification failed. Please input the password again or "
-                                         "leave the fields empty to skip this step."));
-        warning.ShowModal();
+        ShowWarning(this, _("Password verification failed. Please input the password again or "
+                            "leave the fields empty to skip this step."));
         return;
     }
     // Both fields empty: the password of the login stays the new one.

@@ -7,7 +7,6 @@
 #include <wx/textctrl.h>
 
 #include "HDKConfigWiz_CheckNet.h"
-#include "HDKPopWinWarning.h"
 #include "HPTAppBase.h"
 #include "HPTPacket.h"
 #include "NAS.h"
@@ -16,12 +15,6 @@
 #include "WizardPages.h"
 
 namespace {
-
-void ShowWarning(wxWindow* parent, const wxString& message)
-{
-    HDKPopWinWarning warning(parent, message);
-    warning.ShowModal();
-}
 
 // Why a request could not be built, as the user is told.
 const struct { int result; const char* message; } g_SendFaults[] = {

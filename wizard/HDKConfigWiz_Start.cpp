@@ -6,7 +6,6 @@
 #include <wx/intl.h>
 #include <wx/textctrl.h>
 
-#include "HDKPopWinWarning.h"
 #include "HPTAppBase.h"
 #include "HPTNotebook.h"
 #include "NAS.h"
@@ -20,12 +19,6 @@ wxBEGIN_EVENT_TABLE(HDKConfigWiz_Start, HDKPageBase)
 wxEND_EVENT_TABLE()
 
 namespace {
-
-void ShowWarning(wxWindow* parent, const wxString& message)
-{
-    HDKPopWinWarning warning(parent, message);
-    warning.ShowModal();
-}
 
 // The warning for each answer of the device that ends the wait without a login.
 const struct { int result; const char* message; } g_LoginFailures[] = {

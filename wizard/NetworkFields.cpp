@@ -6,10 +6,10 @@
 #include <wx/textctrl.h>
 
 #include "HDKPageBase.h"
-#include "HDKPopWinWarning.h"
 #include "NAS.h"
 #include "PageFont.h"
 #include "PageRadio.h"
+#include "WizardPages.h"
 
 namespace {
 
@@ -123,8 +123,7 @@ bool NetworkFields::Validate(wxWindow* parent) const
     const wxString fault = ::ValidateNetwork(Entries());
     if (fault.empty())
         return true;
-    HDKPopWinWarning warning(parent, wxGetTranslation(fault));
-    warning.ShowModal();
+    ShowWarning(parent, wxGetTranslation(fault));
     return false;
 }
 

@@ -17,10 +17,15 @@ bool Refused(wxWindow* page, const wxString& fault)
 {
     if (fault.empty())
         return false;
-    HDKPopWinWarning warning(page, fault);
-    warning.ShowModal();
+    ShowWarning(page, fault);
     return true;
 }
+}
+
+void ShowWarning(wxWindow* page, const wxString& message)
+{
+    HDKPopWinWarning warning(page, message);
+    warning.ShowModal();
 }
 
 WizardState CurrentWizardState(HPTNotebook* notebook)

@@ -27,6 +27,9 @@ WizardState CurrentWizardState(HPTNotebook* notebook);
 // Shows the page the routing table gives for a page's event; a page that stays shows nothing new.
 void FollowRoute(HPTNotebook* notebook, int page, WizardEvent event);
 
+// The warning pop-up over page, shown until it is answered.
+void ShowWarning(wxWindow* page, const wxString& message);
+
 // Host name rules with their warning: true when the name passes, else the first broken rule's
 // message is shown over page.
 bool ValidateHostname(wxWindow* page, const wxString& name);
