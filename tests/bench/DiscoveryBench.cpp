@@ -1,5 +1,7 @@
 // Measures a discovery of N simulated devices: time from SendDiscover to the last map update,
 // peak memory, and the bound the network allows (one round trip plus one TCP connect per device).
+// Both are measured under the same conditions: several runs, the two in alternating order, the
+// neighbour cache emptied before each, and the median of each reported.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -7,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <wx/init.h>
 #include <wx/log.h>
@@ -103,6 +107,19 @@ double ConnectMs(const std::string& ip)
     return ms;
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Every measurement starts from an empty neighbour cache, as a first discovery does.
+void ForgetNeighbours()
+{
+    if (std::system("ip neigh flush all >/dev/null 2>&1") != 0)
+        std::fprintf(stderr, "cannot empty the neighbour cache\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,7 +144,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    double discovery = 0, raw = 0, connects = 0;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    std::vector<double> discoveries, bounds, roundTrips;
     size_t listed = 0;
     {
         HPTController controller;
@@ -136,22 +154,45 @@ int main(int argc, char** argv)
         InitNetwork(controller);
         hdktest::Pump(200);
 
-        const Clock::time_point start = Clock::now();
-        controller.SendDiscover();
-        hdktest::WaitFor([&] { return controller.m_allDevices.size() >= static_cast<size_t>(devices); }, 60000);
-        hdktest::Pump(300); // anything later would count as a later update
-        listed = controller.m_allDevices.size();
-        discovery = std::chrono::duration<double, std::milli>(slots.last - start).count();
-
-        raw = RawRoundTrip(lan, static_cast<size_t>(devices), controller);
-        for (const hdktest::SimDevice& d : lan.Devices())
-            connects += ConnectMs(d.ip);
+        auto discover = [&] {
+            ForgetNeighbours();
+            const size_t before = slots.updates;
+            const Clock::time_point start = Clock::now();
+            controller.SendDiscover();
+            hdktest::WaitFor([&] { return slots.updates >= before + static_cast<size_t>(devices); }, 60000);
+            hdktest::Pump(300); // anything later would count as a later update
+            listed = std::max(listed, controller.m_allDevices.size());
+            discoveries.push_back(std::chrono::duration<double, std::milli>(slots.last - start).count());
+        };
+        auto bound = [&] {
+            ForgetNeighbours();
+            const double raw = RawRoundTrip(lan, static_cast<size_t>(devices), controller);
+            double connects = 0;
+            for (const hdktest::SimDevice& d : lan.Devices())
+                connects += ConnectMs(d.ip);
+            roundTrips.push_back(raw);
+            bounds.push_back(raw + connects);
+            hdktest::Pump(300); // our own socket heard the raw request: let it go before the next run
+        };
+        for (int run = 0; run < runs; ++run)
+        {
+            if (run % 2 == 0)
+            {
+                discover();
+                bound();
+            }
+            else
+            {
+                bound();
+                discover();
+            }
+        }
     }
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     // The device record prints key traces on standard output: the figures go to standard error.
-    std::fprintf(stderr, "%d\t%zu\t%.1f\t%.1f\t%.1f\t%ld\n", devices, listed, discovery, raw + connects, raw,
-                usage.ru_maxrss);
+    std::fprintf(stderr, "%d\t%zu\t%.1f\t%.1f\t%.1f\t%ld\t%d\n", devices, listed, Median(discoveries),
+                 Median(bounds), Median(roundTrips), usage.ru_maxrss, runs);
     return listed == static_cast<size_t>(devices) ? 0 : 1;
 }

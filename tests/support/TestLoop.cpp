@@ -14,8 +14,10 @@ bool WaitFor(const std::function<bool()>& done, int ms)
 {
     wxEventLoopBase* active = wxEventLoopBase::GetActive();
     std::unique_ptr<wxEventLoopBase> own;
-    if (!active && wxTheApp) {
-        own.reset(wxTheApp->GetTraits()->CreateEventLoop());
+    // The console base of the application: no cast to the window class is needed here.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    if (!active && app) {
+        own.reset(app->GetTraits()->CreateEventLoop());
         active = own.get();
     }
     wxEventLoopActivator activate(active);
@@ -25,8 +27,8 @@ bool WaitFor(const std::function<bool()>& done, int ms)
             return done();
         if (active)
             active->DispatchTimeout(10);
-        if (wxTheApp)
-            wxTheApp->ProcessPendingEvents();
+        if (app)
+            app->ProcessPendingEvents();
     }
     return true;
 }
