@@ -21,7 +21,7 @@ class xFerryJobQueueDlg;
 class ScrollJobQueue : public wxScrolledWindow
 {
 public:
-    static const int ROW_WIDTH = 695;
+    static constexpr int ROW_WIDTH = 695;
     static const int ROW_HEIGHT = 56;
     static const int SCROLL_UNIT = 8;
 
