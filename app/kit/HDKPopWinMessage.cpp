@@ -87,6 +87,12 @@ void HDKPopWinMessage::OnKeyDown(wxKeyEvent& event)
         if (IsModal())
             EndModal(0);
         return;
+    case WXK_TAB:
+        // The one button is the only stop; the key has just made the focus visible,
+        // so the button takes its ring now.
+        m_okButton->SetFocus();
+        ShowFocusOn(m_okButton);
+        return;
     default:
         event.Skip();
     }

@@ -4,6 +4,9 @@
 #include <wx/bmpbuttn.h>
 #include <wx/image.h>
 #include <wx/intl.h>
+#include <wx/toplevel.h>
+
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <vector>
@@ -56,11 +59,56 @@ wxBitmap FocusPicture(const wxBitmap& picture)
     return wxBitmap(image);
 }
 
+namespace {
+
+// A button's focus ring, kept with the button.
+struct FocusRing : wxClientData
+{
+    wxBitmap normal, picture;
+    // The focus picture while the ring is not to be seen is the normal one, so the
+    // button's own focus handling stays armed.
+    const wxBitmap& For(wxWindow* button) const;
+};
+
+// Whether the window's top-level window shows where the focus is: the toolkit turns
+// that on at the first key typed in it (a click or a new window leaves it off), so a
+// ring appears once the keyboard is used, as the toolkit's own focus rings do.
+bool FocusShown(wxWindow* window)
+{
+    using GetFocusVisible = int (*)(void* topLevelWindow);
+    static const auto getFocusVisible =
+        reinterpret_cast<GetFocusVisible>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus_visible"));
+    wxWindow* top = wxGetTopLevelParent(window);
+    return !getFocusVisible || !top || !top->GetHandle() || getFocusVisible(top->GetHandle()) != 0;
+}
+
+const wxBitmap& FocusRing::For(wxWindow* button) const
+{
+    return FocusShown(button) ? picture : normal;
+}
+
+} // namespace
+
 void ShowFocusOn(wxBitmapButton* button)
 {
     const wxBitmap normal = button->GetBitmapLabel();
-    if (normal.IsOk())
-        button->SetBitmapFocus(FocusPicture(normal));
+    if (!normal.IsOk())
+        return;
+    auto* ring = dynamic_cast<FocusRing*>(button->GetClientObject());
+    if (!ring) {
+        ring = new FocusRing;
+        button->SetClientObject(ring);
+        // Bound after the button's own focus handling, so it runs first and the button
+        // then shows the picture chosen here.
+        button->Bind(wxEVT_SET_FOCUS, [button](wxFocusEvent& event) {
+            const auto* own = static_cast<FocusRing*>(button->GetClientObject());
+            button->SetBitmapFocus(own->For(button));
+            event.Skip();
+        });
+    }
+    ring->normal = normal;
+    ring->picture = FocusPicture(normal);
+    button->SetBitmapFocus(ring->For(button));
 }
 
 wxBitmapButton* CreatePictureButton(wxWindow* parent, int id, const wxPoint& position,

@@ -124,7 +124,8 @@ TEST_F(KitLook, LoginOpensWithTheKeyboardInItsFirstField)
     }
 }
 
-// One-button pop-ups answer Enter and Space (typed on the keyboard, no click) as OK.
+// One-button pop-ups answer Enter and Space (typed on the keyboard, no click) as OK; once
+// the keyboard is used, their button shows its focus ring.
 TEST_F(KitLook, OneButtonPopupsAnswerEnterAndSpace)
 {
     for (int key : {WXK_RETURN, WXK_SPACE}) {
@@ -143,10 +144,13 @@ TEST_F(KitLook, OneButtonPopupsAnswerEnterAndSpace)
             OnNextModal([&](wxDialog* dialog) {
                 WaitFor([&] { return dialog->IsActive(); }, 3000);
                 Pump(100);
+                // Tab keeps the keyboard on the one button, which now shows its ring.
+                wxUIActionSimulator().Char(WXK_TAB);
+                Pump(100);
+                auto* ok = dynamic_cast<wxBitmapButton*>(wxWindow::FindFocus());
+                focusRing = ok && ok->GetBitmapFocus().IsOk() && !ok->GetBitmapFocus().IsSameAs(ok->GetBitmapLabel());
                 if (key == WXK_RETURN)
                     Screenshot(dialog, wxString("kit_popup_") + p.name);
-                auto* ok = dynamic_cast<wxBitmapButton*>(wxWindow::FindFocus());
-                focusRing = ok && ok->GetBitmapFocus().IsOk();
                 wxUIActionSimulator().Char(key);
                 // A pop-up left open is ended here so the test goes on (and fails).
                 wxTheApp->CallAfter([dialog] {
