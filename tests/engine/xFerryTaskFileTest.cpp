@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -207,19 +208,22 @@ TEST_F(FerryTaskFileSafety, ChangesToALongListAreSavedWithoutWaitingForTheWrite)
     const std::vector<JobId> ids = list.AppendAll(std::move(jobs));
     list.SetBackgroundSaves(true);
 
-    auto worst = std::chrono::nanoseconds(0);
-    for (int i = 0; i < 20; ++i) {
+    // The median: a loaded machine may preempt the saver while it holds the lock for a
+    // moment; a save in the caller's thread costs every time (about 45 ms here).
+    std::vector<std::chrono::nanoseconds> times;
+    for (int i = 0; i < 21; ++i) {
         const auto start = Clock::now();
         list.Remove(ids[i]);
-        worst = std::max(worst, std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start));
+        times.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start));
     }
-    EXPECT_LT(worst, std::chrono::milliseconds(20));
+    std::sort(times.begin(), times.end());
+    EXPECT_LT(times[times.size() / 2], std::chrono::milliseconds(20));
 
     list.SetBackgroundSaves(false);
     const std::string text = ReadFile(m_path);
-    EXPECT_EQ(text.find("FileName=/no/such/folder/file19.jpg\n"), std::string::npos);
-    EXPECT_NE(text.find("[Task-0]\nFileName=/no/such/folder/file20.jpg\n"), std::string::npos);
-    EXPECT_NE(text.find("Task_Num=99980\n"), std::string::npos);
+    EXPECT_EQ(text.find("FileName=/no/such/folder/file20.jpg\n"), std::string::npos);
+    EXPECT_NE(text.find("[Task-0]\nFileName=/no/such/folder/file21.jpg\n"), std::string::npos);
+    EXPECT_NE(text.find("Task_Num=99979\n"), std::string::npos);
     list.SetTaskFile(nullptr);
 }
 
