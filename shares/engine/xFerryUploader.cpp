@@ -450,8 +450,10 @@ void xFerryUploader::StopThread()
     const std::uint64_t one = 1;
     if (m_cancelFd >= 0 && ::write(m_cancelFd, &one, sizeof(one)) < 0)
         wxLogDebug("xFerry: the worker's cancel could not be signalled.");
+    // Joined, never Delete()d: Delete() does not wait for a thread that has already
+    // left its loop, which then runs on in the toolkit's exit code after it is deleted.
     xFerryFTPThread* worker = m_worker;
-    worker->Delete(nullptr, wxTHREAD_WAIT_BLOCK);
+    worker->Wait();
     delete worker;   // its destructor forgets it
     m_worker = nullptr;
     std::uint64_t drained = 0;

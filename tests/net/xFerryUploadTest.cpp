@@ -735,6 +735,22 @@ TEST(FerryTaskFile, ReadsWhatTheToolkitWrites)
     std::filesystem::remove_all(dir);
 }
 
+// A stop returns only once the worker's thread has ended, however quickly the worker
+// saw the stop and left its loop: nothing of it may run on after its object is gone
+// (a worker that had ended its loop before the stop looked at it used to crash the
+// program now and then, mostly on a busy machine).
+TEST(FerryWorker, StopReturnsOnlyOnceTheThreadHasEnded)
+{
+    xFerryFTPList list;
+    xFerryUploader uploader(list);
+    for (int i = 0; i < 3000; ++i) {
+        uploader.StartThread();
+        ASSERT_TRUE(uploader.HasWorker());
+        uploader.StopThread();
+        ASSERT_FALSE(uploader.HasWorker());
+    }
+}
+
 TEST(FerryJobList, RetriedJobGoesBeforeQueuedOnes)
 {
     xFerryFTPList list;
