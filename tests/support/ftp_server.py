@@ -45,6 +45,10 @@ def main():
     class DTP(ThrottledDTPHandler):
         read_limit = args.throttle
         received = 0
+        # The library closes a data connection that was reset before it was accepted
+        # from inside its base constructor, before the throttled handler has set this:
+        # without it that close raised and ended the whole server.
+        _throttler = None
 
         def handle_read(self):
             super().handle_read()
