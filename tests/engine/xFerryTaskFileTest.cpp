@@ -171,7 +171,8 @@ TEST_F(FerryTaskFileSafety, DamagedEntriesFailTheirJobOrAreSkippedAndTheFileIsKe
     });
 }
 
-// Generous limit: the time is measured in the benchmark.
+// A generous limit that holds under the sanitizers on a loaded machine too (34 s
+// there, 1.5 s in an optimised build): the time itself is measured in the benchmark.
 TEST_F(FerryTaskFileSafety, TwoHundredThousandJobsLoad)
 {
     std::string text;
@@ -182,7 +183,7 @@ TEST_F(FerryTaskFileSafety, TwoHundredThousandJobsLoad)
     xFerryTaskFile file(wxString::FromUTF8(m_path));
     const auto start = Clock::now();
     auto jobs = file.Load();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(150));
     ASSERT_EQ(jobs.size(), 200000u);
     EXPECT_EQ(jobs.back()->m_localFile.GetFullName(), "file199999.jpg");
     EXPECT_TRUE(file.GetKeptAside().empty());
