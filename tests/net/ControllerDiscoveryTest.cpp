@@ -227,6 +227,7 @@ TEST_F(ControllerDiscovery, DropsBadHeadersForeignMACsAndRequestCodes)
     // Before the first request the sockets report nothing, and what arrived meanwhile does
     // not keep them deaf afterwards.
     RawSendUDP(good, "10.77.0.1");
+    ASSERT_TRUE(hdktest::WaitFor([&] { return QueuedUDPBytes(50127) > 0; }, 10000));
     hdktest::Pump(300);
     EXPECT_FALSE(m_log->Has("pcode is 2"));
     ASSERT_TRUE(DiscoverDevices(1));
@@ -309,6 +310,7 @@ TEST_F(ControllerDiscovery, ADiscoveryAfterTheNetworkChangedUsesTheAdaptersAsThe
     for (const auto& c : changes)
     {
         ASSERT_TRUE(RunCommand(c.command)) << c.what;
+        ASSERT_TRUE(WaitForwarding()) << c.what;
         m_ctrl->m_allDevices.Find(key)->m_status = NAS_DOWN;
         m_ctrl->SendDiscover();
         ASSERT_TRUE(hdktest::WaitFor([&] { return m_ctrl->m_allDevices.Find(key)->m_status != NAS_DOWN; }, 8000))

@@ -157,6 +157,32 @@ void ControllerFixture::AddRawHost(const std::string& ip, int segment)
                     " master br" + std::to_string(segment) + " up && ip -n " + br + " link set " + b + " netns " +
                     m_rawNetns + " && ip -n " + m_rawNetns + " addr add " + ip + "/24 broadcast + dev " + b +
                     " && ip -n " + m_rawNetns + " link set " + b + " up"));
+    ASSERT_TRUE(WaitForwarding());
+}
+
+bool ControllerFixture::WaitForwarding(int ms)
+{
+    const std::string anyNotForwarding =
+        "bridge -n " + m_lan->Prefix() + "-br link show | grep -qv 'state forwarding'";
+    return hdktest::WaitFor([&] { return !RunCommand(anyNotForwarding); }, ms);
+}
+
+size_t ControllerFixture::QueuedUDPBytes(int port)
+{
+    // /proc/net/udp: "sl local_address rem_address st tx_queue:rx_queue ...", hex.
+    std::ifstream table("/proc/net/udp");
+    std::string line;
+    std::getline(table, line);
+    size_t queued = 0;
+    while (std::getline(table, line)) {
+        unsigned slot = 0, localIp = 0, localPort = 0, remoteIp = 0, remotePort = 0, state = 0;
+        unsigned long tx = 0, rx = 0;
+        if (std::sscanf(line.c_str(), " %u: %x:%x %x:%x %x %lx:%lx", &slot, &localIp, &localPort, &remoteIp,
+                        &remotePort, &state, &tx, &rx) == 8 &&
+            static_cast<int>(localPort) == port)
+            queued += rx;
+    }
+    return queued;
 }
 
 void ControllerFixture::RawSendUDP(const std::vector<unsigned char>& bytes, const std::string& to)

@@ -48,6 +48,12 @@ protected:
 
     // A bare host on the LAN (its own namespace and address) that sends what a test gives it.
     void AddRawHost(const std::string& ip, int segment = 1);
+    // Waits until every port of the LAN's bridges forwards again after a link was taken
+    // up or a host plugged in: until the kernel's deferred link work has run (late on a
+    // busy machine), frames through that port are dropped.
+    bool WaitForwarding(int ms = 20000);
+    // Bytes waiting in this namespace's UDP sockets on the port, not yet read.
+    static size_t QueuedUDPBytes(int port);
     void RawSendUDP(const std::vector<unsigned char>& bytes, const std::string& to);
     // Starts a one-connection TCP server on the raw host at port 50128 that writes the
     // chunks with a pause between them.
