@@ -303,7 +303,10 @@ TEST_F(ControllerDiscovery, ADiscoveryAfterTheNetworkChangedUsesTheAdaptersAsThe
     const struct { const char* what; std::string command; const char* from; } changes[] = {
         {"new address", "ip addr flush dev " + pc + " && ip addr add 10.77.0.50/24 broadcast + dev " + pc,
          "10.77.0.50:50127"},
-        {"link down and up", "ip link set " + pc + " down && ip link set " + pc + " up", "10.77.0.50:50127"},
+        {"link down and up",
+         "ip link set " + pc + " down && ip link set " + pc + " up && for i in $(seq 50); do ip link show " + pc +
+             " | grep -q LOWER_UP && break; sleep 0.1; done",
+         "10.77.0.50:50127"},
         {"address back", "ip addr flush dev " + pc + " && ip addr add 10.77.0.1/24 broadcast + dev " + pc,
          "10.77.0.1:50127"},
     };
@@ -312,9 +315,15 @@ TEST_F(ControllerDiscovery, ADiscoveryAfterTheNetworkChangedUsesTheAdaptersAsThe
         ASSERT_TRUE(RunCommand(c.command)) << c.what;
         ASSERT_TRUE(WaitForwarding()) << c.what;
         m_ctrl->m_allDevices.Find(key)->m_status = NAS_DOWN;
-        m_ctrl->SendDiscover();
-        ASSERT_TRUE(hdktest::WaitFor([&] { return m_ctrl->m_allDevices.Find(key)->m_status != NAS_DOWN; }, 8000))
-            << c.what;
+        // A request sent while a link that just came up still settles may be lost: ask again,
+        // as a user would.
+        bool answered = false;
+        for (int attempt = 0; attempt < 3 && !answered; ++attempt)
+        {
+            m_ctrl->SendDiscover();
+            answered = hdktest::WaitFor([&] { return m_ctrl->m_allDevices.Find(key)->m_status != NAS_DOWN; }, 5000);
+        }
+        ASSERT_TRUE(answered) << c.what;
         EXPECT_EQ(NAS_ONLINE, m_ctrl->m_allDevices.Find(key)->m_status) << c.what;
         EXPECT_EQ(wxString(c.from).BeforeFirst(':'), m_ctrl->GetActiveNIC().GetIP()) << c.what;
         EXPECT_TRUE(HeardDiscoverFrom(*m_lan, "one", c.from)) << c.what;
