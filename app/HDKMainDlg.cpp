@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "DiskLayout.h"
 #include "HPTAppBase.h"
 #include "PageFont.h"
 #include "HPTController.h"
@@ -42,15 +43,12 @@ const wxSize INFO_PANEL_SIZE(210, 270);
 // A size text in kilobytes as gigabytes; a leading number is taken, anything else is 0.
 double SizeInGB(const wxString& kilobytes)
 {
-    double value = 0;
-    kilobytes.ToDouble(&value);
-    value /= 1048576.0;
+    const double value = LeadingNumber(kilobytes) / 1048576.0;
     // Devices have been seen to report garbage: never let it reach the gauge.
     if (!std::isfinite(value) || value < 0)
         return 0;
     return value;
 }
-
 
 } // namespace
 
