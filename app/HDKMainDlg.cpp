@@ -62,7 +62,6 @@ HDKMainDlg::HDKMainDlg(wxWindow* parent)
     m_exitButton->Hide();
 
     m_info = LoadPicture("resource/info_bg.png");
-    m_pageBackground = LoadPicture("resource/panel_bg.png");
     m_statusOK = LoadPicture("resource/status_ok.png");
     m_statusOther = LoadPicture("resource/status_initialize.png");
 
@@ -201,8 +200,8 @@ void HDKMainDlg::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     m_paintDC = &dc;
-    if (m_pageBackground.IsOk())
-        dc.DrawBitmap(m_pageBackground, 0, 0, true);
+    if (m_background.IsOk())
+        dc.DrawBitmap(m_background, 0, 0, true);
     if (m_info.IsOk())
         dc.DrawBitmap(m_info, 22, 54, true);
     const NAS* selected = Selected();
@@ -315,8 +314,8 @@ wxBitmap HDKMainDlg::InfoCanvas() const
     // Without the picture the details (and "Down") are drawn on the page background that
     // the panel would cover, or on white.
     const wxRect panel(wxPoint(22, 54), INFO_PANEL_SIZE);
-    if (m_pageBackground.IsOk() && wxRect(m_pageBackground.GetSize()).Contains(panel))
-        return m_pageBackground.GetSubBitmap(panel);
+    if (m_background.IsOk() && wxRect(m_background.GetSize()).Contains(panel))
+        return m_background.GetSubBitmap(panel);
     wxBitmap blank(INFO_PANEL_SIZE);
     wxMemoryDC memory(blank);
     memory.SetBackground(*wxWHITE_BRUSH);

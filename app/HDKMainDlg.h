@@ -98,7 +98,6 @@ private:
     wxBitmap InfoCanvas() const;
 
     wxBitmap m_info;
-    wxBitmap m_pageBackground;
     ModelPictures m_models{"_p"};
     wxBitmapButton* m_xferry = nullptr;
     wxBitmapButton* m_media = nullptr;
