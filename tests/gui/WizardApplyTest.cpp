@@ -62,33 +62,6 @@ void AnswerWarningWithin(wxString* text, int ms)
     }, ms);
 }
 
-void Choose(wxComboBox* combo, int entry)
-{
-    combo->SetSelection(entry);
-    wxCommandEvent event(wxEVT_COMBOBOX, combo->GetId());
-    event.SetEventObject(combo);
-    event.SetInt(entry);
-    combo->GetEventHandler()->ProcessEvent(event);
-}
-
-void Choose(wxRadioButton* radio)
-{
-    radio->SetValue(true);
-    wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
-    event.SetEventObject(radio);
-    radio->GetEventHandler()->ProcessEvent(event);
-}
-
-// Text fields of a page in the order they were created.
-std::vector<wxTextCtrl*> Fields(wxWindow* page)
-{
-    std::vector<wxTextCtrl*> fields;
-    for (wxWindow* child : page->GetChildren())
-        if (auto* field = wxDynamicCast(child, wxTextCtrl))
-            fields.push_back(field);
-    return fields;
-}
-
 void Press(wxWindow* page, int buttonId)
 {
     wxWindow* button = page->FindWindow(buttonId);

@@ -51,32 +51,20 @@ private:
     HDKPopWinWarning* m_answering = nullptr;
 };
 
-// Text fields of a page in the order they were created.
-std::vector<wxTextCtrl*> Fields(wxWindow* page)
-{
-    std::vector<wxTextCtrl*> fields;
-    for (wxWindow* child : page->GetChildren())
-        if (auto* field = wxDynamicCast(child, wxTextCtrl))
-            fields.push_back(field);
-    return fields;
-}
-
 template <class Control>
 Control* Find(wxWindow* page, int id)
 {
     return wxDynamicCast(page->FindWindow(id), Control);
 }
 
-// Selects a radio as a click does: its value, then its event.
+using hdktest::Fields;
+
+// Selects the page's radio id as a click does.
 void Choose(wxWindow* page, int id)
 {
     auto* radio = Find<wxRadioButton>(page, id);
     ASSERT_NE(radio, nullptr);
-    radio->SetValue(true);
-    wxCommandEvent event(wxEVT_RADIOBUTTON, id);
-    event.SetEventObject(radio);
-    event.SetInt(1);
-    radio->GetEventHandler()->ProcessEvent(event);
+    hdktest::Choose(radio);
 }
 
 class Wizard : public hdktest::AppFixture {

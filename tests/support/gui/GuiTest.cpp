@@ -2,7 +2,10 @@
 #include "GuiTest.h"
 
 #include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/filename.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <memory>
@@ -17,6 +20,33 @@ void Click(wxWindow* button)
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
     event.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(event);
+}
+
+void Choose(wxRadioButton* radio)
+{
+    radio->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
+    event.SetEventObject(radio);
+    event.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(event);
+}
+
+void Choose(wxComboBox* combo, int entry)
+{
+    combo->SetSelection(entry);
+    wxCommandEvent event(wxEVT_COMBOBOX, combo->GetId());
+    event.SetEventObject(combo);
+    event.SetInt(entry);
+    combo->GetEventHandler()->ProcessEvent(event);
+}
+
+std::vector<wxTextCtrl*> Fields(wxWindow* page)
+{
+    std::vector<wxTextCtrl*> fields;
+    for (wxWindow* child : page->GetChildren())
+        if (auto* field = wxDynamicCast(child, wxTextCtrl))
+            fields.push_back(field);
+    return fields;
 }
 
 void Tick(wxTimer& timer)

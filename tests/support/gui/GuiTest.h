@@ -14,13 +14,25 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "TestLoop.h"
+
+class wxComboBox;
+class wxRadioButton;
+class wxTextCtrl;
 
 namespace hdktest {
 
 // Sends the button's click (wxEVT_BUTTON with its id) as the toolkit would.
 void Click(wxWindow* button);
+
+// Selects a radio as a click does: its value, then its event.
+void Choose(wxRadioButton* radio);
+// Selects a list entry as the user does: the selection, then the combo box's event.
+void Choose(wxComboBox* combo, int entry);
+// The text fields of a page in the order they were created.
+std::vector<wxTextCtrl*> Fields(wxWindow* page);
 
 // Delivers one tick of a timer to its owner, without waiting for real time.
 void Tick(wxTimer& timer);
