@@ -56,10 +56,7 @@ HDKMainDlg::HDKMainDlg(wxWindow* parent)
     : HDKPageBase(parent, ID_MAIN_PAGE),
       m_timer(this, ID_MAIN_TIMER)
 {
-    m_skipButton->Hide();
-    m_backButton->Hide();
-    m_nextButton->Hide();
-    m_exitButton->Hide();
+    HidePageButtons();
 
     m_info = LoadPicture("resource/info_bg.png");
     m_statusOK = LoadPicture("resource/status_ok.png");

@@ -35,11 +35,6 @@ HPTApp& App()
     return *static_cast<HPTApp*>(g_App);
 }
 
-bool HasXFerryUser()
-{
-    return App().GetConfig() && App().GetConfig()->HasEntry("/xFerry/Username");
-}
-
 bool DropWindowShown()
 {
     wxTopLevelWindow* drop = App().GetDropWindow();
@@ -87,7 +82,7 @@ wxMenu* HDKTaskBarIcon::CreatePopupMenu()
         menu->Append(ID_MENU_HIDE_MAIN,
                      frameShown ? _("Hide Harbor Deploy Kit") : _("Show File Importer Status"));
         menu->AppendSeparator();
-        if (HasXFerryUser()) {
+        if (App().HasXFerryUser()) {
             menu->Append(ID_MENU_TOGGLE_XFERRY, DropWindowShown() ? _("Hide xFerry") : _("Show xFerry"));
             menu->AppendSeparator();
         }
@@ -107,7 +102,7 @@ wxMenu* HDKTaskBarIcon::CreatePopupMenu()
 
 void HDKTaskBarIcon::OnLeftUp(wxTaskBarIconEvent&)
 {
-    if (HasXFerryUser()) {
+    if (App().HasXFerryUser()) {
         ShowDropWindow();
         if (HPTGUI* frame = App().GetMainFrame())
             frame->SelectPage(PAGE_JOB_LIST);

@@ -39,10 +39,7 @@ int SlotX(int k)
 HDKTopologyDlg::HDKTopologyDlg(wxWindow* parent)
     : HDKPageBase(parent, ID_TOPOLOGY_PAGE)
 {
-    m_skipButton->Hide();
-    m_backButton->Hide();
-    m_nextButton->Hide();
-    m_exitButton->Hide();
+    HidePageButtons();
     m_title = _("NAS Discovery");
     m_description = _("The following picture shows the NAS in the network. You can diagnose "
                       "the NAS connection status and choose one NAS to get related information "

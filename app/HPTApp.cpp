@@ -283,7 +283,7 @@ void HPTApp::ShowPageTitle(const wxString& title)
 bool HPTApp::ShowsDropWindowAlone() const
 {
     const bool olderSaved = m_config->HasGroup("/Selected") && IsOlderModel();
-    return m_config->HasEntry("/xFerry/Username") && !olderSaved;
+    return HasXFerryUser() && !olderSaved;
 }
 
 void HPTApp::RestoreSavedDevice()

@@ -221,7 +221,7 @@ void HPTGUI::OnIconize(wxIconizeEvent&)
         return;
     if (IsShown())
         dropWindow->Hide();
-    else if (g_App->GetConfig() && g_App->GetConfig()->HasEntry("/xFerry/Username"))
+    else if (g_App->HasXFerryUser())
         dropWindow->Show();
 }
 

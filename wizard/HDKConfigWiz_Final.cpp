@@ -18,10 +18,7 @@ wxEND_EVENT_TABLE()
 HDKConfigWiz_Final::HDKConfigWiz_Final(wxWindow* parent)
     : HDKPageBase(parent, ID_FINAL_PAGE)
 {
-    m_skipButton->Hide();
-    m_backButton->Hide();
-    m_nextButton->Hide();
-    m_exitButton->Hide();
+    HidePageButtons();
     m_title = _("Initialization Wizard");
     m_subtitle = _("Manual Configuration Completed");
     m_description = _("Congratulations! The NAS has initialized successfully.");

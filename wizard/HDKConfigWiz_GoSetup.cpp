@@ -35,10 +35,7 @@ HDKConfigWiz_GoSetup::HDKConfigWiz_GoSetup(wxWindow* parent)
                       "Please wait.");
     m_gauge = new HDKGauge(this, ID_GOSETUP_GAUGE, 100, wxPoint(166, 180), wxSize(443, 35));
     m_gauge->SetValue(0);
-    m_skipButton->Hide();
-    m_backButton->Hide();
-    m_nextButton->Hide();
-    m_exitButton->Hide();
+    HidePageButtons();
 }
 
 void HDKConfigWiz_GoSetup::Arm()

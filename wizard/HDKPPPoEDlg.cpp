@@ -21,10 +21,7 @@ wxEND_EVENT_TABLE()
 HDKPPPoEDlg::HDKPPPoEDlg(wxWindow* parent)
     : HDKPageBase(parent, ID_PPPOE_PAGE)
 {
-    m_skipButton->Hide();
-    m_backButton->Hide();
-    m_nextButton->Hide();
-    m_exitButton->Hide();
+    HidePageButtons();
     m_title = _("PPPoE Configuration");
     m_user = new wxTextCtrl(this, ID_PPPOE_USER, "", wxPoint(240, 202), wxSize(130, 21));
     m_password = new wxTextCtrl(this, ID_PPPOE_PASSWORD, "", wxPoint(240, 227), wxSize(130, 21),

@@ -45,6 +45,12 @@ HDKPageBase::HDKPageBase(wxWindow* parent, int id)
 
 HDKPageBase::~HDKPageBase() = default;
 
+void HDKPageBase::HidePageButtons()
+{
+    for (wxBitmapButton* button : {m_skipButton, m_backButton, m_nextButton, m_exitButton})
+        button->Hide();
+}
+
 void HDKPageBase::SelectPage(int pageId)
 {
     if (m_notebook)

@@ -46,6 +46,9 @@ public:
     // prepares what it shows here. Does nothing by default.
     virtual void OnPageShown() {}
 
+    // Hides Skip, Back, Next and Exit, for pages that bring buttons of their own.
+    void HidePageButtons();
+
     // Selects the page registered under a page id.
     void SelectPage(int pageId);
 

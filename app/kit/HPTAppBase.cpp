@@ -1,6 +1,8 @@
 // Application base: the selected device's model and the default page selection.
 #include "HPTAppBase.h"
 
+#include <wx/fileconf.h>
+
 #include "OlderModels.h"
 
 HPTAppBase* g_App = nullptr;
@@ -21,6 +23,11 @@ wxString HPTAppBase::GetSelectedModelID() const
 bool HPTAppBase::IsOlderModel() const
 {
     return IsOlderModelID(GetSelectedModelID());
+}
+
+bool HPTAppBase::HasXFerryUser() const
+{
+    return m_config && m_config->HasEntry("/xFerry/Username");
 }
 
 void HPTAppBase::SelectPage(int)

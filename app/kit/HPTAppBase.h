@@ -23,6 +23,8 @@ public:
     // Model id of the selected device record.
     wxString GetSelectedModelID() const;
     bool IsOlderModel() const;
+    // True when an importer login is saved ("/xFerry/Username" exists, whatever it holds).
+    bool HasXFerryUser() const;
 
     // Shows the page registered under pageId; the root selects it in the main frame's notebook.
     virtual void SelectPage(int pageId);
