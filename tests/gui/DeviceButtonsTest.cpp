@@ -64,6 +64,7 @@ protected:
         // A file manager that writes down its arguments.
         m_bin = std::string(wxGetHomeDir().utf8_str()) + "/fakebin";
         m_opened = m_bin + "/opened";
+        std::remove(m_opened.c_str()); // an earlier test in this process may have left it
         std::system(("mkdir -p '" + m_bin + "'").c_str());
         std::ofstream(m_bin + "/xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" << m_opened
                                             << "'; done\n";
