@@ -53,8 +53,7 @@ double SizeInGB(const wxString& kilobytes)
 } // namespace
 
 HDKMainDlg::HDKMainDlg(wxWindow* parent)
-    : HDKPageBase(parent, ID_MAIN_PAGE),
-      m_timer(this, ID_MAIN_TIMER)
+    : HDKPageBase(parent, ID_MAIN_PAGE), m_timer(this, ID_MAIN_TIMER)
 {
     HidePageButtons();
 
@@ -62,23 +61,23 @@ HDKMainDlg::HDKMainDlg(wxWindow* parent)
     m_statusOK = LoadPicture("resource/status_ok.png");
     m_statusOther = LoadPicture("resource/status_initialize.png");
 
-    m_xferry = CreatePictureButton(this, ID_MAIN_XFERRY, wxPoint(261, 63),
-                                   "resource/t_xferry.png", "resource/t_xferry_on.png");
-    m_media = CreatePictureButton(this, ID_MAIN_MEDIA, wxPoint(506, 63),
-                                  "resource/t_tunes.png", "resource/t_tunes_on.png");
-    m_drive = CreatePictureButton(this, ID_MAIN_DRIVE, wxPoint(261, 158),
-                                  "resource/t_drive.png", "resource/t_drive_on.png");
+    m_xferry = CreatePictureButton(this, ID_MAIN_XFERRY, wxPoint(261, 63), "resource/t_xferry.png",
+                                   "resource/t_xferry_on.png");
+    m_media = CreatePictureButton(this, ID_MAIN_MEDIA, wxPoint(506, 63), "resource/t_tunes.png",
+                                  "resource/t_tunes_on.png");
+    m_drive = CreatePictureButton(this, ID_MAIN_DRIVE, wxPoint(261, 158), "resource/t_drive.png",
+                                  "resource/t_drive_on.png");
     m_directory = CreatePictureButton(this, ID_MAIN_DIRECTORY, wxPoint(506, 158),
                                       "resource/t_directory.png", "resource/t_directory_on.png");
-    m_manage = CreatePictureButton(this, ID_MAIN_MANAGE, wxPoint(261, 242),
-                                   "resource/t_manage.png", "resource/t_manage_on.png");
-    m_wizard = CreatePictureButton(this, ID_MAIN_WIZARD, wxPoint(506, 242),
-                                   "resource/t_wizard.png", "resource/t_wizard_on.png");
-    m_config = CreatePictureButton(this, ID_MAIN_CONFIG, wxPoint(506, 315),
-                                   "resource/t_config.png", "resource/t_config_on.png");
-    m_discovery = CreatePictureButton(this, ID_MAIN_DISCOVERY, wxPoint(30, 330),
-                                      "resource/btn_discovery.png",
-                                      "resource/btn_discovery_on.png");
+    m_manage = CreatePictureButton(this, ID_MAIN_MANAGE, wxPoint(261, 242), "resource/t_manage.png",
+                                   "resource/t_manage_on.png");
+    m_wizard = CreatePictureButton(this, ID_MAIN_WIZARD, wxPoint(506, 242), "resource/t_wizard.png",
+                                   "resource/t_wizard_on.png");
+    m_config = CreatePictureButton(this, ID_MAIN_CONFIG, wxPoint(506, 315), "resource/t_config.png",
+                                   "resource/t_config_on.png");
+    m_discovery =
+        CreatePictureButton(this, ID_MAIN_DISCOVERY, wxPoint(30, 330), "resource/btn_discovery.png",
+                            "resource/btn_discovery_on.png");
     m_gauge = new HDKGauge(this, wxID_ANY, 100, wxPoint(37, 203), wxSize(176, 14));
     m_gauge->SetValue(0);
 
@@ -104,7 +103,8 @@ NAS* HDKMainDlg::Selected() const
 bool HDKMainDlg::OpenOlderInstall()
 {
     NAS* selected = Selected();
-    if (selected == nullptr || selected->GetModelID() != "HDX310" || selected->m_status != NAS_UNINITIALIZED)
+    if (selected == nullptr || selected->GetModelID() != "HDX310" ||
+        selected->m_status != NAS_UNINITIALIZED)
         return false;
     g_App->OpenOlderInstall(selected);
     return true;
@@ -118,8 +118,8 @@ bool HDKMainDlg::SelectedIsOlder() const
 
 void HDKMainDlg::EnableFunctionButtons(bool enable)
 {
-    for (wxBitmapButton* button : {m_xferry, m_media, m_drive, m_directory, m_manage, m_wizard,
-                                   m_config})
+    for (wxBitmapButton* button :
+         {m_xferry, m_media, m_drive, m_directory, m_manage, m_wizard, m_config})
         button->Enable(enable);
 }
 
@@ -245,8 +245,8 @@ void HDKMainDlg::DrawDeviceInfo()
 
     if (!IsOlderModelID(selected->GetModelID())) {
         double used = 0, total = 0;
-        m_gauge->SetValue(CapacityPercent(selected->GetTotalVolSize(),
-                                          selected->GetTotalUsedSize(), &used, &total));
+        m_gauge->SetValue(CapacityPercent(selected->GetTotalVolSize(), selected->GetTotalUsedSize(),
+                                          &used, &total));
         m_capacityText = wxString::Format("%.2lf / %.2lf GB", used, total);
         memory.DrawText(m_capacityText, 17, 157);
         m_gauge->Show();

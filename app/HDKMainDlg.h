@@ -87,7 +87,6 @@ public:
     static std::function<bool(const wxString&)> s_openBrowser;
 
 private:
-
     NAS* Selected() const;
     bool SelectedIsOlder() const;
     void EnableFunctionButtons(bool enable);

@@ -72,7 +72,8 @@ bool CheckVolume(wxWindow* parent, NAS* device)
 {
     if (device->GetTotalVolSize() != "0")
         return true;
-    HDKPopWinWarning warning(parent, _("There is no volume in this NAS. Maybe it has not been initialized."));
+    HDKPopWinWarning warning(
+        parent, _("There is no volume in this NAS. Maybe it has not been initialized."));
     warning.ShowModal();
     return false;
 }

@@ -68,7 +68,8 @@ HDKTaskBarIcon::HDKTaskBarIcon() = default;
 wxMenu* HDKTaskBarIcon::CreatePopupMenu()
 {
     HPTController& controller = App().m_controller;
-    auto* menu = new wxMenu(controller.m_selected ? controller.m_selected->GetHostname() : wxString());
+    auto* menu =
+        new wxMenu(controller.m_selected ? controller.m_selected->GetHostname() : wxString());
     const bool older = App().IsOlderModel();
     HPTGUI* frame = App().GetMainFrame();
     const bool frameShown = frame && frame->IsShown();
@@ -83,7 +84,8 @@ wxMenu* HDKTaskBarIcon::CreatePopupMenu()
                      frameShown ? _("Hide Harbor Deploy Kit") : _("Show File Importer Status"));
         menu->AppendSeparator();
         if (App().HasXFerryUser()) {
-            menu->Append(ID_MENU_TOGGLE_XFERRY, DropWindowShown() ? _("Hide xFerry") : _("Show xFerry"));
+            menu->Append(ID_MENU_TOGGLE_XFERRY,
+                         DropWindowShown() ? _("Hide xFerry") : _("Show xFerry"));
             menu->AppendSeparator();
         }
         menu->AppendCheckItem(ID_MENU_AUTOSTART, _("Enable xFerry when system starts up"))

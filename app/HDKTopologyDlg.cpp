@@ -36,8 +36,7 @@ int SlotX(int k)
 
 } // namespace
 
-HDKTopologyDlg::HDKTopologyDlg(wxWindow* parent)
-    : HDKPageBase(parent, ID_TOPOLOGY_PAGE)
+HDKTopologyDlg::HDKTopologyDlg(wxWindow* parent) : HDKPageBase(parent, ID_TOPOLOGY_PAGE)
 {
     HidePageButtons();
     m_title = _("NAS Discovery");
@@ -48,7 +47,8 @@ HDKTopologyDlg::HDKTopologyDlg(wxWindow* parent)
     m_network = LoadPicture("resource/topology_bg.png");
     m_refresh = CreatePictureButton(this, ID_TOPOLOGY_REFRESH, wxPoint(647, 84),
                                     "resource/btn_refresh.png", "resource/btn_refresh_on.png");
-    const struct {
+    const struct
+    {
         wxBitmapButton** button;
         int id;
         wxPoint position;
@@ -65,8 +65,8 @@ HDKTopologyDlg::HDKTopologyDlg(wxWindow* parent)
          "resource/btn_shiftright_on.png"},
     };
     for (const auto& arrow : arrows) {
-        *arrow.button = CreatePictureButton(this, arrow.id, arrow.position, arrow.picture,
-                                            arrow.hover);
+        *arrow.button =
+            CreatePictureButton(this, arrow.id, arrow.position, arrow.picture, arrow.hover);
         ShowArrow(*arrow.button, false);
     }
 
@@ -124,8 +124,8 @@ void HDKTopologyDlg::UpdateDeviceSlots()
 
 void HDKTopologyDlg::UpdateRow(bool wireless)
 {
-    NASHashMap& map = wireless ? g_App->m_controller.m_wirelessDevices
-                               : g_App->m_controller.m_wiredDevices;
+    NASHashMap& map =
+        wireless ? g_App->m_controller.m_wirelessDevices : g_App->m_controller.m_wiredDevices;
     int& count = wireless ? m_wirelessCount : m_wiredCount;
     int& pageCount = wireless ? m_wirelessPageCount : m_wiredPageCount;
     const int page = wireless ? m_wirelessPage : m_wiredPage;
@@ -212,7 +212,8 @@ void HDKTopologyDlg::OnPaint(wxPaintEvent& event)
     const wxString wired = _("Wired");
     const wxString wireless = _("Wireless");
     const int labelRoom = SlotX(0) - 179 - 5;
-    const wxFont defaultFont = PageFont((dc.GetFont().IsOk() ? dc.GetFont() : *wxNORMAL_FONT).GetPointSize());
+    const wxFont defaultFont =
+        PageFont((dc.GetFont().IsOk() ? dc.GetFont() : *wxNORMAL_FONT).GetPointSize());
     wxFont labelFont = defaultFont;
     for (int size = labelFont.GetPointSize(); size > 6; --size) {
         labelFont.SetPointSize(size);

@@ -20,8 +20,8 @@ enum {
     ID_WIRELESS_PREV = 7683,
     ID_WIRELESS_NEXT = 7684,
     ID_TOPOLOGY_REFRESH = 7685,
-    ID_WIRED_SLOT = 7686,    // 7686 to 7689
-    ID_WIRELESS_SLOT = 7691  // 7691 to 7694
+    ID_WIRED_SLOT = 7686,   // 7686 to 7689
+    ID_WIRELESS_SLOT = 7691 // 7691 to 7694
 };
 
 // Slots point into the controller's device maps (records keep their address there),

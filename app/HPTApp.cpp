@@ -52,10 +52,11 @@ namespace {
 // current toolkit has separate entries for these codes and names, so each of
 // them is listed here with the language it stood for. Every other choice
 // becomes English.
-const struct {
+const struct
+{
     int found;
     int language;
-} kAcceptedLanguages[] = {
+} ACCEPTED_LANGUAGES[] = {
     {wxLANGUAGE_CHINESE_SIMPLIFIED, wxLANGUAGE_CHINESE_SIMPLIFIED},
     {wxLANGUAGE_CHINESE_SIMPLIFIED_EXPLICIT, wxLANGUAGE_CHINESE_SIMPLIFIED},
     {wxLANGUAGE_CHINESE_TRADITIONAL, wxLANGUAGE_CHINESE_TRADITIONAL},
@@ -112,7 +113,8 @@ bool HPTApp::Startup()
     m_checker = new wxSingleInstanceChecker();
     if (!m_checker->Create("__WX_HARBOR_DEPLOY_KIT__")) {
         wxLogWarning("The lock file in %s cannot be written: HDK starts without "
-                     "checking for another running HDK.", wxGetHomeDir());
+                     "checking for another running HDK.",
+                     wxGetHomeDir());
         delete m_checker;
         m_checker = nullptr;
     } else if (m_checker->IsAnotherRunning()) {
@@ -185,12 +187,13 @@ bool HPTApp::PrepareDataDir()
             wxLogError("Cannot move the file %s out of the way of the data folder.", m_dataDir);
             return false;
         }
-        wxLogWarning("The file %s stood where the data folder goes; it was moved to %s.",
-                     m_dataDir, aside);
+        wxLogWarning("The file %s stood where the data folder goes; it was moved to %s.", m_dataDir,
+                     aside);
     }
     if (!wxMkdir(m_dataDir, 0755)) {
         wxLogError("Cannot create the data folder %s.", m_dataDir);
-        ShowMessage(wxString::Format(_("Cannot create the data folder %s."), m_dataDir), _("Warning"));
+        ShowMessage(wxString::Format(_("Cannot create the data folder %s."), m_dataDir),
+                    _("Warning"));
         return false;
     }
     return true;
@@ -232,7 +235,7 @@ void HPTApp::InitLanguage()
             language = info->Language;
     }
     bool accepted = false;
-    for (const auto& entry : kAcceptedLanguages) {
+    for (const auto& entry : ACCEPTED_LANGUAGES) {
         if (entry.found == language) {
             language = entry.language;
             accepted = true;

@@ -97,9 +97,9 @@ HPTGUI::HPTGUI()
                                         "resource/btn_close.png", "resource/btn_close_on.png");
     m_helpButton = CreatePictureButton(this, ID_FRAME_HELP, wxPoint(660, 32),
                                        "resource/hk_help.png", "resource/hk_help_on.png");
-    m_discoveryButton = CreatePictureButton(this, ID_FRAME_DISCOVERY, wxPoint(557, 32),
-                                            "resource/hk_discovery.png",
-                                            "resource/hk_discovery_on.png");
+    m_discoveryButton =
+        CreatePictureButton(this, ID_FRAME_DISCOVERY, wxPoint(557, 32), "resource/hk_discovery.png",
+                            "resource/hk_discovery_on.png");
 
     // Esc anywhere in the program hides the frame; the application sees every
     // key that no window handled.

@@ -7,7 +7,8 @@ class NAS;
 
 // One picture per known model id (exact, case-sensitive) and a generic one for every other id.
 // The device page's pictures carry "_p" behind the slot picture's name.
-class ModelPictures {
+class ModelPictures
+{
 public:
     explicit ModelPictures(const char* suffix);
 

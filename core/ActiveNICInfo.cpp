@@ -19,7 +19,19 @@ void ActiveNICInfo::Assign(const NICInfo& nic)
     m_DNS2 = nic.GetDNS2();
 }
 
-uint32_t ActiveNICInfo::GetIPAddr() const { return InetAddr(m_IP); }
-uint32_t ActiveNICInfo::GetMaskAddr() const { return InetAddr(m_mask); }
-uint32_t ActiveNICInfo::GetDNS1Addr() const { return InetAddr(m_DNS1); }
-uint32_t ActiveNICInfo::GetDNS2Addr() const { return InetAddr(m_DNS2); }
+uint32_t ActiveNICInfo::GetIPAddr() const
+{
+    return InetAddr(m_IP);
+}
+uint32_t ActiveNICInfo::GetMaskAddr() const
+{
+    return InetAddr(m_mask);
+}
+uint32_t ActiveNICInfo::GetDNS1Addr() const
+{
+    return InetAddr(m_DNS1);
+}
+uint32_t ActiveNICInfo::GetDNS2Addr() const
+{
+    return InetAddr(m_DNS2);
+}

@@ -15,7 +15,8 @@ void AuthPacket::SetPcode()
 }
 
 int AuthPacket::Encode(const MACBytes& adapterMac, const NAS& target, const wxString& user,
-                       const wxString& password, unsigned char shareRequest, unsigned char ftpRequest)
+                       const wxString& password, unsigned char shareRequest,
+                       unsigned char ftpRequest)
 {
     TextItemWriter text;
     text.AddText("USERNAME", user);

@@ -3,9 +3,8 @@
 
 #include "ReplyItems.h"
 
-namespace
-{
-const ReplyItemTable kItems = {
+namespace {
+const ReplyItemTable ITEMS = {
     {"ERRCODE", ItemAction::Integer, &NAS::m_result},
     {"ERRSTR", ItemAction::Text, &NAS::m_task},
     {"SHARELIST", ItemAction::ListReplace, &NAS::m_shares},
@@ -25,5 +24,5 @@ void AuthRespPacket::SetPcode()
 
 bool AuthRespPacket::Decode(const unsigned char* bytes, size_t received, NAS& record)
 {
-    return DecodeReply(bytes, received, TEXT_OFFSET, nullptr, kItems, record);
+    return DecodeReply(bytes, received, TEXT_OFFSET, nullptr, ITEMS, record);
 }

@@ -1,9 +1,8 @@
 // The program's own Base64 (standard alphabet, '=' padding), used for device keys and encrypted passwords.
 #include "Base64.h"
 
-namespace
-{
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+namespace {
+const char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int CharValue(char c)
 {
@@ -19,25 +18,24 @@ int CharValue(char c)
         return 63;
     return -1;
 }
-}
+} // namespace
 
-const wxString g_Base64Chars(kAlphabet);
+const wxString g_Base64Chars(ALPHABET);
 
 std::string Base64Encode(const unsigned char* bytes, size_t count)
 {
     std::string text;
     text.reserve((count + 2) / 3 * 4);
-    for (size_t i = 0; i < count; i += 3)
-    {
+    for (size_t i = 0; i < count; i += 3) {
         size_t remaining = count - i;
         unsigned b0 = bytes[i];
         unsigned b1 = remaining > 1 ? bytes[i + 1] : 0;
         unsigned b2 = remaining > 2 ? bytes[i + 2] : 0;
         char group[4] = {
-            kAlphabet[b0 >> 2],
-            kAlphabet[((b0 & 3) << 4) + (b1 >> 4)],
-            kAlphabet[((b1 & 15) << 2) + (b2 >> 6)],
-            kAlphabet[b2 & 63],
+            ALPHABET[b0 >> 2],
+            ALPHABET[((b0 & 3) << 4) + (b1 >> 4)],
+            ALPHABET[((b1 & 15) << 2) + (b2 >> 6)],
+            ALPHABET[b2 & 63],
         };
         size_t used = remaining >= 3 ? 4 : remaining + 1;
         text.append(group, used);
@@ -68,14 +66,12 @@ size_t Base64Decode(unsigned char* buffer, size_t bufferSize, const std::string&
             put(out[k]);
     };
 
-    for (char c : text)
-    {
+    for (char c : text) {
         int value = CharValue(c);
         if (value < 0)
-            break;          // '=' or any character outside the alphabet ends the decoding
+            break; // '=' or any character outside the alphabet ends the decoding
         values[inGroup++] = value;
-        if (inGroup == 4)
-        {
+        if (inGroup == 4) {
             flush(3);
             inGroup = 0;
         }
@@ -104,7 +100,7 @@ size_t Base64DecodeStrict(unsigned char* out, size_t size, const std::string& te
             if (c == '=')
                 ++padding;
             else if (v[k] < 0 || padding > 0)
-                return written;   // not in the alphabet, or data after '='
+                return written; // not in the alphabet, or data after '='
         }
         if (padding > 2)
             return written;
@@ -116,7 +112,7 @@ size_t Base64DecodeStrict(unsigned char* out, size_t size, const std::string& te
         for (int k = 0; k < 3 - padding && written < size; ++k)
             out[written++] = bytes[k];
         if (padding > 0)
-            break;   // the padded group is the last one
+            break; // the padded group is the last one
     }
     return written;
 }

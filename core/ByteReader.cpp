@@ -5,13 +5,11 @@
 
 ByteReader::ByteReader(const unsigned char* data, size_t size)
     : m_data(data), m_size(data ? size : 0)
-{
-}
+{}
 
 bool ByteReader::Need(size_t count)
 {
-    if (!m_ok || count > m_size - m_pos)
-    {
+    if (!m_ok || count > m_size - m_pos) {
         m_ok = false;
         return false;
     }

@@ -5,13 +5,11 @@
 
 ByteWriter::ByteWriter(unsigned char* buffer, size_t capacity)
     : m_buffer(buffer), m_capacity(buffer ? capacity : 0)
-{
-}
+{}
 
 bool ByteWriter::Need(size_t count)
 {
-    if (!m_ok || count > m_capacity - m_pos)
-    {
+    if (!m_ok || count > m_capacity - m_pos) {
         m_ok = false;
         return false;
     }

@@ -19,8 +19,7 @@ void ConfigNetworkPacket::SetPcode()
 int ConfigNetworkPacket::Encode(const MACBytes& adapterMac, const NAS& record)
 {
     TextItemWriter text;
-    if (record.m_pppoeEnable)
-    {
+    if (record.m_pppoeEnable) {
         DevicePublicKey key;
         if (!key.Load(record.GetKey()))
             return FailEncode(ENCODE_NO_KEY);

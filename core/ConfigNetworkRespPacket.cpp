@@ -4,9 +4,8 @@
 #include "NetworkBlocks.h"
 #include "ReplyItems.h"
 
-namespace
-{
-const ReplyItemTable kItems = {
+namespace {
+const ReplyItemTable ITEMS = {
     {"DEV_ID", ItemAction::Text, &NAS::m_firmwareVersion},
     {"MOD_ID", ItemAction::Text, &NAS::m_modelID},
     {"URL", ItemAction::Text, &NAS::m_url},
@@ -28,6 +27,7 @@ void ConfigNetworkRespPacket::SetPcode()
 
 bool ConfigNetworkRespPacket::Decode(const unsigned char* bytes, size_t received, NAS& record)
 {
-    return DecodeReply(bytes, received, TEXT_OFFSET,
-                       [&](ByteReader& reader) { ReadReplyBlock(reader, record); }, kItems, record);
+    return DecodeReply(
+        bytes, received, TEXT_OFFSET, [&](ByteReader& reader) { ReadReplyBlock(reader, record); },
+        ITEMS, record);
 }

@@ -24,8 +24,7 @@ int ConfigurationPacket::Encode(const MACBytes& adapterMac, const NAS& selected,
 
     TextItemWriter text;
     const wxString model = pending.GetModelID();
-    if (model == "HDX-4401" || model == "QR-HUB4")
-    {
+    if (model == "HDX-4401" || model == "QR-HUB4") {
         text.AddDecimalAddress("IP_2", pending.m_ip2);
         text.AddSplitMAC("MAC_2", pending.m_mac2);
         text.AddFlag("DHCP_2", pending.m_dhcp2);
@@ -34,9 +33,7 @@ int ConfigurationPacket::Encode(const MACBytes& adapterMac, const NAS& selected,
         text.AddNumber("DeviceNum", pending.m_deviceNum);
         text.AddText("WebGUIPort", pending.m_webPort);
         text.AddNumber("DualPortMode", pending.m_dualPortMode);
-    }
-    else
-    {
+    } else {
         std::string pppoePassword;
         if (!key.Encrypt(pending.m_pppoePassword, pppoePassword))
             return FailEncode(ENCODE_ENCRYPT_FAILED);

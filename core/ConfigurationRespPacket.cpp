@@ -4,17 +4,17 @@
 #include "NetworkBlocks.h"
 #include "ReplyItems.h"
 
-namespace
-{
+namespace {
 const ReplyItemTable& Items()
 {
-    static const ReplyItemTable items = JoinItems(DeviceReplyItems(), {
-        {"DDNS", ItemAction::Flag, &NAS::m_dnsAuto},
-        {"isWireless", ItemAction::YFlag, &NAS::m_isWireless},
-    });
+    static const ReplyItemTable items =
+        JoinItems(DeviceReplyItems(), {
+                                          {"DDNS", ItemAction::Flag, &NAS::m_dnsAuto},
+                                          {"isWireless", ItemAction::YFlag, &NAS::m_isWireless},
+                                      });
     return items;
 }
-}
+} // namespace
 
 ConfigurationRespPacket::ConfigurationRespPacket()
 {
@@ -28,6 +28,7 @@ void ConfigurationRespPacket::SetPcode()
 
 bool ConfigurationRespPacket::Decode(const unsigned char* bytes, size_t received, NAS& record)
 {
-    return DecodeReply(bytes, received, TEXT_OFFSET,
-                       [&](ByteReader& reader) { ReadReplyBlock(reader, record); }, Items(), record);
+    return DecodeReply(
+        bytes, received, TEXT_OFFSET, [&](ByteReader& reader) { ReadReplyBlock(reader, record); },
+        Items(), record);
 }

@@ -11,13 +11,12 @@
 #include <memory>
 #include <vector>
 
-namespace
-{
+namespace {
 struct PkeyCtxFree
 {
     void operator()(EVP_PKEY_CTX* ctx) const { EVP_PKEY_CTX_free(ctx); }
 };
-}
+} // namespace
 
 DevicePublicKey::~DevicePublicKey()
 {
@@ -35,13 +34,11 @@ bool DevicePublicKey::Load(const wxString& keyText)
 
     const unsigned char* cursor = der.data();
     EVP_PKEY* key = d2i_PUBKEY(nullptr, &cursor, static_cast<long>(der.size()));
-    if (key && EVP_PKEY_get_base_id(key) != EVP_PKEY_RSA)
-    {
+    if (key && EVP_PKEY_get_base_id(key) != EVP_PKEY_RSA) {
         EVP_PKEY_free(key);
         return false;
     }
-    if (!key)
-    {
+    if (!key) {
         cursor = der.data();
         key = d2i_PublicKey(EVP_PKEY_RSA, nullptr, &cursor, static_cast<long>(der.size()));
     }
@@ -61,10 +58,10 @@ bool DevicePublicKey::Encrypt(const wxString& password, std::string& base64Out) 
         return false;
 
     std::unique_ptr<EVP_PKEY_CTX, PkeyCtxFree> ctx(EVP_PKEY_CTX_new(m_key, nullptr));
-    if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) <= 0
-        || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) <= 0
-        || EVP_PKEY_CTX_set_rsa_oaep_md(ctx.get(), EVP_sha1()) <= 0
-        || EVP_PKEY_CTX_set_rsa_mgf1_md(ctx.get(), EVP_sha1()) <= 0)
+    if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) <= 0 ||
+        EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) <= 0 ||
+        EVP_PKEY_CTX_set_rsa_oaep_md(ctx.get(), EVP_sha1()) <= 0 ||
+        EVP_PKEY_CTX_set_rsa_mgf1_md(ctx.get(), EVP_sha1()) <= 0)
         return false;
 
     std::vector<unsigned char> output(static_cast<size_t>(modulusBytes));

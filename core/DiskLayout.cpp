@@ -7,11 +7,10 @@
 #include <locale>
 #include <sstream>
 
-namespace
-{
+namespace {
 const double KB_PER_GB = 1048576.0;
 const wxString RAID_TYPES[4] = {"Individual JBOD", "JBOD", "RAID0", "RAID1"};
-}
+} // namespace
 
 double LeadingNumber(const wxString& text)
 {
@@ -39,11 +38,13 @@ void DiskLayout::Load(const NAS& device)
 double DiskLayout::GetCapacityKB(int layout) const
 {
     const double smaller = std::min(m_disk1KB, m_disk2KB);
-    switch (layout)
-    {
-    case LAYOUT_RAID0: return 2 * smaller;
-    case LAYOUT_RAID1: return smaller;
-    default: return m_disk1KB + m_disk2KB;
+    switch (layout) {
+    case LAYOUT_RAID0:
+        return 2 * smaller;
+    case LAYOUT_RAID1:
+        return smaller;
+    default:
+        return m_disk1KB + m_disk2KB;
     }
 }
 

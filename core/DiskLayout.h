@@ -6,13 +6,7 @@
 
 class NAS;
 
-enum VolumeLayout
-{
-    LAYOUT_INDIVIDUAL = 0,
-    LAYOUT_JBOD = 1,
-    LAYOUT_RAID0 = 2,
-    LAYOUT_RAID1 = 3
-};
+enum VolumeLayout { LAYOUT_INDIVIDUAL = 0, LAYOUT_JBOD = 1, LAYOUT_RAID0 = 2, LAYOUT_RAID1 = 3 };
 
 // The value of a text's leading decimal number, read the same way in every locale; 0 when
 // the text does not start with one.

@@ -74,8 +74,7 @@ bool ProbeWebPort(const wxString& localIP, const wxString& host, int& error)
     client->Connect(remote, local, false);
     WaitForConnection(*client, TEST_CONNECTION_SECONDS);
     error = 0;
-    if (client->IsConnected())
-    {
+    if (client->IsConnected()) {
         client->Close();
         return true;
     }
@@ -89,8 +88,7 @@ bool ProbeWebPort(const wxString& localIP, const wxString& host, int& error)
 // ---------------------------------------------------------------- core and adapters
 
 HPTController::HPTController()
-    : m_reachabilityProbe(ProbeWebPort),
-      m_listAdapters(ListNetAdapters),
+    : m_reachabilityProbe(ProbeWebPort), m_listAdapters(ListNetAdapters),
       m_initialSelected(new NAS())
 {
     m_selected = m_initialSelected.get();
@@ -127,10 +125,8 @@ int HPTController::SelectNIC(size_t index)
 
 void InitNetwork(HPTController& controller)
 {
-    for (size_t i = 0; i < controller.m_nics.size(); ++i)
-    {
-        if (controller.m_nics[i].IsUsable())
-        {
+    for (size_t i = 0; i < controller.m_nics.size(); ++i) {
+        if (controller.m_nics[i].IsUsable()) {
             controller.SelectNIC(i);
             return;
         }
@@ -141,12 +137,10 @@ void InitNetwork(HPTController& controller)
 int HPTController::OpenUDPSockets()
 {
     m_networkStarted = true;
-    for (const NICInfo& nic : m_nics)
-    {
+    for (const NICInfo& nic : m_nics) {
         if (!nic.IsUsable())
             continue;
-        if (wxDatagramSocket* socket = OpenUDPSocket(nic))
-        {
+        if (wxDatagramSocket* socket = OpenUDPSocket(nic)) {
             m_udpSockets.push_back(socket);
             m_socketNICs.push_back(nic);
         }
@@ -163,16 +157,14 @@ wxDatagramSocket* HPTController::OpenUDPSocket(const NICInfo& nic)
     local.Service(m_port);
     wxDatagramSocket* socket =
         new wxDatagramSocket(local, wxSOCKET_NOWAIT | wxSOCKET_BROADCAST | wxSOCKET_REUSEADDR);
-    if (socket->LastError() != wxSOCKET_NOERROR || !socket->IsOk())
-    {
+    if (socket->LastError() != wxSOCKET_NOERROR || !socket->IsOk()) {
         wxLogMessage("Error at wxDatagramSocket(): %d", static_cast<int>(socket->LastError()));
         DestroySocket(socket);
         return nullptr;
     }
     const std::string device = std::string(nic.GetName().utf8_str());
     if (!socket->SetOption(SOL_SOCKET, SO_BINDTODEVICE, device.c_str(),
-                           static_cast<int>(device.size() + 1)))
-    {
+                           static_cast<int>(device.size() + 1))) {
         wxLogMessage("Error at wxDatagramSocket(): %d", static_cast<int>(wxSOCKET_OPTERR));
         DestroySocket(socket);
         return nullptr;
@@ -191,8 +183,7 @@ void HPTController::RefreshNetwork()
     EnumerateNICs();
     // The active adapter stays while it can be used; otherwise the first that can.
     const NICInfo* active = nullptr;
-    for (const NICInfo& nic : m_nics)
-    {
+    for (const NICInfo& nic : m_nics) {
         if (!nic.IsUsable())
             continue;
         if (active == nullptr || nic.GetMAC() == m_activeNIC.GetMAC())
@@ -207,13 +198,11 @@ void HPTController::RefreshNetwork()
     // that changed, went or came gets its socket closed or opened.
     std::vector<wxDatagramSocket*> sockets;
     std::vector<NICInfo> socketNICs;
-    for (const NICInfo& nic : m_nics)
-    {
+    for (const NICInfo& nic : m_nics) {
         if (!nic.IsUsable())
             continue;
         wxDatagramSocket* socket = nullptr;
-        for (size_t i = 0; i < m_udpSockets.size() && socket == nullptr; ++i)
-        {
+        for (size_t i = 0; i < m_udpSockets.size() && socket == nullptr; ++i) {
             const NICInfo& was = m_socketNICs[i];
             if (m_udpSockets[i] != nullptr && was.GetName() == nic.GetName() &&
                 was.GetIndex() == nic.GetIndex() && was.GetIP() == nic.GetIP())
@@ -221,14 +210,12 @@ void HPTController::RefreshNetwork()
         }
         if (socket == nullptr)
             socket = OpenUDPSocket(nic);
-        if (socket != nullptr)
-        {
+        if (socket != nullptr) {
             sockets.push_back(socket);
             socketNICs.push_back(nic);
         }
     }
-    for (wxDatagramSocket* gone : m_udpSockets)
-    {
+    for (wxDatagramSocket* gone : m_udpSockets) {
         if (gone == nullptr)
             continue;
         m_listening.erase(gone);
@@ -243,14 +230,12 @@ void HPTController::SendOn(wxDatagramSocket* socket, const unsigned char* bytes,
     wxIPV4address broadcast;
     broadcast.BroadcastAddress();
     broadcast.Service(m_port);
-    if (m_listening.insert(socket).second)
-    {
+    if (m_listening.insert(socket).second) {
         // A datagram that came in while the socket reported nothing would keep it deaf until
         // read; nothing that arrived before our first request was asked for.
         unsigned char stale[MAX_PACKET];
         wxIPV4address sender;
-        for (int i = 0; i < 256; ++i)
-        {
+        for (int i = 0; i < 256; ++i) {
             socket->RecvFrom(sender, stale, sizeof stale);
             if (socket->LastCount() == 0)
                 break;
@@ -278,7 +263,8 @@ void HPTController::SendDiscover()
         record->m_status = NAS_DOWN;
 
     DiscoverPacket packet;
-    if (packet.Encode(m_activeNIC.GetMAC(), m_activeNIC.GetIPAddr(), m_activeNIC.GetMaskAddr()) == ENCODE_OK)
+    if (packet.Encode(m_activeNIC.GetMAC(), m_activeNIC.GetIPAddr(), m_activeNIC.GetMaskAddr()) ==
+        ENCODE_OK)
         Broadcast(packet.GetBuffer(), packet.GetLength());
 }
 
@@ -314,25 +300,21 @@ bool HPTController::TestConnection(NAS& record)
     uint32_t hostAddr = 0;
     // Only a real device address is tried: on Linux a connection to 0.0.0.0 reaches this PC.
     if (!ParseDottedQuad(std::string(host.ToAscii()), hostAddr) || hostAddr == 0 ||
-        hostAddr == INADDR_ALL_ONES)
-    {
+        hostAddr == INADDR_ALL_ONES) {
         wxLogMessage("TestConnection() can not connect to %s but no error occur!!!", url);
         return false;
     }
 
     wxString localIP = m_activeNIC.GetIP();
-    for (const NICInfo& nic : m_nics)
-    {
-        if (nic.IsUsable() && IsSameSubnet(nic.GetIP(), host, nic.GetMask()))
-        {
+    for (const NICInfo& nic : m_nics) {
+        if (nic.IsUsable() && IsSameSubnet(nic.GetIP(), host, nic.GetMask())) {
             localIP = nic.GetIP();
             break;
         }
     }
 
     int error = 0;
-    if (m_reachabilityProbe(localIP, host, error))
-    {
+    if (m_reachabilityProbe(localIP, host, error)) {
         wxLogMessage("TestConnection() to %s successes!!!", url);
         return true;
     }
@@ -346,8 +328,7 @@ bool HPTController::TestConnection(NAS& record)
 void HPTController::ChooseDeviceAddress(NAS& record)
 {
     const uint32_t mask = m_activeNIC.GetMaskAddr();
-    if ((record.GetIP2Addr() & mask) == (m_activeNIC.GetIPAddr() & mask))
-    {
+    if ((record.GetIP2Addr() & mask) == (m_activeNIC.GetIPAddr() & mask)) {
         record.SetWebHost(record.GetIP2());
         return;
     }
@@ -408,7 +389,8 @@ int HPTController::SendConfigNetwork(NAS& record)
     return ENCODE_OK;
 }
 
-int HPTController::SendAuth(const wxString& user, const wxString& password, bool wantShares, bool wantFTP)
+int HPTController::SendAuth(const wxString& user, const wxString& password, bool wantShares,
+                            bool wantFTP)
 {
     AuthPacket packet;
     const int result = packet.Encode(m_activeNIC.GetMAC(), *m_selected, user, password,
@@ -440,8 +422,7 @@ void HPTController::CloseTCP()
 bool HPTController::ConnectTCP(NAS& record)
 {
     // A new exchange starts from a clean connection: the old client goes, and its bytes with it.
-    if (m_tcpClient != nullptr)
-    {
+    if (m_tcpClient != nullptr) {
         m_tcpClient->Close();
         DestroySocket(m_tcpClient);
         m_tcpClient = nullptr;
@@ -469,8 +450,7 @@ int HPTController::SendInitSystem(NAS& record)
     if (result != ENCODE_OK)
         return Refused(result, "InitSystem");
     m_tcpClient->Write(packet.GetBuffer(), packet.GetLength());
-    if (m_tcpClient->LastCount() != packet.GetLength())
-    {
+    if (m_tcpClient->LastCount() != packet.GetLength()) {
         CloseTCP();
         if (m_installPage != nullptr)
             m_installPage->OnConnectionTimeout();
@@ -489,8 +469,7 @@ void HPTController::OnTCPInput(wxSocketBase* socket)
 
     std::vector<unsigned char> packet;
     bool broken = false;
-    while (m_tcpInput.Next(packet, broken))
-    {
+    while (m_tcpInput.Next(packet, broken)) {
         wxLogMessage("TCP packet pcode is %d", HPTPacket::PeekPcode(packet.data(), packet.size()));
         NAS record;
         InitSystemRespPacket reply;

@@ -80,7 +80,8 @@ public:
     // Connects from localIP to port 80 of host and reports whether it answered; error gets the
     // socket error when one was reported, else 0. The reachability test goes through it, so
     // tests can answer in its place.
-    using ReachabilityProbe = std::function<bool(const wxString& localIP, const wxString& host, int& error)>;
+    using ReachabilityProbe =
+        std::function<bool(const wxString& localIP, const wxString& host, int& error)>;
     ReachabilityProbe m_reachabilityProbe;
     // Where the adapter list comes from (the system's, unless a test gives its own).
     std::function<std::vector<NetAdapter>()> m_listAdapters;
@@ -143,10 +144,7 @@ private:
 
 // A request sender's code beside EncodeResult: the request goes over the TCP connection and
 // there is none.
-enum SendResult
-{
-    SEND_NO_CONNECTION = 5
-};
+enum SendResult { SEND_NO_CONNECTION = 5 };
 
 // Chooses the adapter the controller talks through: the first one with an address other
 // than "0.0.0.0" and "127.0.0.1"; logs "Active NIC is 0" when there is none.

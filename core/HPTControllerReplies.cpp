@@ -29,7 +29,7 @@ namespace {
 
 // The status texts of the wizard's apply step, by the stage number of a Progress packet
 // (index 0 is no stage).
-const char* const kStageTexts[] = {
+const char* const STAGE_TEXTS[] = {
     "",
     wxTRANSLATE("Changing the password of admin..."),
     wxTRANSLATE("Setting the hostname..."),
@@ -42,9 +42,9 @@ const char* const kStageTexts[] = {
 
 wxString StageText(int stage)
 {
-    if (stage < 1 || stage >= static_cast<int>(sizeof kStageTexts / sizeof kStageTexts[0]))
+    if (stage < 1 || stage >= static_cast<int>(sizeof STAGE_TEXTS / sizeof STAGE_TEXTS[0]))
         return wxString();
-    return wxGetTranslation(kStageTexts[stage]);
+    return wxGetTranslation(STAGE_TEXTS[stage]);
 }
 
 } // namespace
@@ -56,7 +56,11 @@ void HPTController::OnDatagram(wxDatagramSocket* socket, const unsigned char* by
     // The reply kinds the program handles; every other code (our own requests heard back
     // among them) is dropped.
     using Handler = void (HPTController::*)(wxDatagramSocket*, const unsigned char*, size_t);
-    static const struct { int code; Handler handle; } kReplies[] = {
+    static const struct
+    {
+        int code;
+        Handler handle;
+    } REPLIES[] = {
         {PCODE_DISCOVER_RESP, &HPTController::OnDiscoverReply},
         {PCODE_CONFIGURATION_RESP, &HPTController::OnConfigurationReply},
         {PCODE_CONFIG_NETWORK_RESP, &HPTController::OnConfigNetworkReply},
@@ -72,13 +76,12 @@ void HPTController::OnDatagram(wxDatagramSocket* socket, const unsigned char* by
     if (code < 0 || !IsSenderOurs(header.mac))
         return;
     // A datagram arrives whole: one whose header declares more than arrived is not a reply.
-    if (header.length > count || header.length > HPTPacket::MAX_SIZE)
-    {
+    if (header.length > count || header.length > HPTPacket::MAX_SIZE) {
         wxLogMessage("A datagram of %u bytes declares %u: dropped.", static_cast<unsigned>(count),
                      static_cast<unsigned>(header.length));
         return;
     }
-    for (const auto& reply : kReplies)
+    for (const auto& reply : REPLIES)
         if (reply.code == code)
             (this->*reply.handle)(socket, bytes, header.length);
 }
@@ -94,11 +97,9 @@ bool HPTController::IsSenderOurs(const MACBytes& mac) const
 wxString HPTController::DeviceKey(NAS& record, int version, bool& chooseAddress)
 {
     chooseAddress = false;
-    if (version == 1)
-    {
+    if (version == 1) {
         const wxString model = record.GetModelID();
-        if ((model == "HDX-4401" || model == "QR-HUB4") && record.GetIP1() == "0.0.0.0")
-        {
+        if ((model == "HDX-4401" || model == "QR-HUB4") && record.GetIP1() == "0.0.0.0") {
             record.SetWebHost(record.GetIP2());
             return record.GetMAC2Text();
         }
@@ -116,7 +117,8 @@ NASHashMap& HPTController::MapFor(const NAS& record)
 
 // ---------------------------------------------------------------- Discover and Configuration
 
-void HPTController::OnDiscoverReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count)
+void HPTController::OnDiscoverReply(wxDatagramSocket* socket, const unsigned char* bytes,
+                                    size_t count)
 {
     NAS record;
     DiscoverRespPacket packet;
@@ -131,13 +133,10 @@ void HPTController::OnDiscoverReply(wxDatagramSocket* socket, const unsigned cha
         ChooseDeviceAddress(record);
     NAS& listed = MapFor(record).Store(key, record);
 
-    if (TestConnection(record))
-    {
+    if (TestConnection(record)) {
         all.m_status = NAS_ONLINE;
         listed.m_status = NAS_ONLINE;
-    }
-    else
-    {
+    } else {
         all.m_status = NAS_UNREACHABLE;
     }
 
@@ -170,12 +169,10 @@ void HPTController::RefreshSavedDevice(const NAS& record)
         m_devicePage->RepaintDevicePage();
 
     wxString shares;
-    if (m_config->Read("/xFerry/ShareList", &shares))
-    {
+    if (m_config->Read("/xFerry/ShareList", &shares)) {
         // Every item ends with ';'; what follows the last one is not an item.
         size_t start = 0;
-        for (size_t end = shares.find(';'); end != wxString::npos; end = shares.find(';', start))
-        {
+        for (size_t end = shares.find(';'); end != wxString::npos; end = shares.find(';', start)) {
             m_selected->AddShare(shares.Mid(start, end - start));
             start = end + 1;
         }
@@ -200,7 +197,8 @@ void HPTController::LogRecord(const NAS& record) const
     wxLogMessage("Status of %s is %s", record.GetURL(), record.GetStatusText());
 }
 
-void HPTController::OnConfigurationReply(wxDatagramSocket*, const unsigned char* bytes, size_t count)
+void HPTController::OnConfigurationReply(wxDatagramSocket*, const unsigned char* bytes,
+                                         size_t count)
 {
     NAS record;
     ConfigurationRespPacket packet;
@@ -214,8 +212,7 @@ void HPTController::OnConfigurationReply(wxDatagramSocket*, const unsigned char*
     NAS& all = m_allDevices.Store(key, record);
     NAS& listed = MapFor(record).Store(key, record);
 
-    if (record.m_status != NAS_CONFIG_FAILED && TestConnection(record))
-    {
+    if (record.m_status != NAS_CONFIG_FAILED && TestConnection(record)) {
         all.m_status = NAS_ONLINE;
         listed.m_status = NAS_ONLINE;
     }
@@ -238,7 +235,8 @@ void HPTController::StoreNetworkReply(const NAS& reply)
     MapFor(reply).Store(key, reply);
 }
 
-void HPTController::OnConfigNetworkReply(wxDatagramSocket*, const unsigned char* bytes, size_t count)
+void HPTController::OnConfigNetworkReply(wxDatagramSocket*, const unsigned char* bytes,
+                                         size_t count)
 {
     // Where a reply goes, by the task text it echoes, and when it is heard at all; a task not
     // listed is dropped. A page that sends ConfigNetwork with a task of its own adds its row here.
@@ -249,11 +247,18 @@ void HPTController::OnConfigNetworkReply(wxDatagramSocket*, const unsigned char*
     const Gate olderPageWaits = [](const HPTController& c, const wxString& task) {
         return c.m_initNetworkPage != nullptr && c.m_initNetworkPage->AwaitedTask() == task;
     };
-    const Gate wizardWindow = [](const HPTController& c, const wxString&) { return c.m_acceptNetworkReply != 0; };
-    const struct { const char* task; Gate heard; Route route; } kRoutes[] = {
-        {"NetworkSetting", olderPageWaits, [](HPTController& c, const NAS& reply, bool failed) {
-             if (failed)
-             {
+    const Gate wizardWindow = [](const HPTController& c, const wxString&) {
+        return c.m_acceptNetworkReply != 0;
+    };
+    const struct
+    {
+        const char* task;
+        Gate heard;
+        Route route;
+    } ROUTES[] = {
+        {"NetworkSetting", olderPageWaits,
+         [](HPTController& c, const NAS& reply, bool failed) {
+             if (failed) {
                  if (c.m_initNetworkPage != nullptr)
                      c.m_initNetworkPage->ShowConnectionFail();
                  return;
@@ -262,7 +267,8 @@ void HPTController::OnConfigNetworkReply(wxDatagramSocket*, const unsigned char*
              if (c.m_initNetworkPage != nullptr)
                  c.m_initNetworkPage->UploadToolpack(reply);
          }},
-        {"ToolPackTransfer", olderPageWaits, [](HPTController& c, const NAS& reply, bool failed) {
+        {"ToolPackTransfer", olderPageWaits,
+         [](HPTController& c, const NAS& reply, bool failed) {
              if (c.m_initNetworkPage == nullptr)
                  return;
              if (failed)
@@ -270,7 +276,8 @@ void HPTController::OnConfigNetworkReply(wxDatagramSocket*, const unsigned char*
              else
                  c.m_initNetworkPage->ShowFirmwarePage(reply.m_initHDD != 0);
          }},
-        {"WizardNetworkSetting", wizardWindow, [](HPTController& c, const NAS& reply, bool failed) {
+        {"WizardNetworkSetting", wizardWindow,
+         [](HPTController& c, const NAS& reply, bool failed) {
              if (c.m_checkNetPage == nullptr)
                  return;
              if (failed)
@@ -290,7 +297,7 @@ void HPTController::OnConfigNetworkReply(wxDatagramSocket*, const unsigned char*
     // would start the steps of a page that sent nothing.
     if (!m_sentNetworkTask.empty() && task != m_sentNetworkTask)
         return;
-    for (const auto& row : kRoutes)
+    for (const auto& row : ROUTES)
         if (task == row.task && row.heard(*this, task))
             row.route(*this, record, record.m_status == NAS_CONFIG_FAILED);
 }
@@ -309,7 +316,14 @@ void HPTController::RouteInitSystemReply(const NAS& reply, bool overTCP)
     // matches is taken. The log line is written for replies that came over TCP, and the last
     // reply of an install ends the TCP exchange.
     using Call = void (*)(InstallPageReport&);
-    static const struct { int status; const char* task; const char* log; Call call; bool ends; } kRoutes[] = {
+    static const struct
+    {
+        int status;
+        const char* task;
+        const char* log;
+        Call call;
+        bool ends;
+    } ROUTES[] = {
         {NAS_INVALID_FIRMWARE, nullptr, "OnInvalidFirmware",
          [](InstallPageReport& page) { page.OnInvalidFirmware(); }, false},
         {NAS_INITIALIZING, "InitHDD", "OnInitHDDDone",
@@ -319,8 +333,7 @@ void HPTController::RouteInitSystemReply(const NAS& reply, bool overTCP)
     };
 
     const wxString task = reply.GetTask();
-    for (const auto& row : kRoutes)
-    {
+    for (const auto& row : ROUTES) {
         if (reply.m_status != row.status || (row.task != nullptr && task != row.task))
             continue;
         if (overTCP)
@@ -345,8 +358,7 @@ void HPTController::OnProgress(wxDatagramSocket*, const unsigned char* bytes, si
 
     // The gauges run from 0 to 100; a device may report more.
     const int shown = std::min<int>(percent, 100);
-    if (m_selected->GetModelID() == "HDX310")
-    {
+    if (m_selected->GetModelID() == "HDX310") {
         if (m_installPage != nullptr)
             m_installPage->OnTaskProgress(shown);
         return;

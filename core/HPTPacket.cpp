@@ -1,9 +1,7 @@
 // HPTPacket: the 12-byte header shared by every packet of the device protocol.
 #include "HPTPacket.h"
 
-HPTPacket::HPTPacket()
-{
-}
+HPTPacket::HPTPacket() {}
 
 void HPTPacket::AllocateWire()
 {
@@ -25,8 +23,9 @@ void HPTPacket::EncodeHeader()
 bool HPTPacket::PeekHeader(const unsigned char* bytes, size_t count, PacketHeader& header)
 {
     ByteReader reader(bytes, count);
-    return reader.ReadU16BE(header.magic) && reader.ReadU8(header.version) && reader.ReadU8(header.pcode)
-        && reader.ReadMAC(header.mac) && reader.ReadU16BE(header.length);
+    return reader.ReadU16BE(header.magic) && reader.ReadU8(header.version) &&
+           reader.ReadU8(header.pcode) && reader.ReadMAC(header.mac) &&
+           reader.ReadU16BE(header.length);
 }
 
 int HPTPacket::PcodeOf(const PacketHeader& header)
@@ -68,8 +67,8 @@ bool HPTPacket::DecodeHeader(const unsigned char* bytes, size_t received, size_t
     size_t available = received < MAX_SIZE ? received : MAX_SIZE;
     ByteReader header(bytes, available);
     uint16_t length = 0;
-    if (!header.ReadU16BE(m_magic) || !header.ReadU8(m_version) || !header.ReadU8(m_pcode)
-        || !header.ReadMAC(m_mac) || !header.ReadU16BE(length))
+    if (!header.ReadU16BE(m_magic) || !header.ReadU8(m_version) || !header.ReadU8(m_pcode) ||
+        !header.ReadMAC(m_mac) || !header.ReadU16BE(length))
         return false;
     m_length = length;
 

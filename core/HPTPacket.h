@@ -10,8 +10,7 @@
 #include <functional>
 #include <vector>
 
-enum HPTPcode
-{
+enum HPTPcode {
     PCODE_DISCOVER = 0x01,
     PCODE_DISCOVER_RESP = 0x02,
     PCODE_CONFIGURATION = 0x03,
@@ -30,13 +29,12 @@ enum HPTPcode
 
 // Outcome of a request encoder; on anything but ENCODE_OK the packet's length is 0 and
 // nothing may be sent.
-enum EncodeResult
-{
+enum EncodeResult {
     ENCODE_OK = 0,
-    ENCODE_TOO_LONG = 1,        // block and text would exceed the packet size
-    ENCODE_BAD_VALUE = 2,       // a value holds a TAB or NUL, or a list item a ';'
-    ENCODE_NO_KEY = 3,          // the device's public key is missing or not an RSA key
-    ENCODE_ENCRYPT_FAILED = 4   // a password could not be encrypted (too long for the key)
+    ENCODE_TOO_LONG = 1,      // block and text would exceed the packet size
+    ENCODE_BAD_VALUE = 2,     // a value holds a TAB or NUL, or a list item a ';'
+    ENCODE_NO_KEY = 3,        // the device's public key is missing or not an RSA key
+    ENCODE_ENCRYPT_FAILED = 4 // a password could not be encrypted (too long for the key)
 };
 
 // The 12 header bytes of a received packet, as they stand.
@@ -80,7 +78,7 @@ public:
 
 protected:
     HPTPacket();
-    ~HPTPacket() = default;   // packets are never deleted through the base
+    ~HPTPacket() = default; // packets are never deleted through the base
 
     // Requests: a zeroed wire buffer of MAX_SIZE bytes.
     void AllocateWire();
@@ -97,8 +95,8 @@ protected:
     // Replies: the header, then the kind's fixed block (readBlock, which may be empty), then
     // every item of the text area by the kind's table.
     bool DecodeReply(const unsigned char* bytes, size_t received, size_t textOffset,
-                     const std::function<void(ByteReader&)>& readBlock,
-                     const ReplyItemTable& items, NAS& record);
+                     const std::function<void(ByteReader&)>& readBlock, const ReplyItemTable& items,
+                     NAS& record);
 
     std::vector<unsigned char> m_wire;
     uint16_t m_length = HEADER_SIZE;

@@ -26,8 +26,7 @@ void HPTSocketHandler::OnTCPSocketEvent(wxSocketEvent& event)
     wxSocketBase* socket = event.GetSocket();
     if (socket == nullptr)
         return;
-    switch (event.GetSocketEvent())
-    {
+    switch (event.GetSocketEvent()) {
     case wxSOCKET_INPUT:
         wxLogMessage("wxSOCKET_INPUT");
         if (m_controller != nullptr)

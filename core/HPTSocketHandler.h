@@ -7,8 +7,7 @@
 class HPTController;
 
 // Window ids of the socket events.
-enum
-{
+enum {
     SOCKET_ID_UDP = 217089, // every UDP socket
     SOCKET_ID_TCP = 217090  // the TCP client of the system-initialisation exchange
 };

@@ -3,8 +3,7 @@
 
 #include <wx/intl.h>
 
-namespace
-{
+namespace {
 bool IsAsciiLetter(wxUniChar c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -14,7 +13,7 @@ bool IsNameCharacter(wxUniChar c)
 {
     return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
-}
+} // namespace
 
 wxString HostnameFault(const wxString& name)
 {

@@ -5,8 +5,7 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 uint32_t FromBytes(const unsigned char bytes[4])
 {
     uint32_t value;
@@ -18,7 +17,7 @@ void ToBytes(uint32_t networkOrder, unsigned char bytes[4])
 {
     std::memcpy(bytes, &networkOrder, 4);
 }
-}
+} // namespace
 
 bool ParseDottedQuad(const std::string& text, uint32_t& networkOrder)
 {
@@ -32,12 +31,10 @@ bool ParseDottedQuad(const std::string& text, uint32_t& networkOrder)
     unsigned char bytes[4];
     int part = 0;
     size_t pos = begin;
-    while (true)
-    {
+    while (true) {
         size_t digits = 0;
         unsigned value = 0;
-        while (pos < end && text[pos] >= '0' && text[pos] <= '9')
-        {
+        while (pos < end && text[pos] >= '0' && text[pos] <= '9') {
             if (++digits > 3)
                 return false;
             value = value * 10 + static_cast<unsigned>(text[pos] - '0');

@@ -3,9 +3,8 @@
 
 #include "ReplyItems.h"
 
-namespace
-{
-const ReplyItemTable kItems = {
+namespace {
+const ReplyItemTable ITEMS = {
     {"DEV_ID", ItemAction::Text, &NAS::m_firmwareVersion},
     {"MOD_ID", ItemAction::Text, &NAS::m_modelID},
     {"URL", ItemAction::Text, &NAS::m_url},
@@ -25,9 +24,12 @@ void InitSystemRespPacket::SetPcode()
 
 bool InitSystemRespPacket::Decode(const unsigned char* bytes, size_t received, NAS& record)
 {
-    return DecodeReply(bytes, received, TEXT_OFFSET, [&](ByteReader& reader) {
-        reader.ReadMAC(record.m_mac1);
-        reader.ReadU8(record.m_status);
-        reader.ReadU8(record.m_initHDD);
-    }, kItems, record);
+    return DecodeReply(
+        bytes, received, TEXT_OFFSET,
+        [&](ByteReader& reader) {
+            reader.ReadMAC(record.m_mac1);
+            reader.ReadU8(record.m_status);
+            reader.ReadU8(record.m_initHDD);
+        },
+        ITEMS, record);
 }

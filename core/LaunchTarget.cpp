@@ -16,7 +16,8 @@ bool HasControlCharacter(const wxString& text)
 
 bool IsSafeHostText(const wxString& host)
 {
-    return !host.empty() && !HasControlCharacter(host) && host.find_first_of(" /\\@?#") == wxString::npos;
+    return !host.empty() && !HasControlCharacter(host) &&
+           host.find_first_of(" /\\@?#") == wxString::npos;
 }
 
 bool IsSafeShareText(const wxString& share)

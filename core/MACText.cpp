@@ -21,8 +21,7 @@ bool ParseMACText(const wxString& text, unsigned char mac[6])
     if (text.length() != 17)
         return false;
     unsigned char bytes[6];
-    for (size_t i = 0; i < 6; ++i)
-    {
+    for (size_t i = 0; i < 6; ++i) {
         const size_t at = i * 3;
         if (i < 5 && text[at + 2] != ':')
             return false;

@@ -16,17 +16,14 @@ wxString MACToText(const MACBytes& b)
     return wxString::Format("%02x:%02x:%02x:%02x:%02x:%02x", b[0], b[1], b[2], b[3], b[4], b[5]);
 }
 
-NAS::NAS()
-{
-}
+NAS::NAS() {}
 
 NAS::NAS(const NAS& other)
 {
     CopyFrom(other);
     m_result = other.m_result;
     m_isWireless = 0;
-    if (other.m_deviceNum == 2)
-    {
+    if (other.m_deviceNum == 2) {
         m_ip2 = other.m_ip2;
         m_mac2 = other.m_mac2;
     }
@@ -38,17 +35,14 @@ NAS& NAS::operator=(const NAS& other)
         return *this;
     CopyFrom(other);
     m_isWireless = other.m_isWireless;
-    if (other.m_deviceNum == 2)
-    {
+    if (other.m_deviceNum == 2) {
         m_ip2 = other.m_ip2;
         m_mac2 = other.m_mac2;
     }
     return *this;
 }
 
-NAS::~NAS()
-{
-}
+NAS::~NAS() {}
 
 void NAS::CopyFrom(const NAS& o)
 {
@@ -134,28 +128,88 @@ wxString NAS::GetNASIDText() const
     return MACToText(m_nasID);
 }
 
-uint32_t NAS::GetIP1Addr() const { return InetAddr(m_ip1); }
-uint32_t NAS::GetIP2Addr() const { return InetAddr(m_ip2); }
-uint32_t NAS::GetMask1Addr() const { return InetAddr(m_mask1); }
-uint32_t NAS::GetMask2Addr() const { return InetAddr(m_mask2); }
-uint32_t NAS::GetGateway1Addr() const { return InetAddr(m_gateway1); }
-uint32_t NAS::GetGateway2Addr() const { return InetAddr(m_gateway2); }
-uint32_t NAS::GetDNS1Addr() const { return InetAddr(m_dns1); }
-uint32_t NAS::GetDNS2Addr() const { return InetAddr(m_dns2); }
+uint32_t NAS::GetIP1Addr() const
+{
+    return InetAddr(m_ip1);
+}
+uint32_t NAS::GetIP2Addr() const
+{
+    return InetAddr(m_ip2);
+}
+uint32_t NAS::GetMask1Addr() const
+{
+    return InetAddr(m_mask1);
+}
+uint32_t NAS::GetMask2Addr() const
+{
+    return InetAddr(m_mask2);
+}
+uint32_t NAS::GetGateway1Addr() const
+{
+    return InetAddr(m_gateway1);
+}
+uint32_t NAS::GetGateway2Addr() const
+{
+    return InetAddr(m_gateway2);
+}
+uint32_t NAS::GetDNS1Addr() const
+{
+    return InetAddr(m_dns1);
+}
+uint32_t NAS::GetDNS2Addr() const
+{
+    return InetAddr(m_dns2);
+}
 
-void NAS::SetMask2Addr(uint32_t networkOrder) { m_mask2 = InetNtoa(networkOrder); }
-void NAS::SetGateway2Addr(uint32_t networkOrder) { m_gateway2 = InetNtoa(networkOrder); }
-void NAS::SetPPPoEIPAddr(uint32_t networkOrder) { m_pppoeIP = InetNtoa(networkOrder); }
-void NAS::SetPPPoEDNSAddr(uint32_t networkOrder) { m_pppoeDNS = InetNtoa(networkOrder); }
-void NAS::SetPPPoEMaskAddr(uint32_t networkOrder) { m_pppoeMask = InetNtoa(networkOrder); }
+void NAS::SetMask2Addr(uint32_t networkOrder)
+{
+    m_mask2 = InetNtoa(networkOrder);
+}
+void NAS::SetGateway2Addr(uint32_t networkOrder)
+{
+    m_gateway2 = InetNtoa(networkOrder);
+}
+void NAS::SetPPPoEIPAddr(uint32_t networkOrder)
+{
+    m_pppoeIP = InetNtoa(networkOrder);
+}
+void NAS::SetPPPoEDNSAddr(uint32_t networkOrder)
+{
+    m_pppoeDNS = InetNtoa(networkOrder);
+}
+void NAS::SetPPPoEMaskAddr(uint32_t networkOrder)
+{
+    m_pppoeMask = InetNtoa(networkOrder);
+}
 
-void NAS::SetFirmwareVersion(const std::string& text) { m_firmwareVersion = FromWire(text); }
-void NAS::SetModelID(const std::string& text) { m_modelID = FromWire(text); }
-void NAS::SetURL(const std::string& text) { m_url = FromWire(text); }
-void NAS::SetTaskText(const std::string& text) { m_task = FromWire(text); }
-void NAS::SetWebPort(const std::string& text) { m_webPort = FromWire(text); }
-void NAS::SetPPPoEUserText(const std::string& text) { m_pppoeUser = FromWire(text); }
-void NAS::SetPPPoEPasswordText(const std::string& text) { m_pppoePassword = FromWire(text); }
+void NAS::SetFirmwareVersion(const std::string& text)
+{
+    m_firmwareVersion = FromWire(text);
+}
+void NAS::SetModelID(const std::string& text)
+{
+    m_modelID = FromWire(text);
+}
+void NAS::SetURL(const std::string& text)
+{
+    m_url = FromWire(text);
+}
+void NAS::SetTaskText(const std::string& text)
+{
+    m_task = FromWire(text);
+}
+void NAS::SetWebPort(const std::string& text)
+{
+    m_webPort = FromWire(text);
+}
+void NAS::SetPPPoEUserText(const std::string& text)
+{
+    m_pppoeUser = FromWire(text);
+}
+void NAS::SetPPPoEPasswordText(const std::string& text)
+{
+    m_pppoePassword = FromWire(text);
+}
 
 void NAS::SetWebHost(const wxString& host)
 {
@@ -172,7 +226,7 @@ void NAS::SetKey(const std::string& text)
     std::printf("encode key length:%u,%s\n", static_cast<unsigned>(text.size()), text.c_str());
     std::printf("decrypt key:%u):\n", static_cast<unsigned>(count));
     for (size_t i = 0; i < count; ++i)
-        std::printf("%02X", decoded[i]);   // two upper-case digits, no separators
+        std::printf("%02X", decoded[i]); // two upper-case digits, no separators
     std::printf("\n");
     std::fflush(stdout);
 }
@@ -185,18 +239,27 @@ void NAS::SetShares(const wxArrayString& shares)
 
 wxString NAS::GetStatusText() const
 {
-    switch (m_status)
-    {
-    case NAS_CONFIGURING: return _("Configuring");
-    case NAS_ONLINE: return _("Online");
-    case NAS_CONFIG_FAILED: return _("Config Failed");
-    case NAS_DOWN: return _("Down");
-    case NAS_UNREACHABLE: return _("Unreachable");
-    case NAS_UNINITIALIZED: return _("Uninitialized");
-    case NAS_INITIALIZING: return _("Initializing");
-    case NAS_NO_HARD_DISK: return _("No hard disk");
-    case NAS_REBOOTING: return _("Rebooting");
-    default: return wxString();   // 6, NAS_INVALID_FIRMWARE and unknown values
+    switch (m_status) {
+    case NAS_CONFIGURING:
+        return _("Configuring");
+    case NAS_ONLINE:
+        return _("Online");
+    case NAS_CONFIG_FAILED:
+        return _("Config Failed");
+    case NAS_DOWN:
+        return _("Down");
+    case NAS_UNREACHABLE:
+        return _("Unreachable");
+    case NAS_UNINITIALIZED:
+        return _("Uninitialized");
+    case NAS_INITIALIZING:
+        return _("Initializing");
+    case NAS_NO_HARD_DISK:
+        return _("No hard disk");
+    case NAS_REBOOTING:
+        return _("Rebooting");
+    default:
+        return wxString(); // 6, NAS_INVALID_FIRMWARE and unknown values
     }
 }
 
@@ -205,8 +268,7 @@ void NAS::GetInfoText(wxString& text) const
     text += _("Hostname:") + m_hostname + "\n";
     if (m_deviceNum == 1)
         text += _("IP:") + m_ip1 + "\n";
-    else
-    {
+    else {
         text += _("IP 1:") + m_ip1 + "\n";
         text += _("IP 2:") + m_ip2 + "\n";
     }

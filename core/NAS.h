@@ -10,8 +10,7 @@
 
 class wxDatagramSocket;
 
-enum NASStatus
-{
+enum NASStatus {
     NAS_CONFIGURING = 0,
     NAS_ONLINE = 1,
     NAS_CONFIG_FAILED = 2,
@@ -25,17 +24,10 @@ enum NASStatus
 };
 
 // Values of the result field after an Auth request.
-enum AuthResult
-{
-    AUTH_PENDING = -1,
-    AUTH_OK = 0,
-    AUTH_NO_SUCH_USER = 1,
-    AUTH_BAD_PASSWORD = 2
-};
+enum AuthResult { AUTH_PENDING = -1, AUTH_OK = 0, AUTH_NO_SUCH_USER = 1, AUTH_BAD_PASSWORD = 2 };
 
 // Values of the result field after a WIZ_Config request.
-enum WizConfigResult
-{
+enum WizConfigResult {
     WIZ_RESULT_PENDING = -1,
     WIZ_RESULT_OK = 0,
     WIZ_RESULT_VOLUME_CREATE_FAILED = 1,
@@ -167,7 +159,7 @@ public:
     void GetInfoText(wxString& text) const;
 
     // Fields, in the order of the record. Flags are 0 (clear) or non-zero (set).
-    wxDatagramSocket* m_replySocket = nullptr;   // not owned
+    wxDatagramSocket* m_replySocket = nullptr; // not owned
     wxString m_hostname;
     MACBytes m_mac1{};
     MACBytes m_mac2{};

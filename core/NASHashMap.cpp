@@ -4,8 +4,7 @@
 NAS& NASHashMap::Store(const wxString& key, const NAS& record)
 {
     auto found = m_records.find(key);
-    if (found == m_records.end())
-    {
+    if (found == m_records.end()) {
         found = m_records.emplace(key, NAS()).first;
         m_order.push_back(&found->second);
     }

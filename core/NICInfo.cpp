@@ -8,13 +8,8 @@
 NICInfo::NICInfo() = default;
 
 NICInfo::NICInfo(const NetAdapter& adapter)
-    : m_name(adapter.name),
-      m_index(adapter.index),
-      m_IP(adapter.ip),
-      m_mask(adapter.mask),
-      m_gateway(adapter.gateway),
-      m_DNS1(adapter.dns1),
-      m_DNS2(adapter.dns2),
+    : m_name(adapter.name), m_index(adapter.index), m_IP(adapter.ip), m_mask(adapter.mask),
+      m_gateway(adapter.gateway), m_DNS1(adapter.dns1), m_DNS2(adapter.dns2),
       m_description(adapter.description)
 {
     std::memcpy(m_MAC.data(), adapter.mac, m_MAC.size());

@@ -4,8 +4,7 @@
 #include "InetAddress.h"
 #include "WireText.h"
 
-namespace
-{
+namespace {
 wxString ReadAddressText(ByteReader& reader)
 {
     uint32_t address = 0;
@@ -25,11 +24,12 @@ void ReadBlockStart(ByteReader& reader, NAS& record)
     record.m_mask1 = ReadAddressText(reader);
     record.m_gateway1 = ReadAddressText(reader);
 }
-}
+} // namespace
 
 void WriteHostnameField(ByteWriter& writer, const wxString& hostname)
 {
-    writer.WriteFixedText(CutOnCharBoundary(ToWire(hostname), HOSTNAME_FIELD_SIZE), HOSTNAME_FIELD_SIZE);
+    writer.WriteFixedText(CutOnCharBoundary(ToWire(hostname), HOSTNAME_FIELD_SIZE),
+                          HOSTNAME_FIELD_SIZE);
 }
 
 void WriteNetworkBlockA(ByteWriter& writer, const NAS& record)

@@ -16,9 +16,12 @@ struct FieldCheck
 };
 
 const FieldCheck g_StaticChecks[] = {
-    {&NetworkEntries::ip, wxTRANSLATE("Please enter IP address."), wxTRANSLATE("Incorrect IP address setting.")},
-    {&NetworkEntries::mask, wxTRANSLATE("Please enter Subnet Mask."), wxTRANSLATE("Incorrect IP Subnet Mask setting.")},
-    {&NetworkEntries::gateway, wxTRANSLATE("Please enter Gateway address."), wxTRANSLATE("Incorrect Gateway setting.")},
+    {&NetworkEntries::ip, wxTRANSLATE("Please enter IP address."),
+     wxTRANSLATE("Incorrect IP address setting.")},
+    {&NetworkEntries::mask, wxTRANSLATE("Please enter Subnet Mask."),
+     wxTRANSLATE("Incorrect IP Subnet Mask setting.")},
+    {&NetworkEntries::gateway, wxTRANSLATE("Please enter Gateway address."),
+     wxTRANSLATE("Incorrect Gateway setting.")},
 };
 const FieldCheck g_DNSCheck = {&NetworkEntries::dns1, wxTRANSLATE("Please enter Primary DNS."),
                                wxTRANSLATE("Incorrect Primary DNS setting.")};
@@ -37,17 +40,14 @@ const char* FirstFault(const NetworkEntries& entries, const FieldCheck& check)
 
 wxString ValidateNetwork(const NetworkEntries& entries)
 {
-    if (entries.staticAddress)
-    {
+    if (entries.staticAddress) {
         for (const FieldCheck& check : g_StaticChecks)
             if (const char* fault = FirstFault(entries, check))
                 return fault;
         const uint32_t mask = InetAddr(entries.mask);
         if ((InetAddr(entries.ip) & mask) != (InetAddr(entries.gateway) & mask))
             return wxTRANSLATE("Incorrect Gateway setting.");
-    }
-    else if (!entries.dnsManual)
-    {
+    } else if (!entries.dnsManual) {
         return wxString();
     }
     const char* fault = FirstFault(entries, g_DNSCheck);

@@ -12,7 +12,7 @@ struct NetworkEntries
     wxString mask;
     wxString gateway;
     wxString dns1;
-    wxString dns2;              // never checked
+    wxString dns2; // never checked
 };
 
 // The first fault of the entries in the fixed order of the checks, as its untranslated

@@ -17,8 +17,7 @@ bool PacketFramer::Next(std::vector<unsigned char>& packet, bool& broken)
     if (m_bytes.size() < HEADER_SIZE)
         return false;
     const size_t length = (static_cast<size_t>(m_bytes[10]) << 8) | m_bytes[11];
-    if (m_bytes[0] != 0x00 || m_bytes[1] != 0x42 || length < HEADER_SIZE || length > MAX_PACKET)
-    {
+    if (m_bytes[0] != 0x00 || m_bytes[1] != 0x42 || length < HEADER_SIZE || length > MAX_PACKET) {
         broken = true;
         m_bytes.clear();
         return false;

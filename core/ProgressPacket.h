@@ -13,6 +13,6 @@ public:
     void SetPcode() override;
 
     // False (nothing written) when the received bytes do not reach the text offset.
-    bool Decode(const unsigned char* bytes, size_t received, NAS& scratch,
-                unsigned char& percent, unsigned char& stage);
+    bool Decode(const unsigned char* bytes, size_t received, NAS& scratch, unsigned char& percent,
+                unsigned char& stage);
 };

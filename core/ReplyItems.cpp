@@ -4,8 +4,7 @@
 #include "InetAddress.h"
 #include "WireText.h"
 
-namespace
-{
+namespace {
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -14,7 +13,7 @@ bool IsBlank(char c)
 template <typename T>
 T* FieldOf(NAS& record, const ItemField& field)
 {
-    T NAS::* const* member = std::get_if<T NAS::*>(&field);
+    T NAS::*const* member = std::get_if<T NAS::*>(&field);
     return member && *member ? &(record.**member) : nullptr;
 }
 
@@ -28,8 +27,7 @@ wxArrayString WireList(const std::string& value)
 
 void ApplyItem(const ReplyItem& row, const std::string& value, NAS& record)
 {
-    switch (row.action)
-    {
+    switch (row.action) {
     case ItemAction::Text:
         if (wxString* text = FieldOf<wxString>(record, row.field))
             *text = FromWire(value);
@@ -43,7 +41,8 @@ void ApplyItem(const ReplyItem& row, const std::string& value, NAS& record)
         break;
     case ItemAction::Byte:
         if (unsigned char* byte = FieldOf<unsigned char>(record, row.field))
-            *byte = static_cast<unsigned char>(static_cast<uint32_t>(ParseItemInteger(value)) & 0xFF);
+            *byte =
+                static_cast<unsigned char>(static_cast<uint32_t>(ParseItemInteger(value)) & 0xFF);
         break;
     case ItemAction::Integer:
         if (int32_t* number = FieldOf<int32_t>(record, row.field))
@@ -75,8 +74,7 @@ void ApplyItem(const ReplyItem& row, const std::string& value, NAS& record)
                 list->Add(item);
         break;
     case ItemAction::ListReplace:
-        if (wxArrayString* list = FieldOf<wxArrayString>(record, row.field))
-        {
+        if (wxArrayString* list = FieldOf<wxArrayString>(record, row.field)) {
             wxArrayString items = WireList(value);
             if (!items.IsEmpty())
                 *list = items;
@@ -86,7 +84,7 @@ void ApplyItem(const ReplyItem& row, const std::string& value, NAS& record)
         break;
     }
 }
-}
+} // namespace
 
 void ForEachItem(const unsigned char* text, size_t count,
                  const std::function<void(const std::string& key, const std::string& value)>& visit)
@@ -99,8 +97,7 @@ void ForEachItem(const unsigned char* text, size_t count,
         ++end;
 
     size_t pos = 0;
-    while (true)
-    {
+    while (true) {
         while (pos < end && chars[pos] == '\t')
             ++pos;
         if (pos >= end)
@@ -152,13 +149,12 @@ ReplyItemTable JoinItems(const ReplyItemTable& shared, std::initializer_list<Rep
     return table;
 }
 
-void ParseReplyItems(const unsigned char* text, size_t count, const ReplyItemTable& table, NAS& record)
+void ParseReplyItems(const unsigned char* text, size_t count, const ReplyItemTable& table,
+                     NAS& record)
 {
     ForEachItem(text, count, [&](const std::string& key, const std::string& value) {
-        for (const ReplyItem& row : table)
-        {
-            if (key == row.key)
-            {
+        for (const ReplyItem& row : table) {
+            if (key == row.key) {
                 ApplyItem(row, value, record);
                 break;
             }
@@ -176,11 +172,10 @@ int32_t ParseItemInteger(const std::string& value)
         negative = value[pos++] == '-';
     const int64_t limit = negative ? 2147483648LL : 2147483647LL;
     int64_t magnitude = 0;
-    while (pos < value.size() && value[pos] >= '0' && value[pos] <= '9')
-    {
+    while (pos < value.size() && value[pos] >= '0' && value[pos] <= '9') {
         magnitude = magnitude * 10 + (value[pos] - '0');
         if (magnitude > limit)
-            magnitude = limit;   // saturate; stays small enough never to overflow
+            magnitude = limit; // saturate; stays small enough never to overflow
         ++pos;
     }
     return static_cast<int32_t>(negative ? -magnitude : magnitude);
@@ -192,8 +187,7 @@ uint32_t ParseItemUnsigned(const std::string& value)
     while (pos < value.size() && IsBlank(value[pos]))
         ++pos;
     uint64_t number = 0;
-    while (pos < value.size() && value[pos] >= '0' && value[pos] <= '9')
-    {
+    while (pos < value.size() && value[pos] >= '0' && value[pos] <= '9') {
         number = number * 10 + static_cast<uint64_t>(value[pos] - '0');
         if (number > 0xFFFFFFFFull)
             number = 0xFFFFFFFFull;
@@ -224,8 +218,7 @@ std::vector<std::string> ParseItemList(const std::string& value)
     std::vector<std::string> items;
     size_t start = 0;
     size_t semicolon;
-    while ((semicolon = value.find(';', start)) != std::string::npos)
-    {
+    while ((semicolon = value.find(';', start)) != std::string::npos) {
         items.push_back(value.substr(start, semicolon - start));
         start = semicolon + 1;
     }

@@ -15,9 +15,9 @@ extern const wxString g_VolumeTypeIcons[4];
 
 struct TimeZoneEntry
 {
-    wxTimeSpan offset;     // from UTC
-    wxString city;         // shown in the list, sent as TZCITY
-    wxString tzName;       // sent as TZDATA; may be empty
+    wxTimeSpan offset; // from UTC
+    wxString city;     // shown in the list, sent as TZCITY
+    wxString tzName;   // sent as TZDATA; may be empty
 };
 
 // 92 zones ordered by offset, then a sentinel with offset +99:00 and an empty city:

@@ -8,7 +8,8 @@ class wxConfigBase;
 // The three groups that hold a device login; the Guest flag lives under "/Mount" only.
 enum class LoginGroup { XFerry, Mount, Web };
 
-struct StoredLogin {
+struct StoredLogin
+{
     wxString user;
     wxString password; // in clear; stored Base64-encoded
     bool remember = false;

@@ -9,8 +9,7 @@
 
 #include <wx/tokenzr.h>
 
-namespace
-{
+namespace {
 // Only blanks: a TAB or line feed at a line's end belongs to its word and stays, so a line
 // made of such a word is not taken for the end of the text.
 wxString TrimBlanks(const wxString& line)
@@ -20,25 +19,22 @@ wxString TrimBlanks(const wxString& line)
         return wxString();
     return line.substr(first, line.find_last_not_of(' ') - first + 1);
 }
-}
+} // namespace
 
 wxString GetWrappedLine(const wxString& text, unsigned width, unsigned n)
 {
     wxArrayString words = wxStringTokenize(text, " ", wxTOKEN_STRTOK);
     wxString line;
     unsigned count = 0;
-    for (const wxString& word : words)
-    {
+    for (const wxString& word : words) {
         if (line.length() > width)
             return wxString();
-        if (line.length() + word.length() + 1 > width)
-        {
+        if (line.length() + word.length() + 1 > width) {
             if (count == n)
                 return TrimBlanks(line);
             ++count;
             line = word;
-        }
-        else
+        } else
             line += " " + word;
     }
     if (count == n && line.length() <= width)
@@ -49,18 +45,16 @@ wxString GetWrappedLine(const wxString& text, unsigned width, unsigned n)
 wxString URLEncode(const wxString& text)
 {
     wxString encoded;
-    for (wxUniChar c : text)
-    {
+    for (wxUniChar c : text) {
         wxUint32 code = c.GetValue();
-        if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || (code >= '0' && code <= '9')
-            || code == '.' || code == '-' || code == '_')
+        if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||
+            (code >= '0' && code <= '9') || code == '.' || code == '-' || code == '_')
             encoded += c;
         else if (code == ' ')
             encoded += '+';
         else if (code <= 0xFF)
             encoded += wxString::Format("%%%02X", code);
-        else
-        {
+        else {
             for (unsigned char byte : ToWire(wxString(c)))
                 encoded += wxString::Format("%%%02X", byte);
         }
@@ -84,8 +78,7 @@ int CheckIPAddress(const char* text)
 
     std::vector<std::string> pieces;
     size_t start = 0;
-    while (start <= copy.size())
-    {
+    while (start <= copy.size()) {
         size_t dot = copy.find('.', start);
         if (dot == std::string::npos)
             dot = copy.size();
@@ -96,8 +89,7 @@ int CheckIPAddress(const char* text)
     if (pieces.empty())
         return 1;
 
-    for (const std::string& piece : pieces)
-    {
+    for (const std::string& piece : pieces) {
         int32_t value = ParseItemInteger(piece);
         if (value < 0 || value > 255)
             return 1;

@@ -4,10 +4,8 @@
 #include "InetAddress.h"
 #include "WireText.h"
 
-TextItemWriter::TextItemWriter(bool tabBeforeEveryItem)
-    : m_tabBeforeEveryItem(tabBeforeEveryItem)
-{
-}
+TextItemWriter::TextItemWriter(bool tabBeforeEveryItem) : m_tabBeforeEveryItem(tabBeforeEveryItem)
+{}
 
 void TextItemWriter::Append(const char* key, const std::string& value)
 {
@@ -57,11 +55,10 @@ void TextItemWriter::AddSplitMAC(const char* key, const MACBytes& b)
 void TextItemWriter::AddList(const char* key, const wxArrayString& items)
 {
     std::string value;
-    for (const wxString& item : items)
-    {
+    for (const wxString& item : items) {
         std::string wire = ToWire(item);
         if (wire.find(';') != std::string::npos)
-            m_ok = false;   // it would split into two items on the device's side
+            m_ok = false; // it would split into two items on the device's side
         value += wire;
         value += ';';
     }

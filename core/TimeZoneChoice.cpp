@@ -24,12 +24,10 @@ int TimeZoneIndexForOffset(const wxTimeSpan& offset)
 {
     const int count = TimeZoneEntryCount();
     int i = 0;
-    for (; i < count; ++i)
-    {
+    for (; i < count; ++i) {
         if (offset == g_TimeZones[i].offset)
             break;
-        if (offset < g_TimeZones[i].offset)
-        {
+        if (offset < g_TimeZones[i].offset) {
             --i;
             break;
         }

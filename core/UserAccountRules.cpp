@@ -6,12 +6,12 @@
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
 
-namespace
-{
+namespace {
 // Reported in this order: the first of the list that occurs in the name.
 const char FORBIDDEN[] = "'\"/\\[]:|<>+;,?*=#!`@$%^&(){}~";
-const char RESERVED[] = "root:nobody:admin:pc-guest:anonymous-ftp:password:ftp:anonymous:bin:daemon";
-}
+const char RESERVED[] =
+    "root:nobody:admin:pc-guest:anonymous-ftp:password:ftp:anonymous:bin:daemon";
+} // namespace
 
 wxString UserAccountFault(const wxString& name, const wxString& password)
 {
@@ -55,8 +55,7 @@ void SplitUserEntry(const wxString& entry, wxString& name, wxString& password, w
 {
     name = entry.BeforeFirst(',');
     const wxString rest = entry.AfterFirst(',');
-    if (rest.Find(',') == wxNOT_FOUND)
-    {
+    if (rest.Find(',') == wxNOT_FOUND) {
         password = rest;
         role.clear();
         return;

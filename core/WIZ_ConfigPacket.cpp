@@ -20,8 +20,7 @@ int WIZ_ConfigPacket::Encode(const MACBytes& adapterMac, const NAS& record)
     // Every group begins with a TAB and items inside a group are TAB-separated, so every item
     // is preceded by one.
     TextItemWriter text(true);
-    if (!record.m_volDevNode.empty())
-    {
+    if (!record.m_volDevNode.empty()) {
         text.AddText("DEVNODE", record.m_volDevNode);
         text.AddText("DISK", record.m_volDisk);
         text.AddText("INTERFACE", record.m_volInterface);

@@ -4,24 +4,24 @@
 #include "NetworkBlocks.h"
 #include "ReplyItems.h"
 
-namespace
-{
+namespace {
 const ReplyItemTable& Items()
 {
-    static const ReplyItemTable items = JoinItems(DeviceReplyItems(), {
-        {"DDNS", ItemAction::Flag, &NAS::m_dnsAuto},
-        {"DEVNODE", ItemAction::Text, &NAS::m_volDevNode},
-        {"DISK", ItemAction::Text, &NAS::m_volDisk},
-        {"INTERFACE", ItemAction::Text, &NAS::m_volInterface},
-        {"FSTYPE", ItemAction::Text, &NAS::m_volFSType},
-        {"RAIDTYPE", ItemAction::Text, &NAS::m_volRAIDType},
-        {"AddedUsers", ItemAction::ListAppend, &NAS::m_addedUsers},
-        {"ShareList", ItemAction::ListAppend, &NAS::m_shares},
-        {"ERR_CODE", ItemAction::Integer, &NAS::m_result},
-    });
+    static const ReplyItemTable items = JoinItems(
+        DeviceReplyItems(), {
+                                {"DDNS", ItemAction::Flag, &NAS::m_dnsAuto},
+                                {"DEVNODE", ItemAction::Text, &NAS::m_volDevNode},
+                                {"DISK", ItemAction::Text, &NAS::m_volDisk},
+                                {"INTERFACE", ItemAction::Text, &NAS::m_volInterface},
+                                {"FSTYPE", ItemAction::Text, &NAS::m_volFSType},
+                                {"RAIDTYPE", ItemAction::Text, &NAS::m_volRAIDType},
+                                {"AddedUsers", ItemAction::ListAppend, &NAS::m_addedUsers},
+                                {"ShareList", ItemAction::ListAppend, &NAS::m_shares},
+                                {"ERR_CODE", ItemAction::Integer, &NAS::m_result},
+                            });
     return items;
 }
-}
+} // namespace
 
 WIZ_ConfigRespPacket::WIZ_ConfigRespPacket()
 {
@@ -35,6 +35,7 @@ void WIZ_ConfigRespPacket::SetPcode()
 
 bool WIZ_ConfigRespPacket::Decode(const unsigned char* bytes, size_t received, NAS& record)
 {
-    return DecodeReply(bytes, received, TEXT_OFFSET,
-                       [&](ByteReader& reader) { ReadReplyBlock(reader, record); }, Items(), record);
+    return DecodeReply(
+        bytes, received, TEXT_OFFSET, [&](ByteReader& reader) { ReadReplyBlock(reader, record); },
+        Items(), record);
 }

@@ -1,8 +1,7 @@
 // The one conversion between the program's texts and the 8-bit texts of the device protocol.
 #include "WireText.h"
 
-namespace
-{
+namespace {
 // Length of the valid UTF-8 sequence at bytes[0], or 0 when it is not one.
 size_t Utf8SequenceLength(const unsigned char* bytes, size_t count, wxUint32& codePoint)
 {
@@ -10,29 +9,26 @@ size_t Utf8SequenceLength(const unsigned char* bytes, size_t count, wxUint32& co
     size_t length;
     wxUint32 value;
     wxUint32 minimum;
-    if (lead < 0x80)
-    {
+    if (lead < 0x80) {
         codePoint = lead;
         return 1;
-    }
-    else if ((lead & 0xE0) == 0xC0)
-    {
-        length = 2; value = lead & 0x1F; minimum = 0x80;
-    }
-    else if ((lead & 0xF0) == 0xE0)
-    {
-        length = 3; value = lead & 0x0F; minimum = 0x800;
-    }
-    else if ((lead & 0xF8) == 0xF0)
-    {
-        length = 4; value = lead & 0x07; minimum = 0x10000;
-    }
-    else
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        value = lead & 0x1F;
+        minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        value = lead & 0x0F;
+        minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        value = lead & 0x07;
+        minimum = 0x10000;
+    } else
         return 0;
     if (length > count)
         return 0;
-    for (size_t i = 1; i < length; ++i)
-    {
+    for (size_t i = 1; i < length; ++i) {
         if ((bytes[i] & 0xC0) != 0x80)
             return 0;
         value = (value << 6) | (bytes[i] & 0x3F);
@@ -42,7 +38,7 @@ size_t Utf8SequenceLength(const unsigned char* bytes, size_t count, wxUint32& co
     codePoint = value;
     return length;
 }
-}
+} // namespace
 
 std::string ToWire(const wxString& text)
 {
@@ -57,12 +53,10 @@ wxString FromWire(const char* bytes, size_t count)
         return text;
     const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes);
     size_t pos = 0;
-    while (pos < count)
-    {
+    while (pos < count) {
         wxUint32 codePoint;
         size_t length = Utf8SequenceLength(data + pos, count - pos, codePoint);
-        if (length == 0)
-        {
+        if (length == 0) {
             codePoint = data[pos];
             length = 1;
         }

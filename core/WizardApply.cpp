@@ -14,14 +14,23 @@ wxString StampSettingsTime(NAS& pending, const wxDateTime& now)
 
 WizOutcome JudgeWizResult(int result, wxString& message)
 {
-    switch (result)
-    {
-    case WIZ_RESULT_PENDING: return WIZ_OUTCOME_WAITING;
-    case WIZ_RESULT_OK: return WIZ_OUTCOME_DONE;
-    case WIZ_RESULT_VOLUME_CREATE_FAILED: message = _("Failed to create a volume."); break;
-    case WIZ_RESULT_USER_ADD_FAILED: message = _("Failed to add a user."); break;
-    case WIZ_RESULT_VOLUME_DELETE_FAILED: message = _("Failed to delete a volume."); break;
-    default: message = wxString::Format(_("The NAS reported an unknown result (%d)."), result); break;
+    switch (result) {
+    case WIZ_RESULT_PENDING:
+        return WIZ_OUTCOME_WAITING;
+    case WIZ_RESULT_OK:
+        return WIZ_OUTCOME_DONE;
+    case WIZ_RESULT_VOLUME_CREATE_FAILED:
+        message = _("Failed to create a volume.");
+        break;
+    case WIZ_RESULT_USER_ADD_FAILED:
+        message = _("Failed to add a user.");
+        break;
+    case WIZ_RESULT_VOLUME_DELETE_FAILED:
+        message = _("Failed to delete a volume.");
+        break;
+    default:
+        message = wxString::Format(_("The NAS reported an unknown result (%d)."), result);
+        break;
     }
     return WIZ_OUTCOME_FAILED;
 }

@@ -11,11 +11,10 @@ class NAS;
 // the clock and returns the same moment as the summary shows it ("%Y-%m-%d %H:%M").
 wxString StampSettingsTime(NAS& pending, const wxDateTime& now);
 
-enum WizOutcome
-{
-    WIZ_OUTCOME_WAITING,   // no answer yet
-    WIZ_OUTCOME_DONE,      // the device applied everything
-    WIZ_OUTCOME_FAILED     // the device reported a failure (message given)
+enum WizOutcome {
+    WIZ_OUTCOME_WAITING, // no answer yet
+    WIZ_OUTCOME_DONE,    // the device applied everything
+    WIZ_OUTCOME_FAILED   // the device reported a failure (message given)
 };
 
 // Judges the selected record's result field after a WIZ_Config request. Codes 1 to 3 carry

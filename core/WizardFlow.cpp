@@ -26,47 +26,48 @@ struct Route
 {
     int page;
     WizardEvent event;
-    int target;        // used when choose is null
+    int target; // used when choose is null
     Chooser choose;
 };
 
 const Route g_Routes[] = {
     {PAGE_START, WIZ_SUCCESS, PAGE_WIZTYPE, nullptr},
-    {PAGE_WIZTYPE, WIZ_NEXT, 0, [](const WizardState& s) {
-         return s.defaultRun ? int(PAGE_CHECKNET) : s.wireless ? int(PAGE_PASSWD) : int(PAGE_SETUPETH);
+    {PAGE_WIZTYPE, WIZ_NEXT, 0,
+     [](const WizardState& s) {
+         return s.defaultRun ? int(PAGE_CHECKNET)
+                : s.wireless ? int(PAGE_PASSWD)
+                             : int(PAGE_SETUPETH);
      }},
     {PAGE_SETUPETH, WIZ_BACK, PAGE_WIZTYPE, nullptr},
     {PAGE_SETUPETH, WIZ_NEXT, PAGE_SETUPPPPOE, nullptr},
     {PAGE_SETUPPPPOE, WIZ_BACK, PAGE_SETUPETH, nullptr},
     {PAGE_SETUPPPPOE, WIZ_NEXT, PAGE_CHECKNET, nullptr},
     {PAGE_SETUPPPPOE, WIZ_SKIP, PAGE_CHECKNET, nullptr},
-    {PAGE_CHECKNET, WIZ_SUCCESS, 0, [](const WizardState& s) {
-         return s.uninitialisedHDX310 ? int(PAGE_FW) : int(PAGE_PASSWD);
-     }},
+    {PAGE_CHECKNET, WIZ_SUCCESS, 0,
+     [](const WizardState& s) { return s.uninitialisedHDX310 ? int(PAGE_FW) : int(PAGE_PASSWD); }},
     {PAGE_CHECKNET, WIZ_FAILURE, PAGE_SETUPETH, nullptr},
-    {PAGE_CHECKNET, WIZ_TIMEOUT, 0, [](const WizardState& s) {
-         return s.defaultRun ? int(PAGE_WIZTYPE) : int(PAGE_SETUPETH);
-     }},
+    {PAGE_CHECKNET, WIZ_TIMEOUT, 0,
+     [](const WizardState& s) { return s.defaultRun ? int(PAGE_WIZTYPE) : int(PAGE_SETUPETH); }},
     {PAGE_FW, WIZ_BACK, PAGE_SETUPETH, nullptr},
     {PAGE_FW, WIZ_NEXT, PAGE_PASSWD, nullptr},
     // Passwd's Back: Default first, then a wireless run, then the firmware page, then PPPoE.
-    {PAGE_PASSWD, WIZ_BACK, 0, [](const WizardState& s) {
+    {PAGE_PASSWD, WIZ_BACK, 0,
+     [](const WizardState& s) {
          if (s.defaultRun || s.wireless)
              return int(PAGE_WIZTYPE);
          return s.uninitialisedHDX310 ? int(PAGE_FW) : int(PAGE_SETUPPPPOE);
      }},
-    {PAGE_PASSWD, WIZ_NEXT, 0, [](const WizardState& s) {
-         return s.defaultRun ? int(PAGE_ADDUSER) : int(PAGE_GENERAL);
-     }},
+    {PAGE_PASSWD, WIZ_NEXT, 0,
+     [](const WizardState& s) { return s.defaultRun ? int(PAGE_ADDUSER) : int(PAGE_GENERAL); }},
     {PAGE_GENERAL, WIZ_BACK, PAGE_PASSWD, nullptr},
-    {PAGE_GENERAL, WIZ_NEXT, 0, [](const WizardState& s) {
-         return s.withDisks ? int(PAGE_VOLUME) : int(PAGE_ADDUSER);
-     }},
+    {PAGE_GENERAL, WIZ_NEXT, 0,
+     [](const WizardState& s) { return s.withDisks ? int(PAGE_VOLUME) : int(PAGE_ADDUSER); }},
     {PAGE_VOLUME, WIZ_BACK, PAGE_GENERAL, nullptr},
     {PAGE_VOLUME, WIZ_NEXT, PAGE_MOUNT, nullptr},
     {PAGE_MOUNT, WIZ_BACK, PAGE_VOLUME, nullptr},
     {PAGE_MOUNT, WIZ_NEXT, PAGE_ADDUSER, nullptr},
-    {PAGE_ADDUSER, WIZ_BACK, 0, [](const WizardState& s) {
+    {PAGE_ADDUSER, WIZ_BACK, 0,
+     [](const WizardState& s) {
          if (s.defaultRun)
              return int(PAGE_PASSWD);
          return s.withDisks ? int(PAGE_MOUNT) : int(PAGE_GENERAL);
@@ -82,16 +83,15 @@ const Route g_Routes[] = {
 
 // The wizard pages with an Exit button; Exit shows the device page and nothing else.
 const int g_PagesWithExit[] = {
-    PAGE_START, PAGE_WIZTYPE, PAGE_SETUPETH, PAGE_SETUPPPPOE, PAGE_FW, PAGE_PASSWD,
-    PAGE_GENERAL, PAGE_VOLUME, PAGE_MOUNT, PAGE_ADDUSER, PAGE_WIZ_CONFIRM,
+    PAGE_START,   PAGE_WIZTYPE, PAGE_SETUPETH, PAGE_SETUPPPPOE, PAGE_FW,          PAGE_PASSWD,
+    PAGE_GENERAL, PAGE_VOLUME,  PAGE_MOUNT,    PAGE_ADDUSER,    PAGE_WIZ_CONFIRM,
 };
 
 } // namespace
 
 int WizardRoute(int page, WizardEvent event, const WizardState& state)
 {
-    if (event == WIZ_EXIT)
-    {
+    if (event == WIZ_EXIT) {
         for (int withExit : g_PagesWithExit)
             if (withExit == page)
                 return PAGE_MAIN;

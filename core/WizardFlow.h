@@ -6,10 +6,9 @@
 class NAS;
 
 // What happened on a wizard page: one of its buttons, or the end of the wait it runs.
-enum WizardEvent
-{
+enum WizardEvent {
     WIZ_BACK,
-    WIZ_NEXT,    // a Next whose input passed the page's checks (Finish on the final page)
+    WIZ_NEXT, // a Next whose input passed the page's checks (Finish on the final page)
     WIZ_SKIP,
     WIZ_EXIT,
     WIZ_SUCCESS, // the awaited answer came and reports success

@@ -76,7 +76,9 @@ bool WriteAutoStartEntry(const wxString& program)
     const wxString text = "[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Kelvo HDK\n"
-                          "Exec=" + QuoteExecArgument(program) + "\n"
+                          "Exec=" +
+                          QuoteExecArgument(program) +
+                          "\n"
                           "Terminal=false\n";
     wxFFile file(entry.GetFullPath(), "w");
     if (!file.IsOpened())

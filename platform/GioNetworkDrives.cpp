@@ -25,7 +25,8 @@ constexpr int UNMOUNT_SECONDS = 15;
 constexpr int CANCEL_GRACE_SECONDS = 5;
 
 // One GIO operation run to its end on a private main context.
-struct GioWait {
+struct GioWait
+{
     GMainContext* context = nullptr;
     GCancellable* cancellable = nullptr;
     bool done = false;
@@ -40,12 +41,13 @@ struct GioWait {
 };
 
 // Which GIO error means which result; the first matching row counts.
-struct ErrorCode {
+struct ErrorCode
+{
     GIOErrorEnum error;
     int code;
 };
 
-const ErrorCode kMountErrors[] = {
+const ErrorCode MOUNT_ERRORS[] = {
     {G_IO_ERROR_ALREADY_MOUNTED, NETDRIVE_OK},
     {G_IO_ERROR_FAILED_HANDLED, NETDRIVE_LOGON_FAILURE}, // we gave up on the second ask
     {G_IO_ERROR_PERMISSION_DENIED, NETDRIVE_LOGON_FAILURE},
@@ -62,18 +64,16 @@ const ErrorCode kMountErrors[] = {
 
 // The SMB backend reports most failures as a plain failure whose message ends with the
 // system's text for the errno; these are the ones with a code of their own.
-struct ErrnoCode {
+struct ErrnoCode
+{
     int number;
     int code;
 };
 
-const ErrnoCode kMountErrnos[] = {
-    {ENOENT, NETDRIVE_BAD_NET_NAME},
-    {ECONNREFUSED, NETDRIVE_CONNECTION_REFUSED},
-    {EACCES, NETDRIVE_LOGON_FAILURE},
-    {EPERM, NETDRIVE_LOGON_FAILURE},
-    {EHOSTUNREACH, NETDRIVE_BAD_NET_PATH},
-    {ENETUNREACH, NETDRIVE_BAD_NET_PATH},
+const ErrnoCode MOUNT_ERRNOS[] = {
+    {ENOENT, NETDRIVE_BAD_NET_NAME},       {ECONNREFUSED, NETDRIVE_CONNECTION_REFUSED},
+    {EACCES, NETDRIVE_LOGON_FAILURE},      {EPERM, NETDRIVE_LOGON_FAILURE},
+    {EHOSTUNREACH, NETDRIVE_BAD_NET_PATH}, {ENETUNREACH, NETDRIVE_BAD_NET_PATH},
     {ETIMEDOUT, NETDRIVE_TIMEOUT},
 };
 
@@ -91,13 +91,14 @@ int CodeOfError(const GError* error, int otherwise)
         return NETDRIVE_NO_NETWORK; // no session bus or no GVfs daemon on it
     if (error->domain != G_IO_ERROR)
         return otherwise;
-    for (const ErrorCode& row : kMountErrors)
+    for (const ErrorCode& row : MOUNT_ERRORS)
         if (error->code == row.error)
             return row.code;
     // The text is the daemon's: try it in English and in this process's language.
     const std::string message = error->message ? error->message : "";
-    for (const ErrnoCode& row : kMountErrnos)
-        if (EndsWith(message, strerrordesc_np(row.number)) || EndsWith(message, g_strerror(row.number)))
+    for (const ErrnoCode& row : MOUNT_ERRNOS)
+        if (EndsWith(message, strerrordesc_np(row.number)) ||
+            EndsWith(message, g_strerror(row.number)))
             return row.code;
     return otherwise;
 }
@@ -117,7 +118,8 @@ bool RunToEnd(GioWait& wait, int seconds)
     GSource* timeout = g_timeout_source_new_seconds(seconds);
     g_source_set_callback(timeout, CancelOnTimeout, &wait, nullptr);
     g_source_attach(timeout, wait.context);
-    const gint64 giveUp = g_get_monotonic_time() + gint64(seconds + CANCEL_GRACE_SECONDS) * G_USEC_PER_SEC;
+    const gint64 giveUp =
+        g_get_monotonic_time() + gint64(seconds + CANCEL_GRACE_SECONDS) * G_USEC_PER_SEC;
     while (!wait.done && g_get_monotonic_time() < giveUp) {
         if (!g_main_context_iteration(wait.context, FALSE))
             g_usleep(10000);
@@ -210,7 +212,8 @@ bool HasSmbClient()
     GVfs* vfs = g_vfs_get_default();
     if (!vfs || !g_vfs_is_active(vfs))
         return false;
-    for (const gchar* const* scheme = g_vfs_get_supported_uri_schemes(vfs); scheme && *scheme; ++scheme)
+    for (const gchar* const* scheme = g_vfs_get_supported_uri_schemes(vfs); scheme && *scheme;
+         ++scheme)
         if (std::strcmp(*scheme, "smb") == 0)
             return true;
     return false;
@@ -257,7 +260,8 @@ int Mount(const wxString& remoteName, const wxString& user, const wxString& pass
     if (!ended || wait.timedOut)
         return NETDRIVE_TIMEOUT;
     if (wait.error)
-        wxLogVerbose("Mounting %s: %s", RemoteNameToURI(remoteName), wxString::FromUTF8(wait.error->message));
+        wxLogVerbose("Mounting %s: %s", RemoteNameToURI(remoteName),
+                     wxString::FromUTF8(wait.error->message));
     return CodeOfError(wait.error, NETDRIVE_FAILED);
 }
 
@@ -273,7 +277,8 @@ int Unmount(const wxString& remoteName)
     GMountOperation* op = g_mount_operation_new();
     g_signal_connect(op, "show-processes", G_CALLBACK(OnShowProcesses), &wait);
     g_signal_connect(op, "ask-question", G_CALLBACK(OnUnmountQuestion), &wait);
-    g_mount_unmount_with_operation(mount, G_MOUNT_UNMOUNT_NONE, op, wait.cancellable, OnUnmounted, &wait);
+    g_mount_unmount_with_operation(mount, G_MOUNT_UNMOUNT_NONE, op, wait.cancellable, OnUnmounted,
+                                   &wait);
     const bool ended = RunToEnd(wait, UNMOUNT_SECONDS);
     if (ended) {
         g_signal_handlers_disconnect_by_data(op, &wait);
@@ -291,8 +296,7 @@ int Unmount(const wxString& remoteName)
 
 GioNetworkDrives::GioNetworkDrives(const wxString& tablePath, int mountSeconds)
     : m_tablePath(tablePath), m_mountSeconds(mountSeconds)
-{
-}
+{}
 
 int GioNetworkDrives::AddConnection(const wxString& localName, const wxString& remoteName,
                                     const wxString& user, const wxString& password)
@@ -363,7 +367,8 @@ GioNetworkDrives::LetterTable GioNetworkDrives::LoadTable() const
     LetterTable letters;
     wxFFile file;
     wxString text;
-    if (!wxFileName::FileExists(m_tablePath) || !file.Open(m_tablePath, "rb") || !file.ReadAll(&text, wxConvUTF8))
+    if (!wxFileName::FileExists(m_tablePath) || !file.Open(m_tablePath, "rb") ||
+        !file.ReadAll(&text, wxConvUTF8))
         return letters;
     wxStringTokenizer lines(text, "\n");
     while (lines.HasMoreTokens()) {

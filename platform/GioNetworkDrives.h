@@ -12,8 +12,8 @@ public:
     // tablePath: the file of the user's drive letters. A mount waits up to mountSeconds.
     explicit GioNetworkDrives(const wxString& tablePath, int mountSeconds = 30);
 
-    int AddConnection(const wxString& localName, const wxString& remoteName,
-                      const wxString& user, const wxString& password) override;
+    int AddConnection(const wxString& localName, const wxString& remoteName, const wxString& user,
+                      const wxString& password) override;
     int CancelConnection(const wxString& name, bool force) override;
     int GetConnection(const wxString& localName, wxString& remoteName) override;
     // Letters are this program's own here: none of them is a local disk.

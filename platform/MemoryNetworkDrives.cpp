@@ -58,7 +58,8 @@ bool MemoryNetworkDrives::HoldsLocalDisk(const wxString& localName)
     return m_localDisks.count(localName) > 0;
 }
 
-void MemoryNetworkDrives::SetLetter(const wxString& localName, const wxString& remoteName, bool connected)
+void MemoryNetworkDrives::SetLetter(const wxString& localName, const wxString& remoteName,
+                                    bool connected)
 {
     Connection connection;
     connection.remoteName = remoteName;

@@ -12,15 +12,16 @@
 class MemoryNetworkDrives : public NetworkDrives
 {
 public:
-    struct Connection {
+    struct Connection
+    {
         wxString remoteName;
         wxString user;
         wxString password;
         bool connected = true;
     };
 
-    int AddConnection(const wxString& localName, const wxString& remoteName,
-                      const wxString& user, const wxString& password) override;
+    int AddConnection(const wxString& localName, const wxString& remoteName, const wxString& user,
+                      const wxString& password) override;
     int CancelConnection(const wxString& name, bool force) override;
     int GetConnection(const wxString& localName, wxString& remoteName) override;
     bool HoldsLocalDisk(const wxString& localName) override;

@@ -93,8 +93,7 @@ std::map<wxString, wxString> ParseRouteGateways(const std::string& procNetRoute)
     std::istringstream lines(procNetRoute);
     std::string line;
     std::getline(lines, line); // column titles
-    while (std::getline(lines, line))
-    {
+    while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string iface, destination, gateway, flags;
         if (!(fields >> iface >> destination >> gateway >> flags))
@@ -123,8 +122,7 @@ std::vector<wxString> ParseResolvNameservers(const std::string& resolvConf)
     std::vector<wxString> servers;
     std::istringstream lines(resolvConf);
     std::string line;
-    while (std::getline(lines, line))
-    {
+    while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string keyword, value;
         if (!(fields >> keyword >> value) || keyword != "nameserver")
@@ -156,8 +154,7 @@ std::vector<NetAdapter> ListNetAdapters()
     };
 
     // Link entries first: they decide which adapters are listed.
-    for (struct ifaddrs* ifa = list.get(); ifa != nullptr; ifa = ifa->ifa_next)
-    {
+    for (struct ifaddrs* ifa = list.get(); ifa != nullptr; ifa = ifa->ifa_next) {
         if (ifa->ifa_addr == nullptr || ifa->ifa_addr->sa_family != AF_PACKET)
             continue;
         const struct sockaddr_ll* ll = reinterpret_cast<const struct sockaddr_ll*>(ifa->ifa_addr);
@@ -178,8 +175,7 @@ std::vector<NetAdapter> ListNetAdapters()
     }
 
     // The first IPv4 address of each listed adapter that is up.
-    for (struct ifaddrs* ifa = list.get(); ifa != nullptr; ifa = ifa->ifa_next)
-    {
+    for (struct ifaddrs* ifa = list.get(); ifa != nullptr; ifa = ifa->ifa_next) {
         if (ifa->ifa_addr == nullptr || ifa->ifa_addr->sa_family != AF_INET)
             continue;
         Collected* c = entry(ifa->ifa_name);
@@ -193,15 +189,14 @@ std::vector<NetAdapter> ListNetAdapters()
     std::map<wxString, wxString> gateways = ParseRouteGateways(ReadFile("/proc/net/route"));
     std::vector<wxString> servers = ParseResolvNameservers(ReadFile("/etc/resolv.conf"));
 
-    std::sort(found.begin(), found.end(),
-              [](const Collected& a, const Collected& b) { return a.adapter.index < b.adapter.index; });
-    for (Collected& c : found)
-    {
+    std::sort(found.begin(), found.end(), [](const Collected& a, const Collected& b) {
+        return a.adapter.index < b.adapter.index;
+    });
+    for (Collected& c : found) {
         auto gw = gateways.find(c.adapter.name);
         if (gw != gateways.end() && c.haveIPv4)
             c.adapter.gateway = gw->second;
-        if (c.haveIPv4)
-        {
+        if (c.haveIPv4) {
             if (servers.size() > 0)
                 c.adapter.dns1 = servers[0];
             if (servers.size() > 1)

@@ -9,15 +9,15 @@
 // One adapter, with every address as dotted-quad text.
 struct NetAdapter
 {
-    wxString name;                 // the system's adapter name, e.g. "eth0"
-    unsigned index = 0;            // the system's interface index; a link made anew gets a new one
-    wxString description;          // driver and name, for people
-    bool wireless = false;         // IEEE 802.11; otherwise Ethernet
+    wxString name;         // the system's adapter name, e.g. "eth0"
+    unsigned index = 0;    // the system's interface index; a link made anew gets a new one
+    wxString description;  // driver and name, for people
+    bool wireless = false; // IEEE 802.11; otherwise Ethernet
     unsigned char mac[6] = {0, 0, 0, 0, 0, 0};
-    wxString ip = "0.0.0.0";       // first IPv4 address; "0.0.0.0" when down or without one
+    wxString ip = "0.0.0.0"; // first IPv4 address; "0.0.0.0" when down or without one
     wxString mask = "0.0.0.0";
-    wxString gateway = "0.0.0.0";  // first default gateway through the adapter
-    wxString dns1;                 // first two IPv4 name servers, empty when none
+    wxString gateway = "0.0.0.0"; // first default gateway through the adapter
+    wxString dns1;                // first two IPv4 name servers, empty when none
     wxString dns2;
 };
 

@@ -45,7 +45,8 @@ std::unique_ptr<NetworkDrives> NetworkDrives::Install(std::unique_ptr<NetworkDri
 
 bool IsDriveLetterName(const wxString& localName)
 {
-    return localName.length() == 2 && localName[0] >= 'A' && localName[0] <= 'Z' && localName[1] == ':';
+    return localName.length() == 2 && localName[0] >= 'A' && localName[0] <= 'Z' &&
+           localName[1] == ':';
 }
 
 bool SplitRemoteName(const wxString& remoteName, wxString& host, wxString& share)

@@ -10,19 +10,19 @@
 // keep the numbers the design gives them; the rest say why a connection failed.
 enum NetworkDriveResult {
     NETDRIVE_OK = 0,
-    NETDRIVE_BAD_NET_PATH = 53,           // the server cannot be reached
-    NETDRIVE_BAD_NET_NAME = 67,           // no such share, or not a remote name
-    NETDRIVE_ALREADY_ASSIGNED = 85,       // the letter already holds a connection or a disk
-    NETDRIVE_TIMEOUT = 121,               // the server did not answer in time
-    NETDRIVE_BAD_DEVICE = 1200,           // not a drive letter
-    NETDRIVE_CONNECTION_UNAVAIL = 1201,   // remembered, not connected
-    NETDRIVE_ALREADY_REMEMBERED = 1202,   // the letter is remembered for another connection
-    NETDRIVE_FAILED = 1208,               // any other failure
-    NETDRIVE_NO_NETWORK = 1222,           // no SMB client on this desktop
-    NETDRIVE_CONNECTION_REFUSED = 1225,   // nothing serves SMB at the address
-    NETDRIVE_LOGON_FAILURE = 1326,        // user name or password refused
-    NETDRIVE_NOT_CONNECTED = 2250,        // no connection under that name: a free letter
-    NETDRIVE_OPEN_FILES = 2401            // files are open on the connection; it stays
+    NETDRIVE_BAD_NET_PATH = 53,         // the server cannot be reached
+    NETDRIVE_BAD_NET_NAME = 67,         // no such share, or not a remote name
+    NETDRIVE_ALREADY_ASSIGNED = 85,     // the letter already holds a connection or a disk
+    NETDRIVE_TIMEOUT = 121,             // the server did not answer in time
+    NETDRIVE_BAD_DEVICE = 1200,         // not a drive letter
+    NETDRIVE_CONNECTION_UNAVAIL = 1201, // remembered, not connected
+    NETDRIVE_ALREADY_REMEMBERED = 1202, // the letter is remembered for another connection
+    NETDRIVE_FAILED = 1208,             // any other failure
+    NETDRIVE_NO_NETWORK = 1222,         // no SMB client on this desktop
+    NETDRIVE_CONNECTION_REFUSED = 1225, // nothing serves SMB at the address
+    NETDRIVE_LOGON_FAILURE = 1326,      // user name or password refused
+    NETDRIVE_NOT_CONNECTED = 2250,      // no connection under that name: a free letter
+    NETDRIVE_OPEN_FILES = 2401          // files are open on the connection; it stays
 };
 
 class NetworkDrives

@@ -14,7 +14,7 @@
 
 namespace {
 
-const mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+const mode_t OWNER_ONLY = S_IRUSR | S_IWUSR;
 
 // What stands at a path, for the log.
 const char* KindOf(const struct stat& st)
@@ -42,8 +42,7 @@ std::string Native(const wxString& path)
 bool WriteAll(int fd, const std::string& text)
 {
     size_t done = 0;
-    while (done < text.size())
-    {
+    while (done < text.size()) {
         const ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
@@ -64,8 +63,7 @@ PrivateFileConfig* PrivateFileConfig::Open(const wxString& path)
 }
 
 PrivateFileConfig::PrivateFileConfig(const wxString& path, wxInputStream& text)
-    : wxFileConfig(text),
-      m_path(path)
+    : wxFileConfig(text), m_path(path)
 {
     // What Flush compares against: the text as this class writes it, so an unchanged
     // configuration is not written again.
@@ -89,14 +87,12 @@ std::string PrivateFileConfig::ReadOwnFile(const wxString& path)
     // Non-blocking, so a FIFO in its place cannot hold the open; no link is followed.
     const int fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat st;
-    if (fd < 0)
-    {
+    if (fd < 0) {
         if (errno != ENOENT && lstat(name.c_str(), &st) == 0)
             MoveAside(path, KindOf(st)); // a link (ELOOP) or what cannot be opened
         return std::string();
     }
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const char* what = KindOf(st);
         close(fd);
         MoveAside(path, what);
@@ -104,13 +100,12 @@ std::string PrivateFileConfig::ReadOwnFile(const wxString& path)
     }
     // It holds passwords: readable by its owner only, also when an earlier version left it
     // readable by others. The mode is set on the file that was opened, never by name.
-    if ((st.st_mode & 07777) != kOwnerOnly && fchmod(fd, kOwnerOnly) != 0)
+    if ((st.st_mode & 07777) != OWNER_ONLY && fchmod(fd, OWNER_ONLY) != 0)
         wxLogWarning("Cannot make %s readable by its owner only.", path);
 
     std::string bytes;
     char chunk[8192];
-    for (;;)
-    {
+    for (;;) {
         const ssize_t n = read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
             continue;
@@ -128,13 +123,13 @@ bool PrivateFileConfig::MoveAside(const wxString& path, const char* what)
     struct stat st;
     for (int n = 1; lstat(Native(aside).c_str(), &st) == 0; ++n)
         aside = wxString::Format("%s.moved-%d", path, n);
-    if (rename(Native(path).c_str(), Native(aside).c_str()) != 0)
-    {
-        wxLogError("In place of the configuration file %s is %s, which cannot be moved: %s.", path, what,
-                   strerror(errno));
+    if (rename(Native(path).c_str(), Native(aside).c_str()) != 0) {
+        wxLogError("In place of the configuration file %s is %s, which cannot be moved: %s.", path,
+                   what, strerror(errno));
         return false;
     }
-    wxLogWarning("In place of the configuration file %s was %s; it was moved to %s.", path, what, aside);
+    wxLogWarning("In place of the configuration file %s was %s; it was moved to %s.", path, what,
+                 aside);
     return true;
 }
 
@@ -166,15 +161,13 @@ bool PrivateFileConfig::WriteOwnFile(const std::string& text)
     // A new file beside it, created for us alone, takes the configuration's place in one step.
     std::string temp = name + ".XXXXXX";
     const int fd = mkostemp(&temp[0], O_CLOEXEC);
-    if (fd < 0)
-    {
+    if (fd < 0) {
         wxLogError("Cannot write the configuration file %s: %s.", m_path, strerror(errno));
         return false;
     }
-    const bool written = fchmod(fd, kOwnerOnly) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    const bool written = fchmod(fd, OWNER_ONLY) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
     const int error = written ? 0 : errno;
-    if (close(fd) != 0 || !written || rename(temp.c_str(), name.c_str()) != 0)
-    {
+    if (close(fd) != 0 || !written || rename(temp.c_str(), name.c_str()) != 0) {
         const int reason = error != 0 ? error : errno;
         unlink(temp.c_str());
         wxLogError("Cannot write the configuration file %s: %s.", m_path, strerror(reason));

@@ -22,8 +22,7 @@ int AskImportShare(xFerryBucket* dropWindow)
 
 DnDFile::DnDFile(xFerryJobQueueDlg* jobPage, xFerryBucket* dropWindow)
     : m_jobPage(jobPage), m_dropWindow(dropWindow)
-{
-}
+{}
 
 DnDFile::~DnDFile() = default;
 

@@ -26,11 +26,11 @@ wxBEGIN_EVENT_TABLE(HDKMountNetDrive, HDKPageBase)
     EVT_LIST_ITEM_ACTIVATED(ID_MOUNT_LIST, HDKMountNetDrive::OnListItemActivated)
 wxEND_EVENT_TABLE()
 
-HDKMountNetDrive::HDKMountNetDrive(wxWindow* parent)
-    : HDKPageBase(parent, ID_MOUNT_DRIVE_PAGE)
+HDKMountNetDrive::HDKMountNetDrive(wxWindow* parent) : HDKPageBase(parent, ID_MOUNT_DRIVE_PAGE)
 {
     m_title = _("Network Drive Mapping");
-    m_description = _("Select a Share and specify a drive letter. Successfully connected network drives can be found later in Windows Explorer (My Computer).");
+    m_description = _("Select a Share and specify a drive letter. Successfully connected network "
+                      "drives can be found later in Windows Explorer (My Computer).");
     m_backButton->Hide();
     m_nextButton->Hide();
     m_skipButton->Hide();
@@ -127,24 +127,35 @@ void HDKMountNetDrive::ReadMountLogin(wxString& user, wxString& password) const
 
 int HDKMountNetDrive::Mount()
 {
-    const wxString remote = _("\\\\") + m_ip + _("\\") + (m_shareBox ? m_shareBox->GetValue() : wxString());
+    const wxString remote =
+        _("\\\\") + m_ip + _("\\") + (m_shareBox ? m_shareBox->GetValue() : wxString());
     const wxString local = m_driveBox ? m_driveBox->GetValue().Left(2) : wxString();
     wxString user, password;
     ReadMountLogin(user, password);
     const int result = MapNetworkDrive(local, remote, user, password);
     switch (result) {
     case NETDRIVE_OK: {
-        HDKPopWinInfo info(this, wxString::Format(_("The specified share \"%s\" is mounted to drive %s."), remote, local));
+        HDKPopWinInfo info(this,
+                           wxString::Format(_("The specified share \"%s\" is mounted to drive %s."),
+                                            remote, local));
         info.ShowModal();
         break;
     }
     case NETDRIVE_ALREADY_ASSIGNED: {
-        HDKPopWinWarning warning(this, wxString::Format(_("Mounting failed: the drive '%s' is already mapped to the specified share."), local));
+        HDKPopWinWarning warning(
+            this,
+            wxString::Format(
+                _("Mounting failed: the drive '%s' is already mapped to the specified share."),
+                local));
         warning.ShowModal();
         break;
     }
     case NETDRIVE_ALREADY_REMEMBERED: {
-        HDKPopWinWarning warning(this, wxString::Format(_("Mounting failed: another connection is already mounted to the drive '%s'."), local));
+        HDKPopWinWarning warning(
+            this,
+            wxString::Format(
+                _("Mounting failed: another connection is already mounted to the drive '%s'."),
+                local));
         warning.ShowModal();
         break;
     }
@@ -167,7 +178,8 @@ void HDKMountNetDrive::OnButtonOK(wxCommandEvent&)
     m_okButton->Disable();
     const wxString share = m_shareBox ? m_shareBox->GetValue() : wxString();
     if (share.empty()) {
-        HDKPopWinWarning warning(this, _("This device has no share that can be mapped to a drive."));
+        HDKPopWinWarning warning(this,
+                                 _("This device has no share that can be mapped to a drive."));
         warning.ShowModal();
     } else {
         wxString user, password;
@@ -205,7 +217,8 @@ void HDKMountNetDrive::OnPaint(wxPaintEvent& event)
     const wxFont font = PageFont(10);
     DrawTextInRect(_("Share:"), wxRect(28, 173, 570, 20), font, *wxBLACK);
     DrawTextInRect(_("Drive Letter:"), wxRect(28, 198, 570, 20), font, *wxBLACK);
-    DrawTextInRect(_("Current Network Drive being associated to this NAS"), wxRect(28, 253, 570, 20), font, *wxBLACK);
+    DrawTextInRect(_("Current Network Drive being associated to this NAS"),
+                   wxRect(28, 253, 570, 20), font, *wxBLACK);
     m_paintDC = nullptr;
 }
 

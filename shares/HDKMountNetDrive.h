@@ -12,10 +12,7 @@ class wxComboBox;
 class wxListCtrl;
 class wxListEvent;
 
-enum {
-    ID_MOUNT_OK = 5201,
-    ID_MOUNT_LIST = 5203
-};
+enum { ID_MOUNT_OK = 5201, ID_MOUNT_LIST = 5203 };
 
 class HDKMountNetDrive : public HDKPageBase
 {

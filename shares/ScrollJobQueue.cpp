@@ -37,19 +37,17 @@ wxString PercentText(std::uint64_t transferred, std::uint64_t total)
 {
     if (total == 0)
         return "  0%";
-    return wxString::Format("%3.0f%%", static_cast<double>(transferred) / static_cast<double>(total) * 100.0);
+    return wxString::Format("%3.0f%%",
+                            static_cast<double>(transferred) / static_cast<double>(total) * 100.0);
 }
 
 } // namespace
 
 ScrollJobQueue::ScrollJobQueue(xFerryJobQueueDlg* page)
-    : wxScrolledWindow(page, 8964, wxPoint(28, 49), wxSize(706, LIST_HEIGHT), wxVSCROLL | wxALWAYS_SHOW_SB),
-      m_page(page),
-      m_listColour(199, 204, 207),
-      m_alternateColour(212, 223, 227),
-      m_failedColour(*wxRED),
-      m_doneColour(121, 121, 121),
-      m_transferColour(*wxBLUE)
+    : wxScrolledWindow(page, 8964, wxPoint(28, 49), wxSize(706, LIST_HEIGHT),
+                       wxVSCROLL | wxALWAYS_SHOW_SB),
+      m_page(page), m_listColour(199, 204, 207), m_alternateColour(212, 223, 227),
+      m_failedColour(*wxRED), m_doneColour(121, 121, 121), m_transferColour(*wxBLUE)
 {
     SetBackgroundColour(m_listColour);
     SetFont(PageFont(9));
@@ -68,8 +66,9 @@ ScrollJobQueue::ScrollJobQueue(xFerryJobQueueDlg* page)
     m_rows.resize(ROWS_IN_VIEW);
     for (RowControls& row : m_rows) {
         row.gauge = new HDKGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(GAUGE_WIDTH, 15));
-        row.percent = new wxStaticText(this, wxID_ANY, "  0%", wxDefaultPosition, wxSize(PERCENT_WIDTH, -1),
-                                       wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+        row.percent =
+            new wxStaticText(this, wxID_ANY, "  0%", wxDefaultPosition, wxSize(PERCENT_WIDTH, -1),
+                             wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
         row.action = new JobQueueButton(this, m_pause, m_pauseHover);
         row.stop = new JobQueueButton(this, m_stop, m_stopHover);
         row.action->Bind(wxEVT_BUTTON, &ScrollJobQueue::OnActionButton, this);
@@ -93,7 +92,8 @@ std::vector<JobId> ScrollJobQueue::AddJobRows(std::vector<std::unique_ptr<xFerry
 
 const wxBitmap& ScrollJobQueue::KindPicture(MediaType type, bool error) const
 {
-    const int k = type >= MEDIA_FOLDER && type <= MEDIA_VIDEO ? static_cast<int>(type) : MEDIA_OTHER;
+    const int k =
+        type >= MEDIA_FOLDER && type <= MEDIA_VIDEO ? static_cast<int>(type) : MEDIA_OTHER;
     return error ? m_kindError[k] : m_kind[k];
 }
 
@@ -197,7 +197,8 @@ void ScrollJobQueue::BindRow(RowControls& row, int visibleRow)
         row.gauge->Disable();
         row.percent->SetLabel("100%");
     } else {
-        const int value = total ? static_cast<int>(static_cast<double>(transferred) / total * 100.0) : 0;
+        const int value =
+            total ? static_cast<int>(static_cast<double>(transferred) / total * 100.0) : 0;
         row.gauge->SetValue(std::max(0, std::min(100, value)));
         row.gauge->Enable();
         row.percent->SetLabel(PercentText(transferred, total));
@@ -236,7 +237,8 @@ void ScrollJobQueue::UpdateScrollbars()
 {
     int x = 0, y = 0;
     GetViewStart(&x, &y);
-    const int units = ROW_HEIGHT * static_cast<int>(m_page->GetUploader().GetList().Count()) / SCROLL_UNIT;
+    const int units =
+        ROW_HEIGHT * static_cast<int>(m_page->GetUploader().GetList().Count()) / SCROLL_UNIT;
     SetScrollbars(0, SCROLL_UNIT, 0, units, 0, y);
     LayoutRows();
 }
@@ -283,12 +285,20 @@ void ScrollJobQueue::OnDraw(wxDC& dc)
         if (picture.IsOk())
             dc.DrawBitmap(picture, 14, y + 6, true);
         switch (state) {
-        case JOB_DONE: dc.SetTextForeground(m_doneColour); break;
-        case JOB_TRANSFERRING: dc.SetTextForeground(m_transferColour); break;
-        case JOB_STOPPED: dc.SetTextForeground(m_failedColour); break;
-        default: dc.SetTextForeground(*wxBLACK);
+        case JOB_DONE:
+            dc.SetTextForeground(m_doneColour);
+            break;
+        case JOB_TRANSFERRING:
+            dc.SetTextForeground(m_transferColour);
+            break;
+        case JOB_STOPPED:
+            dc.SetTextForeground(m_failedColour);
+            break;
+        default:
+            dc.SetTextForeground(*wxBLACK);
         }
-        dc.DrawText(FitToWidth(dc, text, state == JOB_STOPPED ? FAILURE_WIDTH : NAME_WIDTH), TEXT_X, y + 8);
+        dc.DrawText(FitToWidth(dc, text, state == JOB_STOPPED ? FAILURE_WIDTH : NAME_WIDTH), TEXT_X,
+                    y + 8);
     }
 }
 
@@ -314,7 +324,7 @@ void ScrollJobQueue::OnActionButton(wxCommandEvent& event)
         break;
     case JOB_CLEARED:
     case JOB_REQUEUED:
-    case -1:   // removed meanwhile
+    case -1: // removed meanwhile
         break;
     default:
         wxLogMessage("Item %d is in impossible status.", static_cast<int>(id));

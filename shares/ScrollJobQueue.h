@@ -77,6 +77,6 @@ private:
     wxBitmap m_kind[6], m_kindError[6];
     wxBitmap m_pause, m_pauseHover, m_retry, m_retryHover, m_stop, m_stopHover;
 
-    std::vector<xFerryFTPList::JobPtr> m_visible;   // jobs with a row, in list order
-    std::vector<RowControls> m_rows;                // controls of the rows in view
+    std::vector<xFerryFTPList::JobPtr> m_visible; // jobs with a row, in list order
+    std::vector<RowControls> m_rows;              // controls of the rows in view
 };

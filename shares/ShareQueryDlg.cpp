@@ -38,11 +38,13 @@ void ShareQueryDlg::Build(wxWindow* parent, Mode mode)
     new wxStaticText(this, wxID_ANY, prompt, wxPoint(20, 30), wxSize(300, 300));
     new wxStaticText(this, wxID_ANY, _("Share:"), wxPoint(20, 80));
     if (mode == MODE_MOUNT)
-        m_shareField = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(100, 80), wxSize(140, 17));
+        m_shareField =
+            new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(100, 80), wxSize(140, 17));
     m_okButton = CreatePictureButton(this, ID_SHARE_OK, wxPoint(140, 130), _("resource/btn_ok.png"),
                                      _("resource/btn_ok_on.png"), BUTTON_PRESSED);
-    m_cancelButton = CreatePictureButton(this, ID_SHARE_CANCEL, wxPoint(210, 130), _("resource/btn_cancel.png"),
-                                         _("resource/btn_cancel_on.png"), BUTTON_PRESSED);
+    m_cancelButton =
+        CreatePictureButton(this, ID_SHARE_CANCEL, wxPoint(210, 130), _("resource/btn_cancel.png"),
+                            _("resource/btn_cancel_on.png"), BUTTON_PRESSED);
     // Esc and closing the window count as Cancel, so ShowModal gives only 1 or 0.
     SetEscapeId(ID_SHARE_CANCEL);
 }
@@ -57,8 +59,8 @@ void ShareQueryDlg::FillShareList()
     }
     if (m_shareBox)
         m_shareBox->Destroy();
-    m_shareBox = new wxComboBox(this, ID_SHARE_BOX, wxEmptyString, wxPoint(100, 80), wxSize(140, 17),
-                                m_shareNames, wxCB_READONLY);
+    m_shareBox = new wxComboBox(this, ID_SHARE_BOX, wxEmptyString, wxPoint(100, 80),
+                                wxSize(140, 17), m_shareNames, wxCB_READONLY);
     if (!m_shareNames.empty())
         m_shareBox->SetSelection(0);
 }

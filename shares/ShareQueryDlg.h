@@ -10,11 +10,7 @@ class wxBitmapButton;
 class wxComboBox;
 class wxTextCtrl;
 
-enum {
-    ID_SHARE_BOX = 15106,
-    ID_SHARE_OK = 15107,
-    ID_SHARE_CANCEL = 15108
-};
+enum { ID_SHARE_BOX = 15106, ID_SHARE_OK = 15107, ID_SHARE_CANCEL = 15108 };
 
 class ShareQueryDlg : public wxDialog
 {

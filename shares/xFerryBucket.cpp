@@ -59,7 +59,8 @@ wxEND_EVENT_TABLE()
 
 xFerryBucket::xFerryBucket(wxWindow* mainFrame, wxConfigBase* config)
     : wxFrame(mainFrame, ID_DROP_WINDOW, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-              wxBORDER_NONE | wxWANTS_CHARS | wxFRAME_SHAPED | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR),
+              wxBORDER_NONE | wxWANTS_CHARS | wxFRAME_SHAPED | wxFRAME_FLOAT_ON_PARENT |
+                  wxFRAME_NO_TASKBAR),
       m_timer(this, ID_DROP_TIMER),
       m_config(config ? config : (g_App ? g_App->GetConfig() : nullptr))
 {
@@ -88,9 +89,10 @@ xFerryBucket::xFerryBucket(wxWindow* mainFrame, wxConfigBase* config)
 
     m_timer.Start(1000);
 
-    m_tooltip = new wxToolTip(_("Drag files or directories to this panel then to transfer them to the NAS."));
+    m_tooltip = new wxToolTip(
+        _("Drag files or directories to this panel then to transfer them to the NAS."));
 #ifdef __WXMSW__
-    wxToolTip::SetMaxWidth(240);   // GTK wraps tooltips at a width of its own
+    wxToolTip::SetMaxWidth(240); // GTK wraps tooltips at a width of its own
 #endif
     SetToolTip(m_tooltip);
 

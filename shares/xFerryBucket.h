@@ -23,12 +23,7 @@ public:
     static const int ID_DROP_WINDOW = 4369;
 
     // Which shape the window has been given.
-    enum Shape
-    {
-        SHAPE_NONE,
-        SHAPE_IDLE,
-        SHAPE_BUSY
-    };
+    enum Shape { SHAPE_NONE, SHAPE_IDLE, SHAPE_BUSY };
 
     // Built hidden; position and stay-on-top come from config (the application's
     // configuration when none is given), where the destructor saves the position.

@@ -26,7 +26,7 @@ const int ID_CLEANUP = 8962;
 const long PLAN_STEP_MS = 15;
 // Files planned between two looks at the clock.
 const size_t PLAN_FILES_PER_LOOK = 32;
-}
+} // namespace
 
 wxBEGIN_EVENT_TABLE(xFerryJobQueueDlg, wxPanel)
     EVT_PAINT(xFerryJobQueueDlg::OnPaint)
@@ -34,7 +34,8 @@ wxBEGIN_EVENT_TABLE(xFerryJobQueueDlg, wxPanel)
 wxEND_EVENT_TABLE()
 
 xFerryJobQueueDlg::xFerryJobQueueDlg(wxWindow* parent)
-    : wxPanel(parent, ID_JOB_LIST_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
+    : wxPanel(parent, ID_JOB_LIST_PAGE, wxDefaultPosition, wxDefaultSize,
+              wxTAB_TRAVERSAL | wxNO_BORDER),
       m_uploader(FTPJobList)
 {
     // The worker's FTP client needs the socket layer set up on this, the main, thread.
@@ -42,8 +43,9 @@ xFerryJobQueueDlg::xFerryJobQueueDlg(wxWindow* parent)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_background = LoadPicture("resource/panel_bg.png");
     m_title = _("xFerry File Importer Status");
-    m_cleanupButton = CreatePictureButton(this, ID_CLEANUP, wxPoint(647, 17), "resource/btn_cleanup.png",
-                                          "resource/btn_cleanup_on.png");
+    m_cleanupButton =
+        CreatePictureButton(this, ID_CLEANUP, wxPoint(647, 17), "resource/btn_cleanup.png",
+                            "resource/btn_cleanup_on.png");
     m_jobList = new ScrollJobQueue(this);
     m_planTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ContinuePlanning(); });
     UseTaskFile(g_App->GetDataDir() + wxFILE_SEP_PATH + "FerryTask.conf");
@@ -108,14 +110,15 @@ void xFerryJobQueueDlg::PlanJobs(bool shareMode, const wxString& share, const wx
     // Music tags are read only in automatic mode; the library is loaded on first use.
     xFerryPlanner::TagReader tags;
     if (!shareMode) {
-        const wxString library = m_mediaInfoLibrary.empty() ? wxString(xFerryMediaInfo::DEFAULT_LIBRARY)
-                                                            : m_mediaInfoLibrary;
+        const wxString library = m_mediaInfoLibrary.empty()
+                                     ? wxString(xFerryMediaInfo::DEFAULT_LIBRARY)
+                                     : m_mediaInfoLibrary;
         tags = [library](const wxString& path, wxString& performer, wxString& album) {
             xFerryMediaInfo(library).ReadTags(path, performer, album);
         };
     }
-    m_planners.push_back(
-        std::make_unique<xFerryPlanner>(shareMode, share, paths, ImporterSettings(), tags, m_clock));
+    m_planners.push_back(std::make_unique<xFerryPlanner>(shareMode, share, paths,
+                                                         ImporterSettings(), tags, m_clock));
     if (m_planners.size() == 1)
         ContinuePlanning();
 }
@@ -141,7 +144,8 @@ void xFerryJobQueueDlg::ContinuePlanning()
         m_planTimer.StartOnce(1);
 }
 
-JobId xFerryJobQueueDlg::AddJob(const wxString& base, bool dated, const wxString& relative, const wxFileName& file)
+JobId xFerryJobQueueDlg::AddJob(const wxString& base, bool dated, const wxString& relative,
+                                const wxFileName& file)
 {
     xFerryPlanner planner(true, base, wxArrayString(), ImporterSettings(), {}, m_clock);
     std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
@@ -150,7 +154,8 @@ JobId xFerryJobQueueDlg::AddJob(const wxString& base, bool dated, const wxString
     return AddPlannedJobs(std::move(jobs)).front();
 }
 
-std::vector<JobId> xFerryJobQueueDlg::AddPlannedJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs)
+std::vector<JobId>
+xFerryJobQueueDlg::AddPlannedJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs)
 {
     for (const auto& job : jobs) {
         wxLogMessage("------------------------------");

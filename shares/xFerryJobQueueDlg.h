@@ -49,7 +49,8 @@ public:
     // in short steps between which the event loop runs; their jobs appear step by step.
     void PlanJobs(bool shareMode, const wxString& share, const wxArrayString& paths);
     // Creates one job for a file: base "/" [date "/"] relative name.
-    JobId AddJob(const wxString& base, bool dated, const wxString& relative, const wxFileName& file);
+    JobId AddJob(const wxString& base, bool dated, const wxString& relative,
+                 const wxFileName& file);
     // True while a drop is still being planned.
     bool IsPlanning() const { return !m_planners.empty(); }
     // The date source of new jobs and the music-tag library (tests).
@@ -89,12 +90,12 @@ private:
     std::unique_ptr<xFerryTaskFile> m_taskFile;
     std::thread m_loader;
     std::atomic<bool> m_stopLoading{false};
-    std::vector<std::unique_ptr<xFerryFTPJob>> m_loaded;   // handed over by the loader once it ends
+    std::vector<std::unique_ptr<xFerryFTPJob>> m_loaded; // handed over by the loader once it ends
     ScrollJobQueue* m_jobList = nullptr;
     wxDC* m_paintDC = nullptr;
     std::atomic<bool> m_refreshPending{false};
-    std::deque<std::unique_ptr<xFerryPlanner>> m_planners;   // drops being planned, in order
-    wxTimer m_planTimer;                                      // the next planning step
+    std::deque<std::unique_ptr<xFerryPlanner>> m_planners; // drops being planned, in order
+    wxTimer m_planTimer;                                   // the next planning step
     xFerryPlanner::Clock m_clock;
     wxString m_mediaInfoLibrary;
 

@@ -11,7 +11,8 @@ namespace {
 
 const char* const TOOL_USER = "varuduv";
 
-struct FileCloser {
+struct FileCloser
+{
     void operator()(FILE* file) const { std::fclose(file); }
 };
 
@@ -20,14 +21,14 @@ struct FileCloser {
 DeviceFileUpload::DeviceFileUpload(const wxString& ip, const wxString& localPath,
                                    const wxString& folder, const wxString& remoteName)
     : m_ip(ip), m_localPath(localPath), m_folder(folder), m_remoteName(remoteName)
-{
-}
+{}
 
 int DeviceFileUpload::Run(const Progress& progress, const std::atomic<bool>* stop)
 {
     // The local file first: a missing or unreadable one fails before the device is bothered.
     std::unique_ptr<FILE, FileCloser> local(std::fopen(m_localPath.utf8_str(), "rb"));
-    struct stat info {};
+    struct stat info
+    {};
     if (!local || fstat(fileno(local.get()), &info) != 0 || !S_ISREG(info.st_mode))
         return UPLOAD_LOCAL_FILE;
     const uint64_t total = static_cast<uint64_t>(info.st_size);

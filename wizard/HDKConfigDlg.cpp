@@ -26,18 +26,21 @@ wxEND_EVENT_TABLE()
 
 static_assert(ID_CONFIG_DNS2 == ID_CONFIG_DHCP + 8, "the address controls take nine ids in a row");
 
-namespace
-{
+namespace {
 // Why the request could not be built, as the user is told.
-const struct { int result; const char* message; } g_SendFaults[] = {
-    {ENCODE_NO_KEY, wxTRANSLATE("The NAS has not reported a key to protect the password. Please search "
-                                "for the NAS again and retry.")},
+const struct
+{
+    int result;
+    const char* message;
+} g_SendFaults[] = {
+    {ENCODE_NO_KEY,
+     wxTRANSLATE("The NAS has not reported a key to protect the password. Please search "
+                 "for the NAS again and retry.")},
     {ENCODE_ENCRYPT_FAILED, wxTRANSLATE("The password is too long.")},
 };
-}
+} // namespace
 
-HDKConfigDlg::HDKConfigDlg(wxWindow* parent)
-    : HDKPageBase(parent, ID_CONFIG_PAGE)
+HDKConfigDlg::HDKConfigDlg(wxWindow* parent) : HDKPageBase(parent, ID_CONFIG_PAGE)
 {
     m_title = _("Configuration");
     m_subtitle = _("NAS hostname and network settings");
@@ -111,8 +114,7 @@ void HDKConfigDlg::OnNext(wxCommandEvent&)
     m_network.Store(*pending);
     pending->SetAdminPassword(password);
     const int result = controller.SendConfiguration(*selected, *pending);
-    if (result != ENCODE_OK)
-    {
+    if (result != ENCODE_OK) {
         // Nothing went out: say so, instead of returning as if the device had it.
         wxString message = _("The settings could not be sent. Please check the entries.");
         for (const auto& fault : g_SendFaults)
@@ -134,7 +136,8 @@ void HDKConfigDlg::OnPaint(wxPaintEvent& event)
     HDKPageBase::OnPaint(event);
     wxPaintDC dc(this);
     m_paintDC = &dc;
-    DrawTextInRect(_("NAS Hostname:"), wxRect(45, 86 + PAGE_TOP + 2, 155, 20), PageFont(10), *wxBLACK);
+    DrawTextInRect(_("NAS Hostname:"), wxRect(45, 86 + PAGE_TOP + 2, 155, 20), PageFont(10),
+                   *wxBLACK);
     m_network.DrawLabels(*this, 500, 20);
     m_paintDC = nullptr;
 }

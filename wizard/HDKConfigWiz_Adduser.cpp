@@ -21,16 +21,14 @@ wxBEGIN_EVENT_TABLE(HDKConfigWiz_Adduser, HDKPageBase)
     EVT_COMBOBOX(ID_ADDUSER_ACCOUNT_TYPE, HDKConfigWiz_Adduser::OnComboAccountType)
 wxEND_EVENT_TABLE()
 
-namespace
-{
+namespace {
 NAS* Pending()
 {
     return g_App ? g_App->m_controller.m_pending : nullptr;
 }
-}
+} // namespace
 
-HDKConfigWiz_Adduser::HDKConfigWiz_Adduser(wxWindow* parent)
-    : HDKPageBase(parent, ID_ADDUSER_PAGE)
+HDKConfigWiz_Adduser::HDKConfigWiz_Adduser(wxWindow* parent) : HDKPageBase(parent, ID_ADDUSER_PAGE)
 {
     m_title = _("Initialization Wizard");
     m_subtitle = _("Create User Accounts");
@@ -41,14 +39,13 @@ HDKConfigWiz_Adduser::HDKConfigWiz_Adduser(wxWindow* parent)
     wxArrayString types;
     for (const wxString& name : g_AccountTypeNames)
         types.Add(wxGetTranslation(name));
-    for (int k = 0; k < 5; ++k)
-    {
+    for (int k = 0; k < 5; ++k) {
         const int y = 101 + 51 * k;
         m_accountType[k] = new wxComboBox(this, ID_ADDUSER_ACCOUNT_TYPE, "", wxPoint(115, y),
                                           wxSize(130, 21), types, wxCB_READONLY);
         m_userName[k] = new wxTextCtrl(this, wxID_ANY, "", wxPoint(339, y), wxSize(130, 21));
-        m_password[k] = new wxTextCtrl(this, wxID_ANY, "", wxPoint(563, y), wxSize(130, 21),
-                                       wxTE_PASSWORD);
+        m_password[k] =
+            new wxTextCtrl(this, wxID_ANY, "", wxPoint(563, y), wxSize(130, 21), wxTE_PASSWORD);
         m_accountType[k]->SetSelection(0);
     }
     m_skipButton->Show();
@@ -58,14 +55,12 @@ void HDKConfigWiz_Adduser::LoadUsers()
 {
     NAS* pending = Pending();
     const wxArrayString users = pending ? pending->GetUsers() : wxArrayString();
-    for (int k = 0; k < 5; ++k)
-    {
+    for (int k = 0; k < 5; ++k) {
         m_userName[k]->Clear();
         m_password[k]->Clear();
         m_accountType[k]->SetSelection(0);
     }
-    for (size_t i = 0; i < users.size() && i < 5; ++i)
-    {
+    for (size_t i = 0; i < users.size() && i < 5; ++i) {
         wxString name, password, role;
         SplitUserEntry(users[i], name, password, role);
         m_userName[i]->SetValue(name);
@@ -146,8 +141,7 @@ void HDKConfigWiz_Adduser::OnPaint(wxPaintEvent& event)
     const int pictureY[5] = {93, 144, 196, 247, 298};
     dc.SetFont(PageFont(GetFont().GetPointSize()));
     dc.SetTextForeground(*wxBLACK);
-    for (int k = 0; k < 5; ++k)
-    {
+    for (int k = 0; k < 5; ++k) {
         if (m_rowBackground.IsOk())
             dc.DrawBitmap(m_rowBackground, 29, 87 + 51 * k, true);
         const wxBitmap& picture = GetRowBitmap(k);

@@ -19,12 +19,10 @@ wxBEGIN_EVENT_TABLE(HDKConfigWiz_CheckNet, HDKPageBase)
 wxEND_EVENT_TABLE()
 
 HDKConfigWiz_CheckNet::HDKConfigWiz_CheckNet(wxWindow* parent)
-    : HDKPageBase(parent, ID_CHECKNET_PAGE),
-      m_timer(this, ID_CHECKNET_TIMER),
-      m_wait(&m_timer)
+    : HDKPageBase(parent, ID_CHECKNET_PAGE), m_timer(this, ID_CHECKNET_TIMER), m_wait(&m_timer)
 {
-    m_animation = new wxAnimationCtrl(this, wxID_ANY, wxNullAnimation, wxPoint(361, 179), wxDefaultSize,
-                                      wxBORDER_NONE);
+    m_animation = new wxAnimationCtrl(this, wxID_ANY, wxNullAnimation, wxPoint(361, 179),
+                                      wxDefaultSize, wxBORDER_NONE);
     if (m_animation->LoadFile(wxGetTranslation("resource/loading.gif")))
         m_animation->Play();
     m_title = _("Initialization Wizard");
@@ -97,7 +95,7 @@ void HDKConfigWiz_CheckNet::OnPaint(wxPaintEvent& event)
     HDKPageBase::OnPaint(event);
     wxPaintDC dc(this);
     m_paintDC = &dc;
-    DrawTextInRect(_("Verifying the network connections..."), wxRect(282, 234 + PAGE_TOP, 247, 20), PageFont(10),
-                   *wxBLACK);
+    DrawTextInRect(_("Verifying the network connections..."), wxRect(282, 234 + PAGE_TOP, 247, 20),
+                   PageFont(10), *wxBLACK);
     m_paintDC = nullptr;
 }

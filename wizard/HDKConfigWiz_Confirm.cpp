@@ -49,8 +49,8 @@ void HDKConfigWiz_Confirm::PrepareSummary()
 
 wxString HDKConfigWiz_Confirm::GetSummaryValue(int row) const
 {
-    const wxString values[7] = {m_summaryName, m_summaryTimeZone, m_summaryTime, m_summaryNetwork,
-                                m_summaryVolume, m_summaryShares, m_summaryUsers};
+    const wxString values[7] = {m_summaryName,   m_summaryTimeZone, m_summaryTime, m_summaryNetwork,
+                                m_summaryVolume, m_summaryShares,   m_summaryUsers};
     return row >= 0 && row < 7 ? values[row] : wxString();
 }
 
@@ -61,12 +61,10 @@ void HDKConfigWiz_Confirm::OnNext(wxCommandEvent&)
     NAS* pending = controller.m_pending;
     if (selected == nullptr || pending == nullptr)
         return;
-    if (IsUninitialisedHDX310(*selected))
-    {
+    if (IsUninitialisedHDX310(*selected)) {
         auto* firmware = FindPage<HDKConfigWiz_FW>(m_notebook, PAGE_FW);
         const wxString path = firmware ? firmware->GetFirmwarePath() : wxString();
-        if (path.empty() || !wxFileExists(path))
-        {
+        if (path.empty() || !wxFileExists(path)) {
             ShowWarning(this, _("File does not exist."));
             return;
         }
@@ -106,22 +104,22 @@ void HDKConfigWiz_Confirm::OnPaint(wxPaintEvent& event)
     if (m_arrow.IsOk())
         for (int k = 0; k < 7; ++k)
             dc.DrawBitmap(m_arrow, 28, 156 + 20 * k, true);
-    if (m_showFirmwareLine)
-    {
+    if (m_showFirmwareLine) {
         DrawTextInRect(_("Firmware to install:"), wxRect(44, 186, 190, 20), font, *wxBLACK);
         if (m_arrow.IsOk())
             dc.DrawBitmap(m_arrow, 28, 136, true);
     }
-    const wxString labels[7] = {_("NAS Name:"), _("Timezone:"), _("Time:"), _("Network:"),
-                                _("HDD Configuration:"), _("Share mapping to Drives:"),
-                                _("User Accounts:")};
-    for (int k = 0; k < 7; ++k)
-    {
+    const wxString labels[7] = {
+        _("NAS Name:"),     _("Timezone:"),          _("Time:"),
+        _("Network:"),      _("HDD Configuration:"), _("Share mapping to Drives:"),
+        _("User Accounts:")};
+    for (int k = 0; k < 7; ++k) {
         DrawTextInRect(labels[k], wxRect(44, 206 + 20 * k, 190, 20), font, *wxBLACK);
         DrawTextInRect(GetSummaryValue(k), wxRect(220, 206 + 20 * k, 470, 20), font, *wxBLACK);
     }
     if (m_warningPicture.IsOk())
         dc.DrawBitmap(m_warningPicture, 28, 87, true);
-    DrawTextInRect(_("All data on disk(s) will be erased."), wxRect(62, 143, 300, 20), font, *wxRED);
+    DrawTextInRect(_("All data on disk(s) will be erased."), wxRect(62, 143, 300, 20), font,
+                   *wxRED);
     m_paintDC = nullptr;
 }

@@ -17,13 +17,12 @@ wxBEGIN_EVENT_TABLE(HDKConfigWiz_FW, HDKPageBase)
     EVT_BUTTON(ID_FW_BROWSE, HDKConfigWiz_FW::OnButtonBrowse)
 wxEND_EVENT_TABLE()
 
-HDKConfigWiz_FW::HDKConfigWiz_FW(wxWindow* parent)
-    : HDKPageBase(parent, ID_FW_PAGE)
+HDKConfigWiz_FW::HDKConfigWiz_FW(wxWindow* parent) : HDKPageBase(parent, ID_FW_PAGE)
 {
     m_title = _("Initialization Wizard");
     m_subtitle = _("Locate a firmware to install (Step 2 of 7)");
-    m_browseButton = CreatePictureButton(this, ID_FW_BROWSE, wxPoint(422, 93), "resource/btn_browse.png",
-                                         "resource/btn_browse_on.png");
+    m_browseButton = CreatePictureButton(this, ID_FW_BROWSE, wxPoint(422, 93),
+                                         "resource/btn_browse.png", "resource/btn_browse_on.png");
     m_picker = new wxTextCtrl(this, wxID_ANY, "", wxPoint(165, 95), wxSize(247, 22));
 }
 
@@ -43,8 +42,7 @@ void HDKConfigWiz_FW::OnButtonBrowse(wxCommandEvent&)
 
 void HDKConfigWiz_FW::OnNext(wxCommandEvent&)
 {
-    if (!wxFileExists(GetFirmwarePath()))
-    {
+    if (!wxFileExists(GetFirmwarePath())) {
         ShowWarning(this, _("File does not exist."));
         return;
     }

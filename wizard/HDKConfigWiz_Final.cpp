@@ -15,8 +15,7 @@ wxBEGIN_EVENT_TABLE(HDKConfigWiz_Final, HDKPageBase)
     EVT_BUTTON(ID_FINAL_OPEN_SHARES, HDKConfigWiz_Final::OnButtonOpenShares)
 wxEND_EVENT_TABLE()
 
-HDKConfigWiz_Final::HDKConfigWiz_Final(wxWindow* parent)
-    : HDKPageBase(parent, ID_FINAL_PAGE)
+HDKConfigWiz_Final::HDKConfigWiz_Final(wxWindow* parent) : HDKPageBase(parent, ID_FINAL_PAGE)
 {
     HidePageButtons();
     m_title = _("Initialization Wizard");
@@ -25,9 +24,9 @@ HDKConfigWiz_Final::HDKConfigWiz_Final(wxWindow* parent)
     m_arrow = LoadPicture("resource/i_arrow.png");
     m_finishButton = CreatePictureButton(this, ID_FINAL_FINISH, wxPoint(665, 363),
                                          "resource/btn_finish.png", "resource/btn_finish_on.png");
-    m_openSharesButton = CreatePictureButton(this, ID_FINAL_OPEN_SHARES, wxPoint(45, 127),
-                                             "resource/t_directory.png",
-                                             "resource/t_directory_on.png");
+    m_openSharesButton =
+        CreatePictureButton(this, ID_FINAL_OPEN_SHARES, wxPoint(45, 127),
+                            "resource/t_directory.png", "resource/t_directory_on.png");
 }
 
 void HDKConfigWiz_Final::OnButtonFinish(wxCommandEvent&)

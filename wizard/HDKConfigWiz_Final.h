@@ -8,10 +8,7 @@
 
 class wxBitmapButton;
 
-enum {
-    ID_FINAL_FINISH = 5889,
-    ID_FINAL_OPEN_SHARES = 5890
-};
+enum { ID_FINAL_FINISH = 5889, ID_FINAL_OPEN_SHARES = 5890 };
 
 class HDKConfigWiz_Final : public HDKPageBase
 {

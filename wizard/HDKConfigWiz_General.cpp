@@ -19,8 +19,7 @@
 #include "TimeZoneChoice.h"
 #include "WizardPages.h"
 
-HDKConfigWiz_General::HDKConfigWiz_General(wxWindow* parent)
-    : HDKPageBase(parent, ID_GENERAL_PAGE)
+HDKConfigWiz_General::HDKConfigWiz_General(wxWindow* parent) : HDKPageBase(parent, ID_GENERAL_PAGE)
 {
     m_title = _("Initialization Wizard");
     m_subtitle = _("Enter general information (Step 4 of 7)");
@@ -67,8 +66,7 @@ void HDKConfigWiz_General::OnNext(wxCommandEvent&)
         return;
     pending->m_hostname = name;
     const int row = m_timeZone->GetSelection();
-    if (row >= 0 && row < TimeZoneEntryCount())
-    {
+    if (row >= 0 && row < TimeZoneEntryCount()) {
         pending->SetTZCity(g_TimeZones[row].city);
         pending->SetTZData(g_TimeZones[row].tzName);
     }

@@ -26,8 +26,7 @@ wxBEGIN_EVENT_TABLE(HDKConfigWiz_GoSetup, HDKPageBase)
 wxEND_EVENT_TABLE()
 
 HDKConfigWiz_GoSetup::HDKConfigWiz_GoSetup(wxWindow* parent)
-    : HDKPageBase(parent, ID_GOSETUP_PAGE),
-      m_timer(this, ID_GOSETUP_TIMER)
+    : HDKPageBase(parent, ID_GOSETUP_PAGE), m_timer(this, ID_GOSETUP_TIMER)
 {
     m_title = _("Initialization Wizard");
     m_subtitle = _("Setting the NAS");
@@ -72,11 +71,9 @@ void HDKConfigWiz_GoSetup::OnTimer(wxTimerEvent&)
     if (controller.m_selected == nullptr || !m_wait.IsWaiting())
         return;
     wxString message;
-    switch (JudgeWizResult(controller.m_selected->m_result, message))
-    {
+    switch (JudgeWizResult(controller.m_selected->m_result, message)) {
     case WIZ_OUTCOME_WAITING:
-        if (m_wait.Tick())
-        {
+        if (m_wait.Tick()) {
             ShowWarning(this, _("The NAS is not responding. Please check on it."));
         }
         return;
@@ -89,8 +86,7 @@ void HDKConfigWiz_GoSetup::OnTimer(wxTimerEvent&)
         MapDrives();
         FollowRoute(m_notebook, PAGE_GOSETUP, WIZ_SUCCESS);
         return;
-    case WIZ_OUTCOME_FAILED:
-    {
+    case WIZ_OUTCOME_FAILED: {
         m_wait.Stop();
         ShowWarning(this, message);
         FollowRoute(m_notebook, PAGE_GOSETUP, WIZ_FAILURE);

@@ -11,10 +11,7 @@
 
 class HDKGauge;
 
-enum {
-    ID_GOSETUP_GAUGE = 6658,
-    ID_GOSETUP_TIMER = 6659
-};
+enum { ID_GOSETUP_GAUGE = 6658, ID_GOSETUP_TIMER = 6659 };
 
 class HDKConfigWiz_GoSetup : public HDKPageBase, public GoSetupPageReport
 {

@@ -10,21 +10,20 @@
 #include "PageId.h"
 #include "WizardPages.h"
 
-namespace
-{
+namespace {
 // The device's standard shares, in box order; only the page shows them translated.
 const char* const SHARE_NAMES[5] = {
-    wxTRANSLATE("admin"), wxTRANSLATE("public"), wxTRANSLATE("photo"), wxTRANSLATE("music"),
-    wxTRANSLATE("video"),
+    wxTRANSLATE("admin"), wxTRANSLATE("public"), wxTRANSLATE("photo"),
+    wxTRANSLATE("music"), wxTRANSLATE("video"),
 };
-}
+} // namespace
 
-HDKConfigWiz_Mount::HDKConfigWiz_Mount(wxWindow* parent)
-    : HDKPageBase(parent, ID_WIZ_MOUNT_PAGE)
+HDKConfigWiz_Mount::HDKConfigWiz_Mount(wxWindow* parent) : HDKPageBase(parent, ID_WIZ_MOUNT_PAGE)
 {
     m_title = _("Initialization Wizard");
     m_subtitle = _("Connect Network Drives (Step 6 of 7)");
-    m_description = _("Select which shares to map the network drives in Windows Explorer (My Computer).");
+    m_description =
+        _("Select which shares to map the network drives in Windows Explorer (My Computer).");
     for (int k = 0; k < 5; ++k)
         m_shareBox[k] = new wxCheckBox(this, wxID_ANY, "", wxPoint(35, 102 + 25 * k));
 }

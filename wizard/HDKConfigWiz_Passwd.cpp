@@ -14,18 +14,21 @@
 #include "Pictures.h"
 #include "WizardPages.h"
 
-HDKConfigWiz_Passwd::HDKConfigWiz_Passwd(wxWindow* parent)
-    : HDKPageBase(parent, ID_PASSWD_PAGE)
+HDKConfigWiz_Passwd::HDKConfigWiz_Passwd(wxWindow* parent) : HDKPageBase(parent, ID_PASSWD_PAGE)
 {
     m_title = _("Initialization Wizard");
     m_subtitle = _("Change Admin Password");
-    m_description = _("As a security precaution, it is highly recommended that you change the admin password. "
-                      "Keep empty if you don't want to change password.");
-    m_advice = _("For better security, it is recommended that the password contain 8 or more characters "
-                 "consisting of a mix of letters, numbers, and symbols.");
+    m_description =
+        _("As a security precaution, it is highly recommended that you change the admin password. "
+          "Keep empty if you don't want to change password.");
+    m_advice =
+        _("For better security, it is recommended that the password contain 8 or more characters "
+          "consisting of a mix of letters, numbers, and symbols.");
     m_warningPicture = LoadPicture("resource/i_warning.png");
-    m_newPassword = new wxTextCtrl(this, wxID_ANY, "", wxPoint(167, 106), wxSize(130, 21), wxTE_PASSWORD);
-    m_verifyPassword = new wxTextCtrl(this, wxID_ANY, "", wxPoint(167, 130), wxSize(130, 21), wxTE_PASSWORD);
+    m_newPassword =
+        new wxTextCtrl(this, wxID_ANY, "", wxPoint(167, 106), wxSize(130, 21), wxTE_PASSWORD);
+    m_verifyPassword =
+        new wxTextCtrl(this, wxID_ANY, "", wxPoint(167, 130), wxSize(130, 21), wxTE_PASSWORD);
 }
 
 void HDKConfigWiz_Passwd::Clear()
@@ -37,8 +40,7 @@ void HDKConfigWiz_Passwd::Clear()
 void HDKConfigWiz_Passwd::OnNext(wxCommandEvent&)
 {
     const wxString password = m_newPassword->GetValue();
-    if (password != m_verifyPassword->GetValue())
-    {
+    if (password != m_verifyPassword->GetValue()) {
         ShowWarning(this, _("Password verification failed. Please input the password again or "
                             "leave the fields empty to skip this step."));
         return;
@@ -71,7 +73,8 @@ void HDKConfigWiz_Passwd::OnPaint(wxPaintEvent& event)
     const wxFont font = PageFont(10);
     DrawTextInRect(_("New Password:"), wxRect(28, 159, 135, 20), font, *wxBLACK);
     DrawTextInRect(_("Verify New Password:"), wxRect(28, 183, 135, 20), font, *wxBLACK);
-    DrawTextInRect(_("Warning"), wxRect(62, 248, 60, 20), PageFont(10, wxFONTWEIGHT_BOLD), *wxBLACK);
+    DrawTextInRect(_("Warning"), wxRect(62, 248, 60, 20), PageFont(10, wxFONTWEIGHT_BOLD),
+                   *wxBLACK);
     DrawTextInRect(m_advice, wxRect(28, 272, 682, 44), font, *wxBLACK);
     if (m_warningPicture.IsOk())
         dc.DrawBitmap(m_warningPicture, 31, 191, true);

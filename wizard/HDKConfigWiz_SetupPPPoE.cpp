@@ -17,9 +17,14 @@
 namespace {
 
 // Why a request could not be built, as the user is told.
-const struct { int result; const char* message; } g_SendFaults[] = {
-    {ENCODE_NO_KEY, wxTRANSLATE("The NAS has not reported a key to protect the PPPoE password. Please search for "
-                                "the NAS again and retry.")},
+const struct
+{
+    int result;
+    const char* message;
+} g_SendFaults[] = {
+    {ENCODE_NO_KEY,
+     wxTRANSLATE("The NAS has not reported a key to protect the PPPoE password. Please search for "
+                 "the NAS again and retry.")},
     {ENCODE_ENCRYPT_FAILED, wxTRANSLATE("The PPPoE password is too long.")},
 };
 
@@ -30,11 +35,13 @@ HDKConfigWiz_SetupPPPoE::HDKConfigWiz_SetupPPPoE(wxWindow* parent)
 {
     const wxSize size(176, 21);
     m_user = new wxTextCtrl(this, ID_WIZPPPOE_USER, "", wxPoint(205, 121), size);
-    m_password = new wxTextCtrl(this, ID_WIZPPPOE_PASSWORD, "", wxPoint(205, 145), size, wxTE_PASSWORD);
+    m_password =
+        new wxTextCtrl(this, ID_WIZPPPOE_PASSWORD, "", wxPoint(205, 145), size, wxTE_PASSWORD);
     m_verify = new wxTextCtrl(this, ID_WIZPPPOE_VERIFY, "", wxPoint(205, 169), size, wxTE_PASSWORD);
     m_title = _("Initialization Wizard");
     m_subtitle = _("Setup Network (Step 1 of 7)");
-    m_description = _("Complete the PPPoE section only if you must use a username and password to connect to the Internet.");
+    m_description = _("Complete the PPPoE section only if you must use a username and password to "
+                      "connect to the Internet.");
     m_skipButton->Show();
 }
 
@@ -42,13 +49,12 @@ void HDKConfigWiz_SetupPPPoE::OnNext(wxCommandEvent&)
 {
     const wxString user = m_user->GetValue();
     const wxString password = m_password->GetValue();
-    if (user.empty() || password.empty() || m_verify->GetValue().empty())
-    {
-        ShowWarning(this, _("Please input username and password, or press Skip button to skip this step."));
+    if (user.empty() || password.empty() || m_verify->GetValue().empty()) {
+        ShowWarning(
+            this, _("Please input username and password, or press Skip button to skip this step."));
         return;
     }
-    if (password != m_verify->GetValue())
-    {
+    if (password != m_verify->GetValue()) {
         ShowWarning(this, _("The password verification failed, please re-enter the password."));
         return;
     }
@@ -73,8 +79,7 @@ void HDKConfigWiz_SetupPPPoE::SendNetworkSettings()
         return;
     controller.m_pending->SetTask("WizardNetworkSetting");
     const int result = controller.SendConfigNetwork(*controller.m_pending);
-    if (result != ENCODE_OK)
-    {
+    if (result != ENCODE_OK) {
         // Nothing went out: no wait, and the PPPoE password never travels unprotected.
         wxString message = _("The network settings could not be sent. Please check the entries.");
         for (const auto& fault : g_SendFaults)
@@ -105,12 +110,17 @@ void HDKConfigWiz_SetupPPPoE::OnPaint(wxPaintEvent& event)
     wxPaintDC dc(this);
     m_paintDC = &dc;
     const wxFont font = PageFont(10);
-    const struct { const char* text; int y; } lines[] = {
+    const struct
+    {
+        const char* text;
+        int y;
+    } lines[] = {
         {wxTRANSLATE("PPPoE Username:"), 121},
         {wxTRANSLATE("PPPoE Password:"), 145},
         {wxTRANSLATE("Verify Password:"), 169},
     };
     for (const auto& line : lines)
-        DrawTextInRect(wxGetTranslation(line.text), wxRect(28, line.y + PAGE_TOP + 2, 170, 18), font, *wxBLACK);
+        DrawTextInRect(wxGetTranslation(line.text), wxRect(28, line.y + PAGE_TOP + 2, 170, 18),
+                       font, *wxBLACK);
     m_paintDC = nullptr;
 }

@@ -7,11 +7,7 @@
 
 class wxTextCtrl;
 
-enum {
-    ID_WIZPPPOE_USER = 7170,
-    ID_WIZPPPOE_PASSWORD = 7171,
-    ID_WIZPPPOE_VERIFY = 7172
-};
+enum { ID_WIZPPPOE_USER = 7170, ID_WIZPPPOE_PASSWORD = 7171, ID_WIZPPPOE_VERIFY = 7172 };
 
 class HDKConfigWiz_SetupPPPoE : public HDKPageBase
 {

@@ -21,7 +21,11 @@ wxEND_EVENT_TABLE()
 namespace {
 
 // The warning for each answer of the device that ends the wait without a login.
-const struct { int result; const char* message; } g_LoginFailures[] = {
+const struct
+{
+    int result;
+    const char* message;
+} g_LoginFailures[] = {
     {AUTH_NO_SUCH_USER, wxTRANSLATE("No such user.")},
     {AUTH_BAD_PASSWORD, wxTRANSLATE("Incorrect password.")},
 };
@@ -29,16 +33,16 @@ const struct { int result; const char* message; } g_LoginFailures[] = {
 } // namespace
 
 HDKConfigWiz_Start::HDKConfigWiz_Start(wxWindow* parent)
-    : HDKPageBase(parent, ID_START_PAGE),
-      m_timer(this, ID_START_TIMER),
-      m_wait(&m_timer)
+    : HDKPageBase(parent, ID_START_PAGE), m_timer(this, ID_START_TIMER), m_wait(&m_timer)
 {
     m_warningPicture = LoadPicture("resource/i_warning.png");
     m_user = new wxTextCtrl(this, wxID_ANY, "", wxPoint(124, 122), wxSize(131, 21));
-    m_password = new wxTextCtrl(this, wxID_ANY, "", wxPoint(124, 148), wxSize(131, 21), wxTE_PASSWORD);
+    m_password =
+        new wxTextCtrl(this, wxID_ANY, "", wxPoint(124, 148), wxSize(131, 21), wxTE_PASSWORD);
     m_title = _("Initialization Wizard");
     m_subtitle = _("Welcome");
-    m_description = _("If the NAS is still using the default password, you can find it in the Quick Start Guide.");
+    m_description = _("If the NAS is still using the default password, you can find it in the "
+                      "Quick Start Guide.");
     m_backButton->Hide();
 }
 
@@ -58,14 +62,12 @@ void HDKConfigWiz_Start::OnNext(wxCommandEvent&)
 {
     const wxString user = m_user->GetValue();
     const wxString password = m_password->GetValue();
-    if (user.empty() || password.empty())
-    {
+    if (user.empty() || password.empty()) {
         ShowWarning(this, _("Please input username and password."));
         return;
     }
     HPTController& controller = g_App->m_controller;
-    if (controller.m_pending != nullptr)
-    {
+    if (controller.m_pending != nullptr) {
         controller.m_pending->SetAdminPassword(password);
         controller.m_pending->SetNewAdminPassword(password);
     }
@@ -81,21 +83,18 @@ void HDKConfigWiz_Start::OnTimer(wxTimerEvent&)
     if (!m_wait.IsWaiting())
         return;
     // Left through the main frame while waiting: the answer no longer concerns anyone.
-    if (m_notebook == nullptr || m_notebook->GetCurrentPageId() != PAGE_START)
-    {
+    if (m_notebook == nullptr || m_notebook->GetCurrentPageId() != PAGE_START) {
         EndWait();
         return;
     }
     const int result = g_App->m_controller.m_selected->m_result;
-    if (result == AUTH_OK)
-    {
+    if (result == AUTH_OK) {
         m_wait.Stop();
         FollowRoute(m_notebook, PAGE_START, WIZ_SUCCESS);
         m_nextButton->Enable();
         return;
     }
-    if (result == AUTH_PENDING)
-    {
+    if (result == AUTH_PENDING) {
         if (!m_wait.Tick())
             return;
         ShowWarning(this, _("The NAS is not responding. Please check on it."));
@@ -125,7 +124,8 @@ void HDKConfigWiz_Start::OnPaint(wxPaintEvent& event)
     const wxFont font = PageFont(10);
     DrawTextInRect(_("Username:"), wxRect(28, 122 + PAGE_TOP + 2, 94, 20), font, *wxBLACK);
     DrawTextInRect(_("Password:"), wxRect(28, 148 + PAGE_TOP + 2, 94, 20), font, *wxBLACK);
-    DrawTextInRect(_("All data on disk(s) will be erased."), wxRect(58, 207 + PAGE_TOP + 4, 400, 20), font, *wxRED);
+    DrawTextInRect(_("All data on disk(s) will be erased."),
+                   wxRect(58, 207 + PAGE_TOP + 4, 400, 20), font, *wxRED);
     if (m_warningPicture.IsOk())
         dc.DrawBitmap(m_warningPicture, 28, 207, true);
     m_paintDC = nullptr;

@@ -19,8 +19,7 @@ wxBEGIN_EVENT_TABLE(HDKConfigWiz_Vol, HDKPageBase)
     EVT_COMBOBOX(ID_VOL_TYPE, HDKConfigWiz_Vol::OnComboType)
 wxEND_EVENT_TABLE()
 
-HDKConfigWiz_Vol::HDKConfigWiz_Vol(wxWindow* parent)
-    : HDKPageBase(parent, ID_VOLUME_PAGE)
+HDKConfigWiz_Vol::HDKConfigWiz_Vol(wxWindow* parent) : HDKPageBase(parent, ID_VOLUME_PAGE)
 {
     m_title = _("Initialization Wizard");
     m_subtitle = _("Choose HDD Configuration (Step 5 of 7)");

@@ -27,21 +27,33 @@ namespace {
 enum { RUN_DEFAULT, RUN_WIRED, RUN_WIRELESS };
 
 // The subtitles a run gives the pages on its path; nullptr keeps the page's own.
-const struct { int page; const char* texts[3]; } g_RunSubtitles[] = {
-    {PAGE_CHECKNET, {wxTRANSLATE("Check Network Connection"), wxTRANSLATE("Setup Network (Step 1 of 7)"), nullptr}},
-    {PAGE_PASSWD, {wxTRANSLATE("Change Admin Password"), wxTRANSLATE("Change Admin Password (Step 3 of 7)"),
-                   wxTRANSLATE("Change Admin Password (Step 1 of 5)")}},
-    {PAGE_GENERAL, {nullptr, wxTRANSLATE("Enter general information (Step 4 of 7)"),
-                    wxTRANSLATE("Enter general information (Step 2 of 5)")}},
-    {PAGE_VOLUME, {nullptr, wxTRANSLATE("Choose HDD Configuration (Step 5 of 7)"),
-                   wxTRANSLATE("Choose HDD Configuration (Step 3 of 5)")}},
-    {PAGE_MOUNT, {nullptr, wxTRANSLATE("Connect Network Drives (Step 6 of 7)"),
-                  wxTRANSLATE("Connect Network Drives (Step 4 of 5)")}},
-    {PAGE_ADDUSER, {wxTRANSLATE("Create User Accounts - optional"),
-                    wxTRANSLATE("Create User Accounts (Step 7 of 7) - optional"),
-                    wxTRANSLATE("Create User Accounts (Step 5 of 5) - optional")}},
-    {PAGE_FINAL, {wxTRANSLATE("Default Configuration Completed"), wxTRANSLATE("Manual Configuration Completed"),
-                  wxTRANSLATE("Manual Configuration Completed")}},
+const struct
+{
+    int page;
+    const char* texts[3];
+} g_RunSubtitles[] = {
+    {PAGE_CHECKNET,
+     {wxTRANSLATE("Check Network Connection"), wxTRANSLATE("Setup Network (Step 1 of 7)"),
+      nullptr}},
+    {PAGE_PASSWD,
+     {wxTRANSLATE("Change Admin Password"), wxTRANSLATE("Change Admin Password (Step 3 of 7)"),
+      wxTRANSLATE("Change Admin Password (Step 1 of 5)")}},
+    {PAGE_GENERAL,
+     {nullptr, wxTRANSLATE("Enter general information (Step 4 of 7)"),
+      wxTRANSLATE("Enter general information (Step 2 of 5)")}},
+    {PAGE_VOLUME,
+     {nullptr, wxTRANSLATE("Choose HDD Configuration (Step 5 of 7)"),
+      wxTRANSLATE("Choose HDD Configuration (Step 3 of 5)")}},
+    {PAGE_MOUNT,
+     {nullptr, wxTRANSLATE("Connect Network Drives (Step 6 of 7)"),
+      wxTRANSLATE("Connect Network Drives (Step 4 of 5)")}},
+    {PAGE_ADDUSER,
+     {wxTRANSLATE("Create User Accounts - optional"),
+      wxTRANSLATE("Create User Accounts (Step 7 of 7) - optional"),
+      wxTRANSLATE("Create User Accounts (Step 5 of 5) - optional")}},
+    {PAGE_FINAL,
+     {wxTRANSLATE("Default Configuration Completed"), wxTRANSLATE("Manual Configuration Completed"),
+      wxTRANSLATE("Manual Configuration Completed")}},
 };
 
 // The Default volume values by the selected device's disk count.
@@ -50,18 +62,13 @@ void FillDefaultVolume(NAS& pending, const NAS& selected)
     pending.SetVolDevNode("/dev/md0");
     pending.SetVolInterface("Internal");
     pending.SetVolFSType("XFS");
-    if (selected.m_hdAmount == 1)
-    {
+    if (selected.m_hdAmount == 1) {
         pending.SetVolDisk(LeadingNumber(selected.GetDisk1Size()) != 0 ? "disk1" : "disk2");
         pending.SetVolRAIDType("Individual JBOD");
-    }
-    else if (selected.m_hdAmount == 2)
-    {
+    } else if (selected.m_hdAmount == 2) {
         pending.SetVolDisk("disk1 disk2");
         pending.SetVolRAIDType("RAID1");
-    }
-    else
-    {
+    } else {
         pending.SetVolDisk("");
         pending.SetVolRAIDType("");
     }
@@ -69,11 +76,11 @@ void FillDefaultVolume(NAS& pending, const NAS& selected)
 
 } // namespace
 
-HDKConfigWiz_WizType::HDKConfigWiz_WizType(wxWindow* parent)
-    : HDKPageBase(parent, ID_WIZTYPE_PAGE)
+HDKConfigWiz_WizType::HDKConfigWiz_WizType(wxWindow* parent) : HDKPageBase(parent, ID_WIZTYPE_PAGE)
 {
     m_arrowPicture = LoadPicture("resource/i_arrow.png");
-    m_default = CreatePageRadio(this, ID_WIZTYPE_DEFAULT, wxPoint(29, 90), wxRB_GROUP | wxTRANSPARENT_WINDOW);
+    m_default = CreatePageRadio(this, ID_WIZTYPE_DEFAULT, wxPoint(29, 90),
+                                wxRB_GROUP | wxTRANSPARENT_WINDOW);
     m_manual = CreatePageRadio(this, ID_WIZTYPE_MANUAL, wxPoint(29, 259));
     m_default->SetValue(true);
     m_title = _("Initialization Wizard");
@@ -124,8 +131,7 @@ void HDKConfigWiz_WizType::OnNext(wxCommandEvent&)
 {
     HPTController& controller = g_App->m_controller;
     const WizardState state = CurrentWizardState(m_notebook);
-    if (state.defaultRun)
-    {
+    if (state.defaultRun) {
         if (controller.m_pending == nullptr)
             return;
         SetSubtitles(RUN_DEFAULT);
@@ -135,15 +141,11 @@ void HDKConfigWiz_WizType::OnNext(wxCommandEvent&)
         controller.m_pending->SetTask("WizardNetworkSetting");
         controller.SendConfigNetwork(*controller.m_pending);
         controller.m_acceptNetworkReply = 1;
-    }
-    else if (!state.wireless)
-    {
+    } else if (!state.wireless) {
         SetSubtitles(RUN_WIRED);
         if (auto* setupEth = FindPage<HDKConfigWiz_SetupEth>(m_notebook, PAGE_SETUPETH))
             setupEth->LoadFromDevice();
-    }
-    else
-    {
+    } else {
         SetSubtitles(RUN_WIRELESS);
     }
     FollowRoute(m_notebook, PAGE_WIZTYPE, WIZ_NEXT);
@@ -170,7 +172,12 @@ void HDKConfigWiz_WizType::OnPaint(wxPaintEvent& event)
     text(_("Default Configuration"), 46, 90);
     text(_("Automatically apply the following settings / actions to the NAS."), 46, 108);
     const wxString layout = disks == 1 ? "JBOD" : disks == 2 ? "Raid1" : "";
-    const struct { bool shown; wxString line; int y; } rows[] = {
+    const struct
+    {
+        bool shown;
+        wxString line;
+        int y;
+    } rows[] = {
         {model == "HDX310", _("Install firmware: "), 127},
         {true, _("A default system name: ") + model, 147},
         {true, _("Your computer timezone."), 167},

@@ -8,10 +8,7 @@
 
 class wxRadioButton;
 
-enum {
-    ID_WIZTYPE_DEFAULT = 4865,
-    ID_WIZTYPE_MANUAL = 4866
-};
+enum { ID_WIZTYPE_DEFAULT = 4865, ID_WIZTYPE_MANUAL = 4866 };
 
 class HDKConfigWiz_WizType : public HDKPageBase
 {

@@ -18,8 +18,7 @@ wxBEGIN_EVENT_TABLE(HDKPPPoEDlg, HDKPageBase)
     EVT_BUTTON(ID_PPPOE_CANCEL, HDKPPPoEDlg::OnCancel)
 wxEND_EVENT_TABLE()
 
-HDKPPPoEDlg::HDKPPPoEDlg(wxWindow* parent)
-    : HDKPageBase(parent, ID_PPPOE_PAGE)
+HDKPPPoEDlg::HDKPPPoEDlg(wxWindow* parent) : HDKPageBase(parent, ID_PPPOE_PAGE)
 {
     HidePageButtons();
     m_title = _("PPPoE Configuration");
@@ -52,11 +51,9 @@ void HDKPPPoEDlg::LoadSettings()
 void HDKPPPoEDlg::OnOK(wxCommandEvent&)
 {
     NAS* pending = g_App ? g_App->m_controller.m_pending : nullptr;
-    if (pending != nullptr)
-    {
+    if (pending != nullptr) {
         pending->m_pppoeEnable = m_enable->GetValue() ? 1 : 0;
-        if (m_enable->GetValue())
-        {
+        if (m_enable->GetValue()) {
             pending->SetPPPoEUser(m_user->GetValue());
             pending->SetPPPoEPassword(m_password->GetValue());
         }
@@ -77,13 +74,13 @@ void HDKPPPoEDlg::OnPaint(wxPaintEvent& event)
     const wxFont font = PageFont(10);
     const wxString labels[4] = {_("Status:"), _("IP:"), _("Netmask:"), _("DNS:")};
     const wxString values[4] = {m_status, m_ip, m_netmask, m_dns};
-    for (int k = 0; k < 4; ++k)
-    {
+    for (int k = 0; k < 4; ++k) {
         const int y = 83 + 20 * k + PAGE_TOP;
         DrawTextInRect(labels[k], wxRect(28, y, 110, 20), font, *wxBLACK);
         DrawTextInRect(values[k], wxRect(140, y, 300, 20), font, *wxBLACK);
     }
-    DrawTextInRect(_("Enable PPPoE Connection"), wxRect(45, 183 + PAGE_TOP + 2, 300, 20), font, *wxBLACK);
+    DrawTextInRect(_("Enable PPPoE Connection"), wxRect(45, 183 + PAGE_TOP + 2, 300, 20), font,
+                   *wxBLACK);
     DrawTextInRect(_("PPPoE Username:"), wxRect(45, 202 + PAGE_TOP + 2, 190, 20), font, *wxBLACK);
     DrawTextInRect(_("PPPoE Password:"), wxRect(45, 227 + PAGE_TOP + 2, 190, 20), font, *wxBLACK);
     m_paintDC = nullptr;

@@ -33,7 +33,8 @@ wxString YesNo(bool yes)
 } // namespace
 
 HPTConfirmDlg::HPTConfirmDlg(wxWindow* parent)
-    : wxPanel(parent, ID_CONFIRM_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
+    : wxPanel(parent, ID_CONFIRM_PAGE, wxDefaultPosition, wxDefaultSize,
+              wxTAB_TRAVERSAL | wxNO_BORDER),
       m_parent(parent)
 {
     SetBackgroundColour(PAGE_COLOUR);
@@ -69,8 +70,9 @@ HPTConfirmDlg::HPTConfirmDlg(wxWindow* parent)
     column->AddSpacer(10);
     column->Add(m_grid);
     column->AddSpacer(10);
-    column->Add(new wxStaticText(this, wxID_ANY,
-                                 _("Press Next to start the installation or press Back to modify your settings")));
+    column->Add(new wxStaticText(
+        this, wxID_ANY,
+        _("Press Next to start the installation or press Back to modify your settings")));
     column->AddSpacer(10);
     column->Add(buttons);
 
@@ -84,7 +86,11 @@ void HPTConfirmDlg::FillSettings(NAS* device)
 {
     m_device = device;
     auto* fwPath = OlderChain::Sibling<HPTFWPathDlg>(this, PAGE_FW_PATH);
-    const struct { wxString item; wxString value; } rows[] = {
+    const struct
+    {
+        wxString item;
+        wxString value;
+    } rows[] = {
         {_("Firmware Path"), fwPath ? fwPath->GetFirmwarePath() : wxString()},
         {_("DHCP"), YesNo(device != nullptr && device->m_dhcp != 0)},
         {_("Initialize hard disk"), YesNo(fwPath != nullptr && fwPath->IsDiskChecked())},

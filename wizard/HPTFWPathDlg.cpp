@@ -33,7 +33,8 @@ const char* const PRESET_IMAGE = "resource/430KQM0C0.bin";
 } // namespace
 
 HPTFWPathDlg::HPTFWPathDlg(wxWindow* parent)
-    : wxPanel(parent, ID_FW_PATH_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
+    : wxPanel(parent, ID_FW_PATH_PAGE, wxDefaultPosition, wxDefaultSize,
+              wxTAB_TRAVERSAL | wxNO_BORDER),
       m_parent(parent)
 {
     SetBackgroundColour(PAGE_COLOUR);
@@ -47,9 +48,10 @@ HPTFWPathDlg::HPTFWPathDlg(wxWindow* parent)
     m_diskBox = new wxCheckBox(this, ID_FWPATH_DISK, _("Initialize hard disk"));
     m_noticeBox = new wxStaticBox(this, wxID_ANY, _("Notice"));
     m_noticeSizer = new wxStaticBoxSizer(m_noticeBox, wxVERTICAL);
-    m_noticeText = new wxStaticText(m_noticeBox, wxID_ANY,
-                                    _("A new hard disk must be initialized.\nThe data on the hard disk will be "
-                                      "erased if you choose to initialize \nhard disk.\n"));
+    m_noticeText = new wxStaticText(
+        m_noticeBox, wxID_ANY,
+        _("A new hard disk must be initialized.\nThe data on the hard disk will be "
+          "erased if you choose to initialize \nhard disk.\n"));
     m_noticeSizer->Add(m_noticeText, 0, wxALL, 5);
     m_back = OlderChain::PictureButton(this, ID_FWPATH_BACK, "i_back");
     m_next = OlderChain::PictureButton(this, ID_FWPATH_NEXT, "i_next");
@@ -63,7 +65,8 @@ HPTFWPathDlg::HPTFWPathDlg(wxWindow* parent)
     buttons->Add(m_cancel);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(new wxStaticText(this, wxID_ANY, _("Please select the firmware to update")), 0, wxALL, 10);
+    column->Add(new wxStaticText(this, wxID_ANY, _("Please select the firmware to update")), 0,
+                wxALL, 10);
     column->Add(m_picker, 0, wxALL, 5);
     column->Add(m_diskBox, 0, wxALL, 5);
     column->Add(m_noticeSizer, 0, wxALL, 5);
@@ -120,8 +123,8 @@ void HPTFWPathDlg::OnButtonNext(wxCommandEvent&)
         return;
     }
     if (IsDiskChecked()) {
-        wxGenericMessageDialog caution(this, _("All data will be erased for HDD initialization."), _("Caution"),
-                                wxOK | wxICON_WARNING);
+        wxGenericMessageDialog caution(this, _("All data will be erased for HDD initialization."),
+                                       _("Caution"), wxOK | wxICON_WARNING);
         caution.ShowModal();
     }
     if (auto* confirm = OlderChain::Sibling<HPTConfirmDlg>(this, PAGE_CONFIRM))

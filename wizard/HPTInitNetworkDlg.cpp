@@ -49,7 +49,8 @@ void ShowMessage(const wxString& text)
 } // namespace
 
 HPTInitNetworkDlg::HPTInitNetworkDlg(wxWindow* parent)
-    : wxPanel(parent, ID_INIT_NETWORK_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
+    : wxPanel(parent, ID_INIT_NETWORK_PAGE, wxDefaultPosition, wxDefaultSize,
+              wxTAB_TRAVERSAL | wxNO_BORDER),
       m_parent(parent)
 {
     SetBackgroundColour(PAGE_COLOUR);
@@ -69,12 +70,13 @@ void HPTInitNetworkDlg::CreateControls()
     m_gateway = new wxTextCtrl(this, ID_INITNET_GATEWAY, "", wxDefaultPosition, field);
     m_dns1 = new wxTextCtrl(this, ID_INITNET_DNS1, "", wxDefaultPosition, field);
     m_dns2 = new wxTextCtrl(this, ID_INITNET_DNS2, "", wxDefaultPosition, field);
-    m_status = new wxStaticText(this, ID_INITNET_STATUS, "I want to test if this sentence is too long.",
-                                wxPoint(110, 270));
-    m_dhcp = new wxRadioButton(this, ID_INITNET_DHCP, _("DHCP"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    m_status = new wxStaticText(this, ID_INITNET_STATUS,
+                                "I want to test if this sentence is too long.", wxPoint(110, 270));
+    m_dhcp = new wxRadioButton(this, ID_INITNET_DHCP, _("DHCP"), wxDefaultPosition, wxDefaultSize,
+                               wxRB_GROUP);
     m_staticIP = new wxRadioButton(this, ID_INITNET_STATIC_IP, _("Static IP"));
-    m_dynamicDNS = new wxRadioButton(this, ID_INITNET_DYNAMIC_DNS, _("Dynamic DNS"), wxDefaultPosition,
-                                     wxDefaultSize, wxRB_GROUP);
+    m_dynamicDNS = new wxRadioButton(this, ID_INITNET_DYNAMIC_DNS, _("Dynamic DNS"),
+                                     wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     m_staticDNS = new wxRadioButton(this, ID_INITNET_STATIC_DNS, _("Static DNS"));
     m_next = OlderChain::PictureButton(this, ID_INITNET_NEXT, "i_next", true);
     m_cancel = OlderChain::PictureButton(this, ID_INITNET_CANCEL, "i_cancel");
@@ -83,7 +85,9 @@ void HPTInitNetworkDlg::CreateControls()
     auto* grid = new wxFlexGridSizer(2, 1, 1);
     const int centred = wxALIGN_CENTER_VERTICAL;
     auto label = [this](const wxString& text) { return new wxStaticText(this, wxID_ANY, text); };
-    auto indented = [&](wxWindow* window, int left) { grid->Add(window, 0, centred | wxLEFT, left); };
+    auto indented = [&](wxWindow* window, int left) {
+        grid->Add(window, 0, centred | wxLEFT, left);
+    };
     grid->Add(m_copy, 0, centred);
     indented(m_dhcp, 20);
     grid->AddSpacer(0);
@@ -165,7 +169,8 @@ void HPTInitNetworkDlg::SendNetworkRequest(NAS& request, State waitingFor)
 
 bool HPTInitNetworkDlg::ValidateSettings()
 {
-    struct Check {
+    struct Check
+    {
         wxTextCtrl* field;
         wxString empty;
         wxString invalid;
@@ -180,7 +185,9 @@ bool HPTInitNetworkDlg::ValidateSettings()
     }
     for (const Check& check : checks) {
         const wxString text = check.field->GetValue();
-        const wxString fault = text.empty() ? check.empty : CheckIPAddress(text) != 0 ? check.invalid : "";
+        const wxString fault = text.empty()                ? check.empty
+                               : CheckIPAddress(text) != 0 ? check.invalid
+                                                           : "";
         if (!fault.empty()) {
             ShowMessage(fault);
             return false;
@@ -255,9 +262,12 @@ void HPTInitNetworkDlg::OnRadioStaticDNS(wxCommandEvent&)
 wxString HPTInitNetworkDlg::AwaitedTask() const
 {
     switch (m_state) {
-    case WAITING_NETWORK: return "NetworkSetting";
-    case WAITING_TOOLPACK: return "ToolPackTransfer";
-    default: return wxString();
+    case WAITING_NETWORK:
+        return "NetworkSetting";
+    case WAITING_TOOLPACK:
+        return "ToolPackTransfer";
+    default:
+        return wxString();
     }
 }
 

@@ -35,11 +35,13 @@ const wxColour PAGE_COLOUR(226, 233, 242);
 const int INSTALL_TIMEOUT_SECONDS = 240;
 
 // Each step's label and the percentage from which its mark shows.
-const struct { const char* label; int from; } STEPS[HPTInstallDlg::MARKS] = {
-    {wxTRANSLATE("Initializing"), 30},
-    {wxTRANSLATE("Transfer firmware"), 60},
-    {wxTRANSLATE("Verify firmware"), 70},
-    {wxTRANSLATE("Extract firmware"), 80},
+const struct
+{
+    const char* label;
+    int from;
+} STEPS[HPTInstallDlg::MARKS] = {
+    {wxTRANSLATE("Initializing"), 30},      {wxTRANSLATE("Transfer firmware"), 60},
+    {wxTRANSLATE("Verify firmware"), 70},   {wxTRANSLATE("Extract firmware"), 80},
     {wxTRANSLATE("Install firmware"), 100},
 };
 
@@ -47,10 +49,14 @@ const struct { const char* label; int from; } STEPS[HPTInstallDlg::MARKS] = {
 wxString UploadFailureText(int result)
 {
     switch (result) {
-    case DeviceFileUpload::UPLOAD_NO_CONNECTION: return _("FTP connection fail. Please try again.");
-    case DeviceFileUpload::UPLOAD_REFUSED: return _("Can't open file.\nPlease try again");
-    case DeviceFileUpload::UPLOAD_LOCAL_FILE: return _("Can't read the firmware file.\nPlease try again");
-    default: return _("The firmware transfer failed.\nPlease try again");
+    case DeviceFileUpload::UPLOAD_NO_CONNECTION:
+        return _("FTP connection fail. Please try again.");
+    case DeviceFileUpload::UPLOAD_REFUSED:
+        return _("Can't open file.\nPlease try again");
+    case DeviceFileUpload::UPLOAD_LOCAL_FILE:
+        return _("Can't read the firmware file.\nPlease try again");
+    default:
+        return _("The firmware transfer failed.\nPlease try again");
     }
 }
 
@@ -65,7 +71,8 @@ wxBitmap LoadBMP(const wxString& path)
 } // namespace
 
 HPTInstallDlg::HPTInstallDlg(wxWindow* parent)
-    : wxPanel(parent, ID_INSTALL_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
+    : wxPanel(parent, ID_INSTALL_PAGE, wxDefaultPosition, wxDefaultSize,
+              wxTAB_TRAVERSAL | wxNO_BORDER),
       m_parent(parent)
 {
     SetBackgroundColour(PAGE_COLOUR);
@@ -74,7 +81,8 @@ HPTInstallDlg::HPTInstallDlg(wxWindow* parent)
     for (int k = 0; k < MARKS; ++k) {
         m_marks[k] = new wxStaticBitmap(this, wxID_ANY, ok);
         m_marks[k]->Hide();
-        steps->Add(m_marks[k], 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxRESERVE_SPACE_EVEN_IF_HIDDEN);
+        steps->Add(m_marks[k], 0,
+                   wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxRESERVE_SPACE_EVEN_IF_HIDDEN);
         steps->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation(STEPS[k].label)), 0,
                    wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
     }
@@ -87,9 +95,11 @@ HPTInstallDlg::HPTInstallDlg(wxWindow* parent)
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->AddSpacer(10);
-    column->Add(new wxStaticText(this, wxID_ANY,
-                                 _("HDK is applying your settings. It may take several minutes. Please wait...")),
-                0, wxALL, 10);
+    column->Add(
+        new wxStaticText(
+            this, wxID_ANY,
+            _("HDK is applying your settings. It may take several minutes. Please wait...")),
+        0, wxALL, 10);
     column->Add(steps);
     column->AddSpacer(15);
     column->Add(m_gauge);
@@ -170,13 +180,15 @@ void HPTInstallDlg::UploadFirmware()
     const unsigned run = m_workerRun;
     int shown = -1;
     DeviceFileUpload upload(m_uploadIP, m_uploadPath, "/sysdisk", "ras.bin");
-    const int result = upload.Run([this, run, &shown](uint64_t sent, uint64_t total) {
-        const int percent = UploadPercent(sent, total);
-        if (percent != shown) {
-            shown = percent;
-            CallAfter(&HPTInstallDlg::OnUploadProgress, percent, run);
-        }
-    }, &m_stopUpload);
+    const int result = upload.Run(
+        [this, run, &shown](uint64_t sent, uint64_t total) {
+            const int percent = UploadPercent(sent, total);
+            if (percent != shown) {
+                shown = percent;
+                CallAfter(&HPTInstallDlg::OnUploadProgress, percent, run);
+            }
+        },
+        &m_stopUpload);
     CallAfter(&HPTInstallDlg::OnFirmwareUploaded, result, run);
 }
 
@@ -194,7 +206,8 @@ void HPTInstallDlg::OnFirmwareUploaded(int result, unsigned run)
     if (m_state != UPLOADING)
         return;
     if (result != DeviceFileUpload::UPLOAD_OK) {
-        wxGenericMessageDialog caution(this, UploadFailureText(result), _("Caution"), wxOK | wxICON_WARNING);
+        wxGenericMessageDialog caution(this, UploadFailureText(result), _("Caution"),
+                                       wxOK | wxICON_WARNING);
         caution.ShowModal();
         LeaveWithFailure(wxString());
         return;
@@ -249,7 +262,8 @@ void HPTInstallDlg::OnTaskProgress(int percent)
     m_marks[MARKS - 1]->Show();
     if (m_state == INSTALLING)
         m_state = COMPLETE;
-    wxGenericMessageDialog done(this, _("The device is going to reboot."), _("Complete"), wxOK | wxICON_WARNING);
+    wxGenericMessageDialog done(this, _("The device is going to reboot."), _("Complete"),
+                                wxOK | wxICON_WARNING);
     done.ShowModal();
     m_done->Enable();
 }
@@ -258,8 +272,8 @@ wxString HPTInstallDlg::BackupFileName(const wxString& modelID)
 {
     wxString name;
     for (wxUniChar c : modelID) {
-        const bool safe = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '_' || c == ' ';
+        const bool safe = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ' ';
         name += safe ? c : wxUniChar('_');
     }
     if (name.empty())

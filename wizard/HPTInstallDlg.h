@@ -16,10 +16,7 @@ class wxBitmapButton;
 class HDKGauge;
 class wxStaticBitmap;
 
-enum {
-    ID_INSTALL_GAUGE = 9729,
-    ID_INSTALL_DONE = 9730
-};
+enum { ID_INSTALL_GAUGE = 9729, ID_INSTALL_DONE = 9730 };
 
 class HPTInstallDlg : public wxPanel, public InstallPageReport
 {
@@ -76,9 +73,9 @@ private:
     // Copies the worker reads, made on the GUI thread before it starts.
     wxString m_uploadIP;
     wxString m_uploadPath;
-    unsigned m_workerRun = 0;   // written only while no worker runs
+    unsigned m_workerRun = 0; // written only while no worker runs
     std::atomic<bool> m_stopUpload{false};
-    unsigned m_uploadRun = 0;   // GUI thread only
+    unsigned m_uploadRun = 0; // GUI thread only
 
     wxDECLARE_EVENT_TABLE();
 };

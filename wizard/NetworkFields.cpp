@@ -82,8 +82,7 @@ void NetworkFields::Load(const NAS& record)
     m_gateway->ChangeValue(record.GetGateway1());
     m_dns1->ChangeValue(record.GetDNS1());
     m_dns2->ChangeValue(record.GetDNS2());
-    if (!record.m_dhcp)
-    {
+    if (!record.m_dhcp) {
         SelectStatic();
         return;
     }
@@ -129,7 +128,12 @@ bool NetworkFields::Validate(wxWindow* parent) const
 
 void NetworkFields::DrawLabels(HDKPageBase& page, int radioTextWidth, int height) const
 {
-    const struct { const char* text; int row; bool radio; } labels[] = {
+    const struct
+    {
+        const char* text;
+        int row;
+        bool radio;
+    } labels[] = {
         {wxTRANSLATE("Get IP automatically from DHCP server - recommanded"), 0, true},
         {wxTRANSLATE("Assign IP manually"), STATIC_ROW, true},
         {wxTRANSLATE("IP Address:"), IP_ROW, false},

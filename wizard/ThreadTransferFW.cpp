@@ -5,8 +5,7 @@
 
 ThreadTransferFW::ThreadTransferFW(std::function<void()> job)
     : wxThread(wxTHREAD_JOINABLE), m_job(std::move(job))
-{
-}
+{}
 
 ThreadTransferFW::~ThreadTransferFW() = default;
 

@@ -9,18 +9,15 @@ void MapSharesFromZ(const wxString& ip, const wxArrayString& shares, const wxStr
 {
     NetworkDrives& drives = NetworkDrives::Get();
     char letter = 'Z';
-    for (const wxString& share : shares)
-    {
+    for (const wxString& share : shares) {
         const wxString remote = "\\\\" + ip + "\\" + share;
         bool mapped = false;
-        while (!mapped && letter >= 'A')
-        {
+        while (!mapped && letter >= 'A') {
             const wxString local = wxString(letter) + ":";
             --letter;
             wxString connected;
             if (drives.GetConnection(local, connected) == NETDRIVE_NOT_CONNECTED &&
-                !drives.HoldsLocalDisk(local))
-            {
+                !drives.HoldsLocalDisk(local)) {
                 MapNetworkDrive(local, remote, user, password);
                 mapped = true;
             }

@@ -8,8 +8,7 @@
 #include "HostnameRules.h"
 #include "UserAccountRules.h"
 
-namespace
-{
+namespace {
 // The type page's Default radio; its value decides Default or Manual live.
 const int ID_WIZTYPE_DEFAULT_RADIO = 4865;
 
@@ -20,7 +19,7 @@ bool Refused(wxWindow* page, const wxString& fault)
     ShowWarning(page, fault);
     return true;
 }
-}
+} // namespace
 
 void ShowWarning(wxWindow* page, const wxString& message)
 {
@@ -33,8 +32,8 @@ WizardState CurrentWizardState(HPTNotebook* notebook)
     bool defaultRun = true;
     const int index = notebook ? notebook->GetPageIndexOfId(PAGE_WIZTYPE) : NO_PAGE;
     if (index != NO_PAGE)
-        if (auto* radio = wxDynamicCast(notebook->GetPage(index)->FindWindow(ID_WIZTYPE_DEFAULT_RADIO),
-                                        wxRadioButton))
+        if (auto* radio = wxDynamicCast(
+                notebook->GetPage(index)->FindWindow(ID_WIZTYPE_DEFAULT_RADIO), wxRadioButton))
             defaultRun = radio->GetValue();
     const NAS* selected = g_App ? g_App->m_controller.m_selected : nullptr;
     return selected ? WizardStateOf(*selected, defaultRun) : WizardState{defaultRun};

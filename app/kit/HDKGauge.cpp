@@ -7,9 +7,9 @@
 
 #include "Palette.h"
 
-HDKGauge::HDKGauge(wxWindow* parent, wxWindowID id, int range, const wxPoint& position, const wxSize& size)
-    : wxControl(parent, id, position, size, wxBORDER_NONE),
-      m_range(std::max(1, range))
+HDKGauge::HDKGauge(wxWindow* parent, wxWindowID id, int range, const wxPoint& position,
+                   const wxSize& size)
+    : wxControl(parent, id, position, size, wxBORDER_NONE), m_range(std::max(1, range))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetMinSize(size);

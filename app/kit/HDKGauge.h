@@ -11,7 +11,8 @@
 class HDKGauge : public wxControl
 {
 public:
-    HDKGauge(wxWindow* parent, wxWindowID id, int range, const wxPoint& position, const wxSize& size);
+    HDKGauge(wxWindow* parent, wxWindowID id, int range, const wxPoint& position,
+             const wxSize& size);
 
     void SetRange(int range);
     int GetRange() const { return m_range; }

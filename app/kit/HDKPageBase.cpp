@@ -69,7 +69,8 @@ void HDKPageBase::DrawTextInRect(wxString text, wxRect rect, wxFont font, wxColo
     const std::vector<wxString> lines = WrapForDrawing(text, CharactersPerLine(rect.width));
     for (size_t k = 0; k < lines.size(); ++k)
         memory.DrawText(lines[k], rect.x, rect.y - PAGE_TOP + 14 * int(k));
-    PutOnScreen(this, m_paintDC, memory, wxRect(rect.x, rect.y - PAGE_TOP, rect.width, rect.height));
+    PutOnScreen(this, m_paintDC, memory,
+                wxRect(rect.x, rect.y - PAGE_TOP, rect.width, rect.height));
 }
 
 void HDKPageBase::DrawTitle(wxString title)
@@ -90,17 +91,13 @@ void HDKPageBase::DrawTitleText(const wxString& text)
 void HDKPageBase::DrawSubtitle(wxString subtitle)
 {
     m_subtitle = subtitle;
-    DrawTextInRect(subtitle, wxRect(28, 95, 570, 24),
-                   PageFont(10, wxFONTWEIGHT_BOLD),
-                   *wxBLACK);
+    DrawTextInRect(subtitle, wxRect(28, 95, 570, 24), PageFont(10, wxFONTWEIGHT_BOLD), *wxBLACK);
 }
 
 void HDKPageBase::DrawDescription(wxString description)
 {
     m_description = description;
-    DrawTextInRect(description, wxRect(28, 116, 647, 60),
-                   PageFont(10),
-                   *wxBLACK);
+    DrawTextInRect(description, wxRect(28, 116, 647, 60), PageFont(10), *wxBLACK);
 }
 
 void HDKPageBase::OnPaint(wxPaintEvent&)

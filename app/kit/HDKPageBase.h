@@ -12,12 +12,7 @@ class HPTNotebook;
 class wxBitmapButton;
 class wxDC;
 
-enum {
-    ID_PAGE_SKIP = 3841,
-    ID_PAGE_BACK = 3842,
-    ID_PAGE_NEXT = 3843,
-    ID_PAGE_EXIT = 3844
-};
+enum { ID_PAGE_SKIP = 3841, ID_PAGE_BACK = 3842, ID_PAGE_NEXT = 3843, ID_PAGE_EXIT = 3844 };
 
 // The notebook lies at this height in the main frame; text rectangles are in frame coordinates.
 constexpr int PAGE_TOP = 53;

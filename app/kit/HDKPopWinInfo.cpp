@@ -11,5 +11,4 @@ wxEND_EVENT_TABLE()
 
 HDKPopWinInfo::HDKPopWinInfo(wxWindow* parent, wxString message)
     : HDKPopWinMessage(parent, message, "resource/popup/info_bg.png", Palette::INFO_KEY, ID_INFO_OK)
-{
-}
+{}

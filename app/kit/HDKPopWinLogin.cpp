@@ -33,12 +33,8 @@ HDKPopWinLogin::HDKPopWinLogin(wxWindow* parent, const wxString& caption, int fl
                                bool* guestOut)
     : wxDialog(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                wxBORDER_NONE | wxWANTS_CHARS | wxFRAME_SHAPED, wxDialogNameStr),
-      m_caption(caption),
-      m_flags(flags),
-      m_userOut(userOut),
-      m_passwordOut(passwordOut),
-      m_rememberOut(rememberOut),
-      m_guestOut(guestOut)
+      m_caption(caption), m_flags(flags), m_userOut(userOut), m_passwordOut(passwordOut),
+      m_rememberOut(rememberOut), m_guestOut(guestOut)
 {
     // Esc is ours: it ends the pop-up with 1, not with the dialog's cancel id.
     SetEscapeId(wxID_NONE);
@@ -70,12 +66,15 @@ HDKPopWinLogin::HDKPopWinLogin(wxWindow* parent, const wxString& caption, int fl
     m_remember->SetValue(remember);
     m_guest->SetValue(guest);
 
-    m_loginButton = CreatePictureButton(this, ID_LOGIN_OK, wxPoint(173, 141), "resource/btn_login.png",
-                                        "resource/btn_login_on.png", BUTTON_PRESSED);
-    m_cancelButton = CreatePictureButton(this, ID_LOGIN_CANCEL, wxPoint(244, 141), "resource/btn_cancel.png",
-                                         "resource/btn_cancel_on.png", BUTTON_PRESSED);
-    m_closeButton = CreatePictureButton(this, ID_LOGIN_CLOSE, wxPoint(295, 7), "resource/popup/btn_close.png",
-                                        "resource/popup/btn_close_on.png", BUTTON_PRESSED);
+    m_loginButton =
+        CreatePictureButton(this, ID_LOGIN_OK, wxPoint(173, 141), "resource/btn_login.png",
+                            "resource/btn_login_on.png", BUTTON_PRESSED);
+    m_cancelButton =
+        CreatePictureButton(this, ID_LOGIN_CANCEL, wxPoint(244, 141), "resource/btn_cancel.png",
+                            "resource/btn_cancel_on.png", BUTTON_PRESSED);
+    m_closeButton =
+        CreatePictureButton(this, ID_LOGIN_CLOSE, wxPoint(295, 7), "resource/popup/btn_close.png",
+                            "resource/popup/btn_close_on.png", BUTTON_PRESSED);
 
     if (!(flags & LOGIN_SHOW_USER)) {
         m_user->Disable();
@@ -159,7 +158,8 @@ void HDKPopWinLogin::DrawCaption(const wxString& caption)
 {
     m_caption = caption;
     // The band stops short of the close button, which is a window of its own.
-    DrawTitleOnCopy(this, m_paintDC, m_background, caption, wxPoint(20, 10), wxRect(20, 10, 570, 24));
+    DrawTitleOnCopy(this, m_paintDC, m_background, caption, wxPoint(20, 10),
+                    wxRect(20, 10, 570, 24));
 }
 
 void HDKPopWinLogin::DrawLabel(const wxString& text, int x, int y)

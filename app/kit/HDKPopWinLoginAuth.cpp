@@ -16,14 +16,11 @@ wxEND_EVENT_TABLE()
 
 HDKPopWinLoginAuth::HDKPopWinLoginAuth(wxWindow* parent, const wxString& caption,
                                        uint8_t shareRequest, uint8_t ftpRequest, int flags,
-                                       wxString* userOut, wxString* passwordOut,
-                                       bool* rememberOut, bool* guestOut)
+                                       wxString* userOut, wxString* passwordOut, bool* rememberOut,
+                                       bool* guestOut)
     : HDKPopWinLogin(parent, caption, flags, userOut, passwordOut, rememberOut, guestOut),
-      m_shareRequest(shareRequest),
-      m_ftpRequest(ftpRequest),
-      m_timer(this, ID_LOGINAUTH_TIMER)
-{
-}
+      m_shareRequest(shareRequest), m_ftpRequest(ftpRequest), m_timer(this, ID_LOGINAUTH_TIMER)
+{}
 
 HDKPopWinLoginAuth::~HDKPopWinLoginAuth()
 {

@@ -27,7 +27,8 @@ HDKPopWinMessage::HDKPopWinMessage(wxWindow* parent, wxString message, const wxS
 
     // The picture is painted by a child that covers the whole pop-up: a shaped
     // top-level window's own paint does not stay on the screen under GTK 3.
-    m_canvas = new wxWindow(this, wxID_ANY, wxPoint(0, 0), GetClientSize(), wxBORDER_NONE | wxWANTS_CHARS);
+    m_canvas =
+        new wxWindow(this, wxID_ANY, wxPoint(0, 0), GetClientSize(), wxBORDER_NONE | wxWANTS_CHARS);
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_canvas->Bind(wxEVT_PAINT, &HDKPopWinMessage::OnPaint, this);
 

@@ -10,6 +10,6 @@ wxBEGIN_EVENT_TABLE(HDKPopWinWarning, wxDialog)
 wxEND_EVENT_TABLE()
 
 HDKPopWinWarning::HDKPopWinWarning(wxWindow* parent, wxString message)
-    : HDKPopWinMessage(parent, message, "resource/popup/warning_bg.png", Palette::WARNING_KEY, ID_WARNING_OK)
-{
-}
+    : HDKPopWinMessage(parent, message, "resource/popup/warning_bg.png", Palette::WARNING_KEY,
+                       ID_WARNING_OK)
+{}

@@ -30,18 +30,10 @@ bool HPTAppBase::HasXFerryUser() const
     return m_config && m_config->HasEntry("/xFerry/Username");
 }
 
-void HPTAppBase::SelectPage(int)
-{
-}
+void HPTAppBase::SelectPage(int) {}
 
-void HPTAppBase::OpenDeviceShares(wxCommandEvent&)
-{
-}
+void HPTAppBase::OpenDeviceShares(wxCommandEvent&) {}
 
-void HPTAppBase::OpenOlderInstall(NAS*)
-{
-}
+void HPTAppBase::OpenOlderInstall(NAS*) {}
 
-void HPTAppBase::ShowPageTitle(const wxString&)
-{
-}
+void HPTAppBase::ShowPageTitle(const wxString&) {}

@@ -26,7 +26,7 @@ wxBitmap FocusPicture(const wxBitmap& picture)
         return picture;
     wxImage image = picture.ConvertToImage();
     if (!image.HasAlpha())
-        image.InitAlpha();   // a mask colour becomes transparency
+        image.InitAlpha(); // a mask colour becomes transparency
     const int w = image.GetWidth(), h = image.GetHeight();
     const auto visible = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < w && y < h && image.GetAlpha(x, y) >= 128;
@@ -118,8 +118,8 @@ wxBitmapButton* CreatePictureButton(wxWindow* parent, int id, const wxPoint& pos
     const wxBitmap normal = LoadPicture(picture);
     const wxBitmap other = LoadPicture(second);
     const wxSize size = normal.IsOk() ? normal.GetSize() : wxSize(0, 0);
-    auto* button = new wxBitmapButton(parent, id, normal, position, size,
-                                      wxBU_EXACTFIT | wxBORDER_NONE);
+    auto* button =
+        new wxBitmapButton(parent, id, normal, position, size, wxBU_EXACTFIT | wxBORDER_NONE);
     if (other.IsOk()) {
         if (role == BUTTON_PRESSED)
             button->SetBitmapPressed(other);

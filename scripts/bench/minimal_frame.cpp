@@ -5,15 +5,16 @@
 
 #include <csignal>
 
-class MinimalApp : public wxApp {
+class MinimalApp : public wxApp
+{
 public:
     bool OnInit() override
     {
         if (!wxApp::OnInit())
             return false;
         SetSignalHandler(SIGTERM, [](int) { wxTheApp->ExitMainLoop(); });
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "minimal", wxDefaultPosition,
-                                  wxSize(749, 457), wxBORDER_NONE);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "minimal", wxDefaultPosition, wxSize(749, 457),
+                                  wxBORDER_NONE);
         frame->SetBackgroundColour(wxColour(226, 233, 242));
         frame->Centre();
         frame->Show();

@@ -10,8 +10,8 @@ constexpr size_t MAX_REMOTE_NAME = 126;
 
 } // namespace
 
-int MapNetworkDrive(const wxString& localName, const wxString& remoteName,
-                    const wxString& user, const wxString& password)
+int MapNetworkDrive(const wxString& localName, const wxString& remoteName, const wxString& user,
+                    const wxString& password)
 {
     NetworkDrives& drives = NetworkDrives::Get();
     // What it ended is not looked at: a connection that stays makes the new one fail.
@@ -19,8 +19,8 @@ int MapNetworkDrive(const wxString& localName, const wxString& remoteName,
     return drives.AddConnection(localName, remoteName, user, password);
 }
 
-void ReconnectHostDrives(const wxString& ip, const wxString& share,
-                         const wxString& user, const wxString& password)
+void ReconnectHostDrives(const wxString& ip, const wxString& share, const wxString& user,
+                         const wxString& password)
 {
     NetworkDrives& drives = NetworkDrives::Get();
     const wxString device = "\\\\" + ip;

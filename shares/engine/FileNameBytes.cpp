@@ -3,7 +3,7 @@
 
 namespace {
 
-const wxUint32 KEPT_BYTE = 0xDC00;   // U+DC80..U+DCFF stand for the bytes 0x80..0xFF
+const wxUint32 KEPT_BYTE = 0xDC00; // U+DC80..U+DCFF stand for the bytes 0x80..0xFF
 
 bool IsKeptByte(wxUint32 c)
 {
@@ -92,7 +92,7 @@ std::string NameToBytes(const wxString& text)
         else if (c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF))
             AppendUtf8(out, c);
         else
-            out += "\xEF\xBF\xBD";   // a code point no name can hold
+            out += "\xEF\xBF\xBD"; // a code point no name can hold
     }
     return out;
 }

@@ -81,7 +81,8 @@ wxInputStream* HDKHTTP::GetInputStream(const wxString& path)
     // One refused at once has nothing to wait for.
     Notify(false);
     SetFlags(wxSOCKET_NONE);
-    const bool started = wxSocketClient::Connect(*m_addr, false) || LastError() == wxSOCKET_WOULDBLOCK;
+    const bool started =
+        wxSocketClient::Connect(*m_addr, false) || LastError() == wxSOCKET_WOULDBLOCK;
     SetFlags(WAIT_FLAGS);
     if (started && !IsConnected())
         WaitOnConnect(CONNECT_SECONDS);
@@ -107,7 +108,8 @@ bool HDKHTTP::BuildRequest(const wxString& path, const wxString& method)
 {
     const bool post = method == "POST";
     if (post && GetHeader("Content-Length").empty())
-        SetHeader("Content-Length", wxString::Format("%lu", static_cast<unsigned long>(m_postBuffer.GetDataLen())));
+        SetHeader("Content-Length",
+                  wxString::Format("%lu", static_cast<unsigned long>(m_postBuffer.GetDataLen())));
     m_http_response = 0;
     if (GetHeader("User-Agent").empty())
         SetHeader("User-Agent", "wxWidgets 2.x");

@@ -3,8 +3,7 @@
 
 #include <wx/filename.h>
 
-enum MediaType
-{
+enum MediaType {
     MEDIA_FOLDER = 0,
     MEDIA_TORRENT = 1,
     MEDIA_PHOTO = 2,

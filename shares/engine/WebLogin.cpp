@@ -47,7 +47,8 @@ wxString FormEncodeUTF8(const wxString& value)
     const std::string bytes = value.utf8_string();
     for (size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char b = bytes[i];
-        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_')
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+            b == '-' || b == '.' || b == '_')
             encoded += wxUniChar(b);
         else if (b == ' ')
             encoded += '+';

@@ -12,7 +12,8 @@
 wxString PostWebLogin(const wxString& user, const wxString& password, const wxSockAddress& address);
 
 // PostWebLogin at ip (a dotted quad, never looked up) and port.
-wxString WebLogin(const wxString& ip, const wxString& user, const wxString& password, uint16_t port);
+wxString WebLogin(const wxString& ip, const wxString& user, const wxString& password,
+                  uint16_t port);
 
 // The form encoding of a value over its UTF-8 bytes: letters, digits, "-", "." and "_"
 // as they are, a blank as "+", every other byte as "%" and two hexadecimal digits.

@@ -5,8 +5,7 @@
 
 wxHTTPStream::wxHTTPStream(HDKHTTP* http, uint32_t size)
     : wxSocketInputStream(*http), m_http(http), m_httpsize(size)
-{
-}
+{}
 
 wxHTTPStream::~wxHTTPStream()
 {

@@ -96,10 +96,12 @@ bool xFerryFTPConnection::Connect(const wxString& ip, int port, const wxString& 
     }
     // The password is sent by hand: no log line may ever hold it.
     const wxCharBuffer name = user.mb_str();
-    char reply = SendLine(std::string("USER ") + (name.data() ? name.data() : "")) ? ReadReply() : 0;
+    char reply =
+        SendLine(std::string("USER ") + (name.data() ? name.data() : "")) ? ReadReply() : 0;
     if (reply == '3') {
         const wxCharBuffer secret = password.mb_str();
-        reply = SendLine(std::string("PASS ") + (secret.data() ? secret.data() : "")) ? ReadReply() : 0;
+        reply =
+            SendLine(std::string("PASS ") + (secret.data() ? secret.data() : "")) ? ReadReply() : 0;
     }
     if (reply != '2') {
         Fail(FAIL_CLOSED);
@@ -181,7 +183,8 @@ bool xFerryFTPConnection::ReadLine(std::string& line, Deadline deadline)
 
 static bool IsReplyCode(const std::string& line)
 {
-    return line.size() >= 3 && line[0] >= '1' && line[0] <= '5' && std::isdigit(static_cast<unsigned char>(line[1])) &&
+    return line.size() >= 3 && line[0] >= '1' && line[0] <= '5' &&
+           std::isdigit(static_cast<unsigned char>(line[1])) &&
            std::isdigit(static_cast<unsigned char>(line[2]));
 }
 
@@ -242,7 +245,8 @@ bool xFerryFTPConnection::OpenUpload(const wxString& name)
     const size_t open = reply.find('(');
     unsigned h[4], p[2];
     if (open == std::string::npos ||
-        std::sscanf(reply.c_str() + open + 1, "%u,%u,%u,%u,%u,%u", &h[0], &h[1], &h[2], &h[3], &p[0], &p[1]) != 6 ||
+        std::sscanf(reply.c_str() + open + 1, "%u,%u,%u,%u,%u,%u", &h[0], &h[1], &h[2], &h[3],
+                    &p[0], &p[1]) != 6 ||
         p[0] > 255 || p[1] > 255)
         return false;
     sockaddr_in peer = {};
@@ -270,11 +274,11 @@ size_t xFerryFTPConnection::WriteData(const char* data, size_t size)
         const ssize_t n = ::send(m_data, data + written, size - written, MSG_NOSIGNAL);
         if (n > 0) {
             written += static_cast<size_t>(n);
-            deadline = After();   // the time-out counts from the last progress
+            deadline = After(); // the time-out counts from the last progress
         } else if (n < 0 && errno == EINTR) {
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             if (!WaitFor(m_data, POLLOUT, deadline))
-                break;   // nothing taken for the whole time-out, or cancelled
+                break; // nothing taken for the whole time-out, or cancelled
         } else {
             m_dataLost = true;
         }

@@ -23,19 +23,19 @@ public:
     static constexpr int MAX_REPLY_LINES = 200;
 
     // Why the connection ended (or the last command failed).
-    enum Failure
-    {
+    enum Failure {
         FAIL_NONE = 0,
-        FAIL_CLOSED,      // refused, reset or closed by the server
-        FAIL_TIMEOUT,     // the server stopped answering or stopped taking data
-        FAIL_BAD_REPLY,   // a line too long, too many lines, or no reply code
-        FAIL_CANCELLED,   // the cancel descriptor became readable (a stop was asked for)
+        FAIL_CLOSED,    // refused, reset or closed by the server
+        FAIL_TIMEOUT,   // the server stopped answering or stopped taking data
+        FAIL_BAD_REPLY, // a line too long, too many lines, or no reply code
+        FAIL_CANCELLED, // the cancel descriptor became readable (a stop was asked for)
     };
 
     // cancelFd, when not -1, is watched by every wait: once it is readable, each wait
     // ends at once and the connection closes (a stop from another thread).
     explicit xFerryFTPConnection(int timeoutSeconds, int cancelFd = -1)
-        : m_timeout(timeoutSeconds), m_cancelFd(cancelFd) {}
+        : m_timeout(timeoutSeconds), m_cancelFd(cancelFd)
+    {}
     // Closes both connections without a QUIT.
     ~xFerryFTPConnection();
     xFerryFTPConnection(const xFerryFTPConnection&) = delete;
@@ -77,7 +77,10 @@ public:
 private:
     using Deadline = std::chrono::steady_clock::time_point;
 
-    Deadline After() const { return std::chrono::steady_clock::now() + std::chrono::seconds(m_timeout); }
+    Deadline After() const
+    {
+        return std::chrono::steady_clock::now() + std::chrono::seconds(m_timeout);
+    }
     bool SendLine(const std::string& line);
     char ReadReply();
     bool ReadLine(std::string& line, Deadline deadline);
@@ -93,6 +96,6 @@ private:
     int m_control = -1;
     int m_data = -1;
     bool m_dataLost = false;
-    std::string m_input;   // received control bytes not yet taken as lines
+    std::string m_input; // received control bytes not yet taken as lines
     wxString m_lastResult;
 };

@@ -14,30 +14,28 @@ class HDKGauge;
 class wxStaticText;
 class JobQueueButton;
 
-enum JobState
-{
-    JOB_CLEARED = 0,      // finished and acknowledged; stays in the list without a row
-    JOB_DONE = 1,         // uploaded and confirmed by the server
-    JOB_REQUEUED = 2,     // waiting, taken before queued jobs
+enum JobState {
+    JOB_CLEARED = 0,  // finished and acknowledged; stays in the list without a row
+    JOB_DONE = 1,     // uploaded and confirmed by the server
+    JOB_REQUEUED = 2, // waiting, taken before queued jobs
     JOB_TRANSFERRING = 3,
-    JOB_STOPPED = 4,      // failed or paused; a retry resumes it
+    JOB_STOPPED = 4, // failed or paused; a retry resumes it
     JOB_QUEUED = 5
 };
 
 // Why a job stopped, so its row can say what the user can do about it.
-enum JobFault
-{
+enum JobFault {
     FAULT_NONE = 0,
-    FAULT_CONNECT,        // no connection or login (also: paused, transfer cut)
-    FAULT_LOCAL_FILE,     // the local file is missing or unreadable
-    FAULT_BAD_NAME,       // a name holds CR, LF or NUL and cannot be sent over FTP
-    FAULT_REMOTE_FOLDER,  // the destination folder cannot be reached or created
-    FAULT_REFUSED,        // the server refused to store the file
-    FAULT_TRANSFER,       // the transfer was cut or not confirmed with the full size
-    FAULT_NO_ANSWER,      // the server stopped answering or stopped taking data
-    FAULT_BAD_REPLY,      // the server sent what is no FTP reply (or too much of it)
-    FAULT_BAD_PORT,       // the port is outside 1 to 65535
-    FAULT_CHANGED,        // the local file changed while it was sent
+    FAULT_CONNECT,       // no connection or login (also: paused, transfer cut)
+    FAULT_LOCAL_FILE,    // the local file is missing or unreadable
+    FAULT_BAD_NAME,      // a name holds CR, LF or NUL and cannot be sent over FTP
+    FAULT_REMOTE_FOLDER, // the destination folder cannot be reached or created
+    FAULT_REFUSED,       // the server refused to store the file
+    FAULT_TRANSFER,      // the transfer was cut or not confirmed with the full size
+    FAULT_NO_ANSWER,     // the server stopped answering or stopped taking data
+    FAULT_BAD_REPLY,     // the server sent what is no FTP reply (or too much of it)
+    FAULT_BAD_PORT,      // the port is outside 1 to 65535
+    FAULT_CHANGED,       // the local file changed while it was sent
 };
 
 // Stable identity of a job for as long as the program runs; 0 is no job.
@@ -50,12 +48,12 @@ public:
 
     wxFileName m_localFile;
     wxString m_account;
-    wxString m_password;       // in clear in memory only, never logged
-    wxString m_destination;    // remote path with the file name, parts separated by "/"
+    wxString m_password;    // in clear in memory only, never logged
+    wxString m_destination; // remote path with the file name, parts separated by "/"
     wxString m_ip;
-    int m_port;                    // 1 to 65535; anything else fails the job
-    std::uint64_t m_transferred;   // bytes the server holds of this file
-    std::uint64_t m_total;         // size of the local file
+    int m_port;                  // 1 to 65535; anything else fails the job
+    std::uint64_t m_transferred; // bytes the server holds of this file
+    std::uint64_t m_total;       // size of the local file
     JobState m_state;
     MediaType m_mediaType;
 

@@ -82,7 +82,8 @@ JobId xFerryFTPList::Append(std::unique_ptr<xFerryFTPJob> job)
     return AppendAll(std::move(one)).front();
 }
 
-std::vector<JobId> xFerryFTPList::AppendAll(std::vector<std::unique_ptr<xFerryFTPJob>> jobs, bool save)
+std::vector<JobId> xFerryFTPList::AppendAll(std::vector<std::unique_ptr<xFerryFTPJob>> jobs,
+                                            bool save)
 {
     std::vector<JobId> ids;
     ids.reserve(jobs.size());
@@ -239,7 +240,8 @@ void xFerryFTPList::Modify(const JobPtr& job, const std::function<void(xFerryFTP
     fn(*job);
 }
 
-void xFerryFTPList::MarkStarted(const JobPtr& job, std::uint64_t size, std::int64_t modTime, bool save)
+void xFerryFTPList::MarkStarted(const JobPtr& job, std::uint64_t size, std::int64_t modTime,
+                                bool save)
 {
     bool marked = false, unmarked = false;
     {

@@ -94,7 +94,7 @@ private:
     std::unordered_map<JobId, Order::iterator> m_index;
     JobId m_lastId = 0;
 
-    std::mutex m_saveMutex;   // taken before m_mutex, so saves are written in order
+    std::mutex m_saveMutex; // taken before m_mutex, so saves are written in order
     xFerryTaskFile* m_taskFile = nullptr;
 
     std::thread m_saver;

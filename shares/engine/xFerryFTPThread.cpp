@@ -8,8 +8,7 @@
 
 xFerryFTPThread::xFerryFTPThread(xFerryUploader* uploader)
     : wxThread(wxTHREAD_JOINABLE), m_uploader(uploader)
-{
-}
+{}
 
 xFerryFTPThread::~xFerryFTPThread()
 {

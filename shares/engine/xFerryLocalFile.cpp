@@ -58,8 +58,9 @@ bool xFerryLocalFile::Open(const wxFileName& file)
 bool xFerryLocalFile::SameContent() const
 {
     struct stat st;
-    return m_fd >= 0 && ::fstat(m_fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == m_size &&
-           ModTimeOf(st) == m_modTime && ChangeTimeOf(st) == m_changeTime;
+    return m_fd >= 0 && ::fstat(m_fd, &st) == 0 &&
+           static_cast<std::uint64_t>(st.st_size) == m_size && ModTimeOf(st) == m_modTime &&
+           ChangeTimeOf(st) == m_changeTime;
 }
 
 bool xFerryLocalFile::Unchanged() const

@@ -46,8 +46,7 @@ wxString FirstLine(const MediaInfoDLL::String& text)
 
 xFerryMediaInfo::xFerryMediaInfo(const wxString& library)
     : m_ready(LoadMediaInfo(std::string(library.utf8_str())))
-{
-}
+{}
 
 void xFerryMediaInfo::ReadTags(const wxString& path, wxString& performer, wxString& album) const
 {

@@ -7,7 +7,7 @@
 class xFerryMediaInfo
 {
 public:
-    static const char* const DEFAULT_LIBRARY;   // "libmediainfo.so.0"
+    static const char* const DEFAULT_LIBRARY; // "libmediainfo.so.0"
 
     // Loads the library of that name unless it is loaded already.
     explicit xFerryMediaInfo(const wxString& library = DEFAULT_LIBRARY);

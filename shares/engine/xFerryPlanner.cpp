@@ -55,8 +55,7 @@ xFerryPlanner::xFerryPlanner(bool shareMode, const wxString& share, const wxArra
                              const Settings& settings, TagReader tags, Clock clock)
     : m_shareMode(shareMode), m_share(share), m_paths(paths), m_settings(settings),
       m_targets(AutoTargets(settings.shares)), m_tags(std::move(tags)), m_clock(std::move(clock))
-{
-}
+{}
 
 wxDateTime xFerryPlanner::Today() const
 {
@@ -83,7 +82,7 @@ bool xFerryPlanner::Step(size_t maxFiles, std::vector<std::unique_ptr<xFerryFTPJ
             continue;
         if (S_ISDIR(st.st_mode)) {
             const wxString relative = folder.relative + FromNative(name) + "/";
-            EnterFolder(path, relative);   // folder is no longer valid from here
+            EnterFolder(path, relative); // folder is no longer valid from here
             continue;
         }
         // A link is taken for the file it names; links to folders are not followed, so
@@ -122,7 +121,8 @@ void xFerryPlanner::PlanPath(const wxString& path, std::vector<std::unique_ptr<x
     jobs.push_back(MakeJob(m_share, true, wxString(), wxFileName(path)));
 }
 
-void xFerryPlanner::PlanAutomatic(const wxString& path, std::vector<std::unique_ptr<xFerryFTPJob>>& jobs)
+void xFerryPlanner::PlanAutomatic(const wxString& path,
+                                  std::vector<std::unique_ptr<xFerryFTPJob>>& jobs)
 {
     const wxFileName file(path);
     switch (GetMediaType(file)) {
@@ -154,7 +154,8 @@ void xFerryPlanner::PlanAutomatic(const wxString& path, std::vector<std::unique_
     }
 }
 
-std::unique_ptr<xFerryFTPJob> xFerryPlanner::MakeJob(const wxString& base, bool dated, const wxString& relative,
+std::unique_ptr<xFerryFTPJob> xFerryPlanner::MakeJob(const wxString& base, bool dated,
+                                                     const wxString& relative,
                                                      const wxFileName& file)
 {
     m_lastDate = Today();
@@ -164,9 +165,11 @@ std::unique_ptr<xFerryFTPJob> xFerryPlanner::MakeJob(const wxString& base, bool 
     job->m_password = m_settings.password;
     job->m_ip = m_settings.ip;
     job->m_port = m_settings.port;
-    job->m_destination = Destination(base, dated, m_lastDate.Format("%Y-%m-%d"), relative, file.GetFullName());
+    job->m_destination =
+        Destination(base, dated, m_lastDate.Format("%Y-%m-%d"), relative, file.GetFullName());
     struct stat st;
-    job->m_total = stat(file.GetFullPath().fn_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    job->m_total =
+        stat(file.GetFullPath().fn_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     job->m_transferred = 0;
     job->m_mediaType = GetMediaType(file);
     job->m_state = JOB_QUEUED;

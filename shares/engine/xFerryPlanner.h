@@ -27,7 +27,7 @@ public:
         wxString password;
         wxString ip;
         int port = 21;
-        wxArrayString shares;   // the device's share list, "name,permission" each
+        wxArrayString shares; // the device's share list, "name,permission" each
     };
 
     // Where files of each kind go in automatic mode.
@@ -36,13 +36,14 @@ public:
         wxString music, photo, video;
     };
 
-    using TagReader = std::function<void(const wxString& path, wxString& performer, wxString& album)>;
+    using TagReader =
+        std::function<void(const wxString& path, wxString& performer, wxString& album)>;
     using Clock = std::function<wxDateTime()>;
 
     // shareMode: everything goes to share, dated, dropped folders with their structure;
     // otherwise each file goes where its kind says. tags may be empty (no tags read).
-    xFerryPlanner(bool shareMode, const wxString& share, const wxArrayString& paths, const Settings& settings,
-                  TagReader tags, Clock clock = Clock());
+    xFerryPlanner(bool shareMode, const wxString& share, const wxArrayString& paths,
+                  const Settings& settings, TagReader tags, Clock clock = Clock());
 
     // Plans up to maxFiles more files, appending their jobs to jobs; true while files remain.
     bool Step(size_t maxFiles, std::vector<std::unique_ptr<xFerryFTPJob>>& jobs);
@@ -51,11 +52,11 @@ public:
     wxDateTime LastDate() const { return m_lastDate; }
 
     // One job for a file: destination = base "/" [date "/"] relative name.
-    std::unique_ptr<xFerryFTPJob> MakeJob(const wxString& base, bool dated, const wxString& relative,
-                                          const wxFileName& file);
+    std::unique_ptr<xFerryFTPJob> MakeJob(const wxString& base, bool dated,
+                                          const wxString& relative, const wxFileName& file);
 
-    static wxString Destination(const wxString& base, bool dated, const wxString& date, const wxString& relative,
-                                const wxString& fullName);
+    static wxString Destination(const wxString& base, bool dated, const wxString& date,
+                                const wxString& relative, const wxString& fullName);
     static Targets AutoTargets(const wxArrayString& shares);
     // A tag as folders below the music folder: "/" separates levels; empty parts, "."
     // and ".." go, control characters go, characters a remote name cannot hold become
@@ -68,9 +69,9 @@ public:
 private:
     struct Folder
     {
-        std::string path;                 // native path of the folder
-        wxString relative;                // its relative folder, ending in "/"
-        std::vector<std::string> names;   // its entries, sorted
+        std::string path;               // native path of the folder
+        wxString relative;              // its relative folder, ending in "/"
+        std::vector<std::string> names; // its entries, sorted
         size_t next = 0;
     };
 

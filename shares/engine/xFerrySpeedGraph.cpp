@@ -16,11 +16,13 @@ void xFerrySpeedGraph::Tick(bool idle, std::uint64_t bytes)
     if (idle)
         return;
 
-    const std::uint64_t largest = std::max<std::uint64_t>(1, *std::max_element(m_history.begin(), m_history.end()));
+    const std::uint64_t largest =
+        std::max<std::uint64_t>(1, *std::max_element(m_history.begin(), m_history.end()));
     // history * 60 / (largest * 1.5) is history * 40 / largest; in 128 bits no byte
     // count can overflow it, so the graph never leaves 0 to 40.
     for (int k = 0; k < SECONDS; ++k)
-        m_graph[k] = static_cast<int>(static_cast<unsigned __int128>(m_history[k]) * HEIGHT / largest);
+        m_graph[k] =
+            static_cast<int>(static_cast<unsigned __int128>(m_history[k]) * HEIGHT / largest);
 }
 
 wxString xFerrySpeedGraph::SpeedText() const

@@ -29,23 +29,32 @@ static void AppendValue(std::string& out, const wxString& value)
     const std::string bytes = NameToBytes(value);
     if (bytes.empty())
         return;
-    const bool quote = bytes[0] == ' ' || bytes[0] == '\t' || bytes[0] == '"' ||
-                       bytes[0] == '\n' || bytes[0] == '\r' || bytes[0] == '\v' || bytes[0] == '\f';
+    const bool quote = bytes[0] == ' ' || bytes[0] == '\t' || bytes[0] == '"' || bytes[0] == '\n' ||
+                       bytes[0] == '\r' || bytes[0] == '\v' || bytes[0] == '\f';
     if (quote)
         out += '"';
     for (char c : bytes) {
         switch (c) {
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\\': out += "\\\\"; break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
         case '"':
             if (quote)
                 out += "\\\"";
             else
                 out += '"';
             break;
-        default: out += c;
+        default:
+            out += c;
         }
     }
     if (quote)
@@ -109,9 +118,7 @@ void xFerryTaskFile::TaskWriter::Finish()
     AppendKey(m_out, "Task_Num", m_count);
 }
 
-xFerryTaskFile::xFerryTaskFile(const wxString& path) : m_path(path)
-{
-}
+xFerryTaskFile::xFerryTaskFile(const wxString& path) : m_path(path) {}
 
 static bool WriteAll(int fd, const char* data, size_t size)
 {
@@ -145,7 +152,9 @@ bool xFerryTaskFile::Write(const std::string& text, bool sync)
     if (sync) {
         // The rename itself lasts only once the folder is on the disk.
         const size_t slash = path.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        const std::string folder = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : path.substr(0, slash);
         const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
             ::fsync(dir);
@@ -173,12 +182,23 @@ static std::string UnescapeValue(const std::string& text)
             continue;
         }
         switch (text[++i]) {
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case '\\': out += '\\'; break;
-        case '"': out += '"'; break;
-        default: break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        case '"':
+            out += '"';
+            break;
+        default:
+            break;
         }
     }
     return out;
@@ -195,7 +215,8 @@ static std::string Lower(std::string text)
 // A port as the task file holds it: decimal, 1 to 65535; 0 for anything else.
 static int ParsePort(const std::string& text)
 {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 5 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return 0;
     const long port = std::strtol(text.c_str(), nullptr, 10);
     return port >= 1 && port <= 65535 ? static_cast<int>(port) : 0;
@@ -249,16 +270,19 @@ void xFerryTaskFile::KeepAside(const std::string& bytes, bool moveFile, const ch
     std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
     // Never over another file: the next free name.
     for (int n = 0; n < 100; ++n) {
-        const std::string aside = path + ".unreadable-" + stamp + (n ? "-" + std::to_string(n) : "");
+        const std::string aside =
+            path + ".unreadable-" + stamp + (n ? "-" + std::to_string(n) : "");
         bool kept;
         if (moveFile) {
             // Whatever stands there (a link, a pipe, a folder, a file too large) moves
             // aside as it is; nothing it points to is touched.
-            kept = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0;
+            kept =
+                ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0;
         } else {
             // A file read in part stays in place until the next save replaces it; its
             // copy keeps what could not be understood.
-            const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            const int fd =
+                ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             kept = fd >= 0;
             if (kept) {
                 size_t done = 0;
@@ -277,14 +301,15 @@ void xFerryTaskFile::KeepAside(const std::string& bytes, bool moveFile, const ch
         }
         if (kept) {
             m_keptAside = NameFromBytes(aside);
-            wxLogWarning("xFerry: the task file %s %s; it is kept as %s.", NameForDisplay(m_path), why,
-                         NameForDisplay(m_keptAside));
+            wxLogWarning("xFerry: the task file %s %s; it is kept as %s.", NameForDisplay(m_path),
+                         why, NameForDisplay(m_keptAside));
             return;
         }
         if (errno != EEXIST)
             break;
     }
-    wxLogWarning("xFerry: the task file %s %s and could not be kept aside.", NameForDisplay(m_path), why);
+    wxLogWarning("xFerry: the task file %s %s and could not be kept aside.", NameForDisplay(m_path),
+                 why);
 }
 
 std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load(const std::atomic<bool>* stop)
@@ -297,7 +322,8 @@ std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load(const std::atomi
         // Never through a link, never waiting on a pipe or a device; a regular file of a
         // sane size only, read no further than the size it has now.
         const std::string path = NameToBytes(m_path);
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        const int fd =
+            ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         if (fd < 0) {
             if (errno != ENOENT)
                 KeepAside(bytes, true, errno == ELOOP ? "is a symbolic link" : "cannot be opened");
@@ -361,12 +387,14 @@ std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load(const std::atomi
         line.erase(0, first);
         if (line[0] == '[') {
             const size_t close = line.find(']');
-            std::string group = Lower(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            std::string group =
+                Lower(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
             group.erase(std::remove(group.begin(), group.end(), '\\'), group.end());
             inInfo = group == "info";
             current = nullptr;
             char* end = nullptr;
-            if (group.rfind("task-", 0) == 0 && group.size() > 5 && std::isdigit(static_cast<unsigned char>(group[5]))) {
+            if (group.rfind("task-", 0) == 0 && group.size() > 5 &&
+                std::isdigit(static_cast<unsigned char>(group[5]))) {
                 errno = 0;
                 const long n = std::strtol(group.c_str() + 5, &end, 10);
                 if (end && *end == '\0' && errno == 0) {
@@ -397,7 +425,8 @@ std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load(const std::atomi
         key.erase(std::remove(key.begin(), key.end(), '\\'), key.end());
         key = Lower(key);
         const size_t valueStart = line.find_first_not_of(" \t", equals + 1);
-        const std::string value = UnescapeValue(valueStart == std::string::npos ? std::string() : line.substr(valueStart));
+        const std::string value = UnescapeValue(
+            valueStart == std::string::npos ? std::string() : line.substr(valueStart));
         if (current)
             damaged = !ReadTaskKey(*current, key, value) || damaged;
         else if (!(inInfo && key == "task_num"))
@@ -412,7 +441,7 @@ std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load(const std::atomi
             return {};
         std::unique_ptr<xFerryFTPJob> job = std::move(task.second);
         if (!job->m_localFile.IsOk()) {
-            damaged = true;   // no file to send
+            damaged = true; // no file to send
             continue;
         }
         std::int64_t modTime = 0;

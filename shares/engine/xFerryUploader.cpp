@@ -58,8 +58,7 @@ static void SplitDestination(const wxString& destination, wxString& folder, wxSt
 
 xFerryUploader::xFerryUploader(xFerryFTPList& list)
     : m_list(list), m_buffer(BLOCK_SIZE), m_cancelFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-{
-}
+{}
 
 xFerryUploader::~xFerryUploader()
 {
@@ -122,7 +121,7 @@ bool xFerryUploader::EnterFolder(const wxString& folder)
 {
     if (folder.empty())
         return true;
-    std::vector<wxString> missing;   // deepest first
+    std::vector<wxString> missing; // deepest first
     wxString at = folder;
     while (!m_ftp->ChDir(at)) {
         missing.push_back(at.AfterLast('/'));
@@ -179,7 +178,9 @@ void xFerryUploader::KeepOrCloseConnection(const Work& work, bool error)
         xFerryFTPList::JobPtr job = m_list.Find(next);
         keep = false;
         if (job)
-            m_list.Modify(job, [&](xFerryFTPJob& j) { keep = j.m_ip == work.ip && j.m_account == work.account; });
+            m_list.Modify(job, [&](xFerryFTPJob& j) {
+                keep = j.m_ip == work.ip && j.m_account == work.account;
+            });
     }
     if (!keep)
         CloseConnection();
@@ -189,11 +190,15 @@ void xFerryUploader::KeepOrCloseConnection(const Work& work, bool error)
 static JobFault FaultOf(xFerryFTPConnection::Failure failure, JobFault otherwise)
 {
     switch (failure) {
-    case xFerryFTPConnection::FAIL_TIMEOUT: return FAULT_NO_ANSWER;
-    case xFerryFTPConnection::FAIL_BAD_REPLY: return FAULT_BAD_REPLY;
+    case xFerryFTPConnection::FAIL_TIMEOUT:
+        return FAULT_NO_ANSWER;
+    case xFerryFTPConnection::FAIL_BAD_REPLY:
+        return FAULT_BAD_REPLY;
     case xFerryFTPConnection::FAIL_CLOSED:
-    case xFerryFTPConnection::FAIL_CANCELLED: return FAULT_CONNECT;
-    default: return otherwise;
+    case xFerryFTPConnection::FAIL_CANCELLED:
+        return FAULT_CONNECT;
+    default:
+        return otherwise;
     }
 }
 
@@ -272,9 +277,11 @@ int xFerryUploader::UploadJob(JobId id)
     for (int attempt = 0; !open; ++attempt) {
         const int connected = m_stop ? -1 : Connect(work);
         if (connected < 0)
-            return Fail(job, m_stop ? FAULT_CONNECT
-                                    : FaultOf(static_cast<xFerryFTPConnection::Failure>(m_connectFailure),
-                                              FAULT_CONNECT),
+            return Fail(job,
+                        m_stop
+                            ? FAULT_CONNECT
+                            : FaultOf(static_cast<xFerryFTPConnection::Failure>(m_connectFailure),
+                                      FAULT_CONNECT),
                         true, work);
         const bool kept = connected == 1 && attempt == 0;
         // A kept connection starts each job at the top: a destination without a leading
@@ -328,11 +335,13 @@ int xFerryUploader::UploadJob(JobId id)
     JobFault fault = FAULT_NONE;
     int shownPercent = total ? static_cast<int>(static_cast<double>(position) / total * 100) : 0;
     do {
-        const size_t want = static_cast<size_t>(std::min<std::uint64_t>(BLOCK_SIZE, total - position));
+        const size_t want =
+            static_cast<size_t>(std::min<std::uint64_t>(BLOCK_SIZE, total - position));
         const long got = want ? file.ReadAt(position, m_buffer.data(), want) : 0;
         // A file that changes while it is sent is stopped as soon as that shows:
         // shorter than when it was opened, or new size or times now and then.
-        if (got < 0 || (got == 0 && want > 0) || (++blocks % CHECK_EVERY == 0 && !file.SameContent())) {
+        if (got < 0 || (got == 0 && want > 0) ||
+            (++blocks % CHECK_EVERY == 0 && !file.SameContent())) {
             error = true;
             fault = got < 0 ? FAULT_LOCAL_FILE : FAULT_CHANGED;
             break;
@@ -354,7 +363,8 @@ int xFerryUploader::UploadJob(JobId id)
             j.m_transferred = position;
             j.m_state = JOB_TRANSFERRING;
         });
-        const int percent = total ? static_cast<int>(static_cast<double>(position) / total * 100) : 0;
+        const int percent =
+            total ? static_cast<int>(static_cast<double>(position) / total * 100) : 0;
         if (percent != shownPercent) {
             shownPercent = percent;
             Notify(*job);
@@ -454,7 +464,7 @@ void xFerryUploader::StopThread()
     // left its loop, which then runs on in the toolkit's exit code after it is deleted.
     xFerryFTPThread* worker = m_worker;
     worker->Wait();
-    delete worker;   // its destructor forgets it
+    delete worker; // its destructor forgets it
     m_worker = nullptr;
     std::uint64_t drained = 0;
     if (m_cancelFd >= 0 && ::read(m_cancelFd, &drained, sizeof(drained)) < 0)

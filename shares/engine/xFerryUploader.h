@@ -84,7 +84,8 @@ public:
 private:
     struct Work;
 
-    int Fail(const xFerryFTPList::JobPtr& job, JobFault fault, bool dropConnection, const Work& work);
+    int Fail(const xFerryFTPList::JobPtr& job, JobFault fault, bool dropConnection,
+             const Work& work);
     void Notify(const xFerryFTPJob& job);
     // Logs in for the job, or keeps the connection of the same device and account:
     // -1 failed, 0 a fresh connection, 1 the kept one.
@@ -106,7 +107,7 @@ private:
 
     // The connection and whom it is logged in as; used by the worker only.
     xFerryFTPConnection* m_ftp = nullptr;
-    int m_connectFailure = 0;   // why the last login failed (xFerryFTPConnection::Failure)
+    int m_connectFailure = 0; // why the last login failed (xFerryFTPConnection::Failure)
     wxString m_ftpIp;
     int m_ftpPort = 0;
     wxString m_ftpAccount;

@@ -54,7 +54,8 @@ std::string Scenario(int devices)
 {
     std::string s = R"({"lan": {"subnet": "10.77.0"}, "devices": [)";
     for (int i = 0; i < devices; ++i)
-        s += std::string(i ? "," : "") + R"({"name": "d)" + std::to_string(i) + R"(", "model": "HDX430"})";
+        s += std::string(i ? "," : "") + R"({"name": "d)" + std::to_string(i) +
+             R"(", "model": "HDX430"})";
     return s + "]}";
 }
 
@@ -65,7 +66,8 @@ double RawRoundTrip(const hdktest::SimLan& lan, size_t devices, const HPTControl
     int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
     const std::string device = lan.Adapters()[0].name;
-    setsockopt(fd, SOL_SOCKET, SO_BINDTODEVICE, device.c_str(), static_cast<socklen_t>(device.size() + 1));
+    setsockopt(fd, SOL_SOCKET, SO_BINDTODEVICE, device.c_str(),
+               static_cast<socklen_t>(device.size() + 1));
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(50127);
@@ -74,15 +76,15 @@ double RawRoundTrip(const hdktest::SimLan& lan, size_t devices, const HPTControl
     const MACBytes& mac = controller.GetActiveNIC().GetMAC();
     std::copy(mac.begin(), mac.end(), packet + 4);
     packet[11] = 20;
-    const uint32_t ip = controller.GetActiveNIC().GetIPAddr(), mask = controller.GetActiveNIC().GetMaskAddr();
+    const uint32_t ip = controller.GetActiveNIC().GetIPAddr(),
+                   mask = controller.GetActiveNIC().GetMaskAddr();
     std::memcpy(packet + 12, &ip, 4);
     std::memcpy(packet + 16, &mask, 4);
     const Clock::time_point start = Clock::now();
     sendto(fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
     size_t replies = 0;
     unsigned char buffer[4312];
-    while (replies < devices && MsSince(start) < 10000)
-    {
+    while (replies < devices && MsSince(start) < 10000) {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 100) > 0 && recv(fd, buffer, sizeof buffer, 0) > 0 && buffer[3] == 2)
             ++replies;
@@ -125,9 +127,9 @@ void ForgetNeighbours()
 int main(int argc, char** argv)
 {
     const int devices = argc > 1 ? std::atoi(argv[1]) : 1;
-    if (devices < 1 || !hdktest::EnterPrivateNetwork())
-    {
-        std::fprintf(stderr, "usage: discovery_bench N (as root; enters its own network namespace)\n");
+    if (devices < 1 || !hdktest::EnterPrivateNetwork()) {
+        std::fprintf(stderr,
+                     "usage: discovery_bench N (as root; enters its own network namespace)\n");
         return 2;
     }
     wxInitializer init(argc, argv);
@@ -138,8 +140,7 @@ int main(int argc, char** argv)
     std::ofstream(path) << Scenario(devices);
     hdktest::SimLan lan(path);
     std::remove(path.c_str());
-    if (!lan.IsUp())
-    {
+    if (!lan.IsUp()) {
         std::fprintf(stderr, "%s\n", lan.Error().c_str());
         return 1;
     }
@@ -159,10 +160,12 @@ int main(int argc, char** argv)
             const size_t before = slots.updates;
             const Clock::time_point start = Clock::now();
             controller.SendDiscover();
-            hdktest::WaitFor([&] { return slots.updates >= before + static_cast<size_t>(devices); }, 60000);
+            hdktest::WaitFor([&] { return slots.updates >= before + static_cast<size_t>(devices); },
+                             60000);
             hdktest::Pump(300); // anything later would count as a later update
             listed = std::max(listed, controller.m_allDevices.size());
-            discoveries.push_back(std::chrono::duration<double, std::milli>(slots.last - start).count());
+            discoveries.push_back(
+                std::chrono::duration<double, std::milli>(slots.last - start).count());
         };
         auto bound = [&] {
             ForgetNeighbours();
@@ -172,17 +175,14 @@ int main(int argc, char** argv)
                 connects += ConnectMs(d.ip);
             roundTrips.push_back(raw);
             bounds.push_back(raw + connects);
-            hdktest::Pump(300); // our own socket heard the raw request: let it go before the next run
+            hdktest::Pump(
+                300); // our own socket heard the raw request: let it go before the next run
         };
-        for (int run = 0; run < runs; ++run)
-        {
-            if (run % 2 == 0)
-            {
+        for (int run = 0; run < runs; ++run) {
+            if (run % 2 == 0) {
                 discover();
                 bound();
-            }
-            else
-            {
+            } else {
                 bound();
                 discover();
             }
@@ -192,7 +192,7 @@ int main(int argc, char** argv)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     // The device record prints key traces on standard output: the figures go to standard error.
-    std::fprintf(stderr, "%d\t%zu\t%.1f\t%.1f\t%.1f\t%ld\t%d\n", devices, listed, Median(discoveries),
-                 Median(bounds), Median(roundTrips), usage.ru_maxrss, runs);
+    std::fprintf(stderr, "%d\t%zu\t%.1f\t%.1f\t%.1f\t%ld\t%d\n", devices, listed,
+                 Median(discoveries), Median(bounds), Median(roundTrips), usage.ru_maxrss, runs);
     return listed == static_cast<size_t>(devices) ? 0 : 1;
 }

@@ -29,7 +29,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int Upload(int port, const std::string& localDir, const std::string& remoteDir, const std::string& taskPath)
+int Upload(int port, const std::string& localDir, const std::string& remoteDir,
+           const std::string& taskPath)
 {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(localDir))
@@ -89,8 +90,9 @@ int Upload(int port, const std::string& localDir, const std::string& remoteDir, 
     std::sort(gaps.begin(), gaps.end());
     const double median = gaps.empty() ? 0 : gaps[gaps.size() / 2];
     const long stalls = std::count_if(gaps.begin(), gaps.end(), [](double ms) { return ms > 500; });
-    std::printf("files=%zu done=%zu bytes=%llu seconds=%.3f median_ms=%.3f stalls=%ld\n", names.size(), done,
-                static_cast<unsigned long long>(bytes), seconds, median, stalls);
+    std::printf("files=%zu done=%zu bytes=%llu seconds=%.3f median_ms=%.3f stalls=%ld\n",
+                names.size(), done, static_cast<unsigned long long>(bytes), seconds, median,
+                stalls);
     return failed == 0 ? 0 : 1;
 }
 
@@ -104,11 +106,13 @@ int Queue(long count, const std::string& taskPath)
     for (long i = 0; i < count; ++i) {
         // Paths of a usual length: a music folder several levels down.
         auto job = std::make_unique<xFerryFTPJob>();
-        job->m_localFile = wxFileName(wxString::Format(
-            "/home/someone/Music/Some Performer/Some Album Title (2011)/%02ld - Track title number %ld.mp3",
-            i % 100, i));
+        job->m_localFile =
+            wxFileName(wxString::Format("/home/someone/Music/Some Performer/Some Album Title "
+                                        "(2011)/%02ld - Track title number %ld.mp3",
+                                        i % 100, i));
         job->m_destination = wxString::Format(
-            "/music/Some Performer/Some Album Title (2011)/%02ld - Track title number %ld.mp3", i % 100, i);
+            "/music/Some Performer/Some Album Title (2011)/%02ld - Track title number %ld.mp3",
+            i % 100, i);
         job->m_account = "someone";
         job->m_password = "secret";
         // A closed port on this machine: a program that loads these jobs fails them at once.
@@ -134,11 +138,12 @@ int Queue(long count, const std::string& taskPath)
     const double loadSeconds = std::chrono::duration<double>(Clock::now() - loadStart).count();
     const long peakAfterLoad = StatusKb("VmHWM:");
     std::printf("jobs=%ld rss_before_kb=%ld rss_after_kb=%ld peak_rss_kb=%ld per_job_kb=%.2f "
-                "task_file_bytes=%llu first_save_seconds=%.3f resave_seconds=%.3f loaded=%zu load_seconds=%.3f "
+                "task_file_bytes=%llu first_save_seconds=%.3f resave_seconds=%.3f loaded=%zu "
+                "load_seconds=%.3f "
                 "peak_rss_after_load_kb=%ld\n",
                 count, before, after, peak, static_cast<double>(after - before) / count,
-                static_cast<unsigned long long>(std::filesystem::file_size(taskPath)), saveSeconds, resaveSeconds,
-                loaded.size(), loadSeconds, peakAfterLoad);
+                static_cast<unsigned long long>(std::filesystem::file_size(taskPath)), saveSeconds,
+                resaveSeconds, loaded.size(), loadSeconds, peakAfterLoad);
     return 0;
 }
 
@@ -156,6 +161,8 @@ int main(int argc, char** argv)
         return Upload(std::atoi(argv[2]), argv[3], argv[4], argv[5]);
     if (argc == 4 && std::strcmp(argv[1], "queue") == 0)
         return Queue(std::atol(argv[2]), argv[3]);
-    std::fprintf(stderr, "usage: xferry_bench upload PORT LOCAL_DIR REMOTE_DIR TASK_FILE | queue N TASK_FILE\n");
+    std::fprintf(
+        stderr,
+        "usage: xferry_bench upload PORT LOCAL_DIR REMOTE_DIR TASK_FILE | queue N TASK_FILE\n");
     return 2;
 }

@@ -82,7 +82,8 @@ private:
         if (m_start == Clock::time_point())
             return;
         if (!m_planned) {
-            m_longestStall = std::max(m_longestStall, std::chrono::duration<double>(now - m_lastTick).count());
+            m_longestStall =
+                std::max(m_longestStall, std::chrono::duration<double>(now - m_lastTick).count());
             m_lastTick = now;
             if (m_page->IsPlanning())
                 return;
@@ -92,20 +93,19 @@ private:
             m_jobs = m_page->GetUploader().GetList().Count();
         }
         size_t done = 0;
-        m_page->GetUploader().GetList().VisitJobs([&](const xFerryFTPList::JobPtr& job) {
-            done += job->m_state == JOB_DONE;
-        });
+        m_page->GetUploader().GetList().VisitJobs(
+            [&](const xFerryFTPList::JobPtr& job) { done += job->m_state == JOB_DONE; });
         size_t stopped = 0;
-        m_page->GetUploader().GetList().VisitJobs([&](const xFerryFTPList::JobPtr& job) {
-            stopped += job->m_state == JOB_STOPPED;
-        });
+        m_page->GetUploader().GetList().VisitJobs(
+            [&](const xFerryFTPList::JobPtr& job) { stopped += job->m_state == JOB_STOPPED; });
         if (done + stopped < m_jobs)
             return;
         m_timer.Stop();
-        std::printf("jobs=%zu plan_seconds=%.3f longest_stall_ms=%.1f rss_before_kb=%ld peak_rss_kb=%ld "
-                    "send_seconds=%.3f done=%zu stopped=%zu\n",
-                    m_jobs, m_planSeconds, m_longestStall * 1000, m_rssBefore, m_planPeak, Since(m_start), done,
-                    stopped);
+        std::printf(
+            "jobs=%zu plan_seconds=%.3f longest_stall_ms=%.1f rss_before_kb=%ld peak_rss_kb=%ld "
+            "send_seconds=%.3f done=%zu stopped=%zu\n",
+            m_jobs, m_planSeconds, m_longestStall * 1000, m_rssBefore, m_planPeak, Since(m_start),
+            done, stopped);
         std::fflush(stdout);
         m_frame->Destroy();
     }

@@ -14,7 +14,8 @@
 namespace {
 
 // A throw-away XDG_CONFIG_HOME for one test.
-class ConfigHome : public testing::Test {
+class ConfigHome : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -42,7 +43,11 @@ protected:
 
 TEST(AutoStart, ExecArgumentQuoting)
 {
-    struct Case { const char* argument; const char* exec; } cases[] = {
+    struct Case
+    {
+        const char* argument;
+        const char* exec;
+    } cases[] = {
         {"/opt/hdk/hdk", "/opt/hdk/hdk"},
         {"/opt/my hdk/hdk", "\"/opt/my hdk/hdk\""},
         // Inside quotes '"', '`', '$' and '\' take a backslash, and the file's

@@ -28,10 +28,7 @@ struct ByteString
         return *this;
     }
     // Writes the total size big-endian into bytes 10-11 (the header's length field).
-    ByteString& SetLengthField()
-    {
-        return SetLengthField(bytes.size());
-    }
+    ByteString& SetLengthField() { return SetLengthField(bytes.size()); }
     ByteString& SetLengthField(size_t length)
     {
         bytes.at(10) = static_cast<unsigned char>((length >> 8) & 0xFF);

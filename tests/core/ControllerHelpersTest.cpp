@@ -19,10 +19,16 @@ TEST(ParseMACText, ReadsSixHexNumbersInEitherCase)
 
 TEST(ParseMACText, RefusesShortOrMalformedTextAndLeavesTheBytes)
 {
-    const char* bad[] = {"", "00:1a:2b:3c:4d", "00:1a:2b:3c:4d:5", "00:1a:2b:3c:4d:5e:", "00-1a-2b-3c-4d-5e",
-                         "00:1a:2b:3c:4d:5g", "0x:1a:2b:3c:4d:5e", " 0:1a:2b:3c:4d:5e", "00:1a:2b:3c:4d:5e6"};
-    for (const char* text : bad)
-    {
+    const char* bad[] = {"",
+                         "00:1a:2b:3c:4d",
+                         "00:1a:2b:3c:4d:5",
+                         "00:1a:2b:3c:4d:5e:",
+                         "00-1a-2b-3c-4d-5e",
+                         "00:1a:2b:3c:4d:5g",
+                         "0x:1a:2b:3c:4d:5e",
+                         " 0:1a:2b:3c:4d:5e",
+                         "00:1a:2b:3c:4d:5e6"};
+    for (const char* text : bad) {
         unsigned char mac[6] = {9, 9, 9, 9, 9, 9};
         EXPECT_FALSE(ParseMACText(text, mac)) << text;
         for (unsigned char b : mac)
@@ -32,7 +38,11 @@ TEST(ParseMACText, RefusesShortOrMalformedTextAndLeavesTheBytes)
 
 TEST(HostOfURL, TakesOffSchemePortPathAndUser)
 {
-    const struct { const char* url; const char* host; } cases[] = {
+    const struct
+    {
+        const char* url;
+        const char* host;
+    } cases[] = {
         {"http://10.0.0.5", "10.0.0.5"},
         {"http://10.0.0.5:8080/admin", "10.0.0.5"},
         {"https://10.0.0.6/", "10.0.0.6"},
@@ -50,7 +60,10 @@ namespace {
 std::vector<unsigned char> Packet(unsigned char code, size_t length)
 {
     std::vector<unsigned char> p(length, 0x5a);
-    p[0] = 0x00; p[1] = 0x42; p[2] = 2; p[3] = code;
+    p[0] = 0x00;
+    p[1] = 0x42;
+    p[2] = 2;
+    p[3] = code;
     p[10] = static_cast<unsigned char>(length >> 8);
     p[11] = static_cast<unsigned char>(length & 0xff);
     return p;
@@ -82,9 +95,12 @@ TEST(PacketFramer, JoinsSplitReadsAndSeparatesJoinedOnes)
 
 TEST(PacketFramer, DropsAStreamWhoseHeaderIsBroken)
 {
-    const struct { size_t at; unsigned char value; } faults[] = {{1, 0x43}, {11, 5}, {10, 0x20}};
-    for (const auto& f : faults)
+    const struct
     {
+        size_t at;
+        unsigned char value;
+    } faults[] = {{1, 0x43}, {11, 5}, {10, 0x20}};
+    for (const auto& f : faults) {
         PacketFramer framer;
         std::vector<unsigned char> p = Packet(8, 30), out;
         p[f.at] = f.value;

@@ -16,9 +16,9 @@
 
 namespace {
 
-const std::vector<int> kOurMAC = {0x02, 0x50, 0x43, 0x00, 0x00, 0x01};
-const std::vector<int> kOtherAdapterMAC = {0x02, 0x50, 0x43, 0x00, 0x00, 0x02};
-const std::vector<int> kForeignMAC = {0x02, 0x99, 0x99, 0x00, 0x00, 0x01};
+const std::vector<int> OUR_MAC = {0x02, 0x50, 0x43, 0x00, 0x00, 0x01};
+const std::vector<int> OTHER_ADAPTER_MAC = {0x02, 0x50, 0x43, 0x00, 0x00, 0x02};
+const std::vector<int> FOREIGN_MAC = {0x02, 0x99, 0x99, 0x00, 0x00, 0x01};
 
 NetAdapter Adapter(const char* name, unsigned index, unsigned char last, const char* ip)
 {
@@ -32,7 +32,7 @@ NetAdapter Adapter(const char* name, unsigned index, unsigned char last, const c
     return a;
 }
 
-ByteString Header(int code, const std::vector<int>& mac = kOurMAC, int version = 2)
+ByteString Header(int code, const std::vector<int>& mac = OUR_MAC, int version = 2)
 {
     ByteString b;
     b({0x00, 0x42, version, code});
@@ -71,13 +71,15 @@ ByteString Progress(int percent, int stage)
 // gateway, DNS flag and servers, then the text.
 ByteString DiscoverReply(const std::vector<int>& deviceMAC, int a, int b3, int c, int d)
 {
-    ByteString b = Header(0x02, kOurMAC, 1);
+    ByteString b = Header(0x02, OUR_MAC, 1);
     for (int x : deviceMAC)
         b({x});
     b({0x05, 0x01}).Text("nas-one").Zeros(9);
     b({a, b3, c, d, 255, 255, 255, 0, a, b3, c, 1, 0x01, 8, 8, 8, 8, 8, 8, 4, 4});
-    return b.Text("MOD_ID:HDX-500\tURL:http://" + std::to_string(a) + "." + std::to_string(b3) + "." +
-                  std::to_string(c) + "." + std::to_string(d)).SetLengthField();
+    return b
+        .Text("MOD_ID:HDX-500\tURL:http://" + std::to_string(a) + "." + std::to_string(b3) + "." +
+              std::to_string(c) + "." + std::to_string(d))
+        .SetLengthField();
 }
 
 } // namespace
@@ -89,11 +91,13 @@ protected:
     {
         // Two PC adapters of our own; the system's are never asked and no socket is opened.
         m_ctrl.m_listAdapters = [] {
-            return std::vector<NetAdapter>{Adapter("pc0", 2, 0x01, "10.77.0.1"), Adapter("pc1", 3, 0x02, "10.78.0.1")};
+            return std::vector<NetAdapter>{Adapter("pc0", 2, 0x01, "10.77.0.1"),
+                                           Adapter("pc1", 3, 0x02, "10.78.0.1")};
         };
         m_ctrl.EnumerateNICs();
         m_ctrl.m_activeNIC.Assign(m_ctrl.m_nics[0]);
-        m_ctrl.m_reachabilityProbe = [this](const wxString& localIP, const wxString& host, int& error) {
+        m_ctrl.m_reachabilityProbe = [this](const wxString& localIP, const wxString& host,
+                                            int& error) {
             m_probes.push_back(std::string((localIP + " -> " + host).utf8_str()));
             error = 0;
             return m_reachable;
@@ -118,71 +122,148 @@ TEST_F(ControllerRouting, EachReplyReachesItsPageByTaskStatusAndGate)
     const struct
     {
         const char* what;
-        int accept;              // m_acceptNetworkReply
+        int accept; // m_acceptNetworkReply
         const char* selectedModel;
         ByteString datagram;
         std::vector<std::string> calls;
         const char* awaited = ""; // the task the older network page waits for
     } cases[] = {
-        {"wizard network set", 1, "", NetworkReply(0x06, 0, "ERROR:WizardNetworkSetting"),
+        {"wizard network set",
+         1,
+         "",
+         NetworkReply(0x06, 0, "ERROR:WizardNetworkSetting"),
          {"OnNetworkSetDone WizardNetworkSetting"}},
-        {"wizard network failed", 1, "", NetworkReply(0x06, 2, "ERROR:WizardNetworkSetting"), {"OnNetworkSetFailed"}},
-        {"network reply outside the wizard's window", 0, "", NetworkReply(0x06, 0, "ERROR:WizardNetworkSetting"), {}},
-        {"older network set", 1, "", NetworkReply(0x06, 0, "ERROR:NetworkSetting"), {"UploadToolpack " + device},
+        {"wizard network failed",
+         1,
+         "",
+         NetworkReply(0x06, 2, "ERROR:WizardNetworkSetting"),
+         {"OnNetworkSetFailed"}},
+        {"network reply outside the wizard's window",
+         0,
+         "",
+         NetworkReply(0x06, 0, "ERROR:WizardNetworkSetting"),
+         {}},
+        {"older network set",
+         1,
+         "",
+         NetworkReply(0x06, 0, "ERROR:NetworkSetting"),
+         {"UploadToolpack " + device},
          "NetworkSetting"},
-        {"older network set while the page waits for the tool pack", 1, "",
-         NetworkReply(0x06, 0, "ERROR:NetworkSetting"), {}, "ToolPackTransfer"},
-        {"older network failed", 1, "", NetworkReply(0x06, 2, "ERROR:NetworkSetting"), {"ShowConnectionFail"},
+        {"older network set while the page waits for the tool pack",
+         1,
+         "",
+         NetworkReply(0x06, 0, "ERROR:NetworkSetting"),
+         {},
+         "ToolPackTransfer"},
+        {"older network failed",
+         1,
+         "",
+         NetworkReply(0x06, 2, "ERROR:NetworkSetting"),
+         {"ShowConnectionFail"},
          "NetworkSetting"},
-        {"older network while the page waits for nothing", 1, "", NetworkReply(0x06, 0, "ERROR:NetworkSetting"), {}},
-        {"tool pack in place", 1, "", NetworkReply(0x06, 0, "ERROR:ToolPackTransfer\tInitHDD:1"), {"ShowFirmwarePage 1"},
+        {"older network while the page waits for nothing",
+         1,
+         "",
+         NetworkReply(0x06, 0, "ERROR:NetworkSetting"),
+         {}},
+        {"tool pack in place",
+         1,
+         "",
+         NetworkReply(0x06, 0, "ERROR:ToolPackTransfer\tInitHDD:1"),
+         {"ShowFirmwarePage 1"},
          "ToolPackTransfer"},
-        {"tool pack, disk ready", 1, "", NetworkReply(0x06, 5, "ERROR:ToolPackTransfer"), {"ShowFirmwarePage 0"},
+        {"tool pack, disk ready",
+         1,
+         "",
+         NetworkReply(0x06, 5, "ERROR:ToolPackTransfer"),
+         {"ShowFirmwarePage 0"},
          "ToolPackTransfer"},
-        {"tool pack failed", 1, "", NetworkReply(0x06, 2, "ERROR:ToolPackTransfer"), {"ShowConnectionFail"},
+        {"tool pack failed",
+         1,
+         "",
+         NetworkReply(0x06, 2, "ERROR:ToolPackTransfer"),
+         {"ShowConnectionFail"},
          "ToolPackTransfer"},
         {"unknown task", 1, "", NetworkReply(0x06, 0, "ERROR:SomethingElse"), {}},
         {"task differing in case", 1, "", NetworkReply(0x06, 0, "ERROR:networksetting"), {}},
-        {"invalid firmware, any task", 0, "", InitSystemReply(8, "Whatever"), {"OnInvalidFirmware"}},
+        {"invalid firmware, any task",
+         0,
+         "",
+         InitSystemReply(8, "Whatever"),
+         {"OnInvalidFirmware"}},
         {"disk initialised", 0, "", InitSystemReply(7, "InitHDD"), {"OnInitHDDDone"}},
-        {"firmware installed", 0, "", InitSystemReply(7, "InstallFirmware"), {"OnTaskProgress 100"}},
+        {"firmware installed",
+         0,
+         "",
+         InitSystemReply(7, "InstallFirmware"),
+         {"OnTaskProgress 100"}},
         {"status 7, other task", 0, "", InitSystemReply(7, "Other"), {}},
         {"other status", 0, "", InitSystemReply(5, "InitHDD"), {}},
-        {"stage 1", 0, "HDX430", Progress(10, 1),
+        {"stage 1",
+         0,
+         "HDX430",
+         Progress(10, 1),
          {"SetGauge 10", "SetStatusText Changing the password of admin...", "ResetTicks"}},
-        {"stage 7", 0, "HDX430", Progress(95, 7), {"SetGauge 95", "SetStatusText Adding users...", "ResetTicks"}},
+        {"stage 7",
+         0,
+         "HDX430",
+         Progress(95, 7),
+         {"SetGauge 95", "SetStatusText Adding users...", "ResetTicks"}},
         {"stage 0", 0, "HDX430", Progress(0, 0), {"SetGauge 0", "SetStatusText ", "ResetTicks"}},
-        {"stage 8, percent past 100", 0, "HDX430", Progress(150, 8), {"SetGauge 100", "SetStatusText ", "ResetTicks"}},
+        {"stage 8, percent past 100",
+         0,
+         "HDX430",
+         Progress(150, 8),
+         {"SetGauge 100", "SetStatusText ", "ResetTicks"}},
         {"progress of an HDX310", 0, "HDX310", Progress(80, 6), {"OnTaskProgress 80"}},
-        {"reply to another adapter of ours", 1, "", [] {
+        {"reply to another adapter of ours",
+         1,
+         "",
+         [] {
              ByteString b = NetworkReply(0x06, 2, "ERROR:WizardNetworkSetting");
-             std::copy(kOtherAdapterMAC.begin(), kOtherAdapterMAC.end(), b.bytes.begin() + 4);
+             std::copy(OTHER_ADAPTER_MAC.begin(), OTHER_ADAPTER_MAC.end(), b.bytes.begin() + 4);
              return b;
-         }(), {"OnNetworkSetFailed"}},
-        {"reply to another PC", 1, "", [] {
+         }(),
+         {"OnNetworkSetFailed"}},
+        {"reply to another PC",
+         1,
+         "",
+         [] {
              ByteString b = NetworkReply(0x06, 2, "ERROR:WizardNetworkSetting");
-             std::copy(kForeignMAC.begin(), kForeignMAC.end(), b.bytes.begin() + 4);
+             std::copy(FOREIGN_MAC.begin(), FOREIGN_MAC.end(), b.bytes.begin() + 4);
              return b;
-         }(), {}},
-        {"bad magic", 1, "", [] {
+         }(),
+         {}},
+        {"bad magic",
+         1,
+         "",
+         [] {
              ByteString b = InitSystemReply(8, "x");
              b.bytes[1] = 0x43;
              return b;
-         }(), {}},
+         }(),
+         {}},
         {"length field below a header", 1, "", InitSystemReply(8, "x").SetLengthField(11), {}},
-        {"our own InitSystem request heard back", 1, "", [] {
+        {"our own InitSystem request heard back",
+         1,
+         "",
+         [] {
              ByteString b = InitSystemReply(8, "x");
              b.bytes[3] = 0x07;
              return b;
-         }(), {}},
-        {"a code nobody handles", 1, "", [] {
+         }(),
+         {}},
+        {"a code nobody handles",
+         1,
+         "",
+         [] {
              ByteString b = InitSystemReply(8, "x");
              b.bytes[3] = 0x33;
              return b;
-         }(), {}},
+         }(),
+         {}},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         m_pages.calls.clear();
         m_ctrl.m_acceptNetworkReply = static_cast<uint8_t>(c.accept);
         m_ctrl.m_selected->m_modelID = c.selectedModel;
@@ -201,7 +282,13 @@ TEST_F(ControllerRouting, ADatagramShorterThanItsHeaderSaysIsDropped)
 {
     m_ctrl.m_acceptNetworkReply = 1;
     const ByteString reply = NetworkReply(0x06, 2, "ERROR:WizardNetworkSetting\tDDNS:1");
-    const struct { const char* what; size_t arrived; size_t declared; bool routed; } cases[] = {
+    const struct
+    {
+        const char* what;
+        size_t arrived;
+        size_t declared;
+        bool routed;
+    } cases[] = {
         {"whole", reply.size(), reply.size(), true},
         {"one byte missing", reply.size() - 1, reply.size(), false},
         {"the text cut behind the task", reply.size() - 7, reply.size(), false},
@@ -209,8 +296,7 @@ TEST_F(ControllerRouting, ADatagramShorterThanItsHeaderSaysIsDropped)
         {"trailing bytes behind the declared length", reply.size() + 3, reply.size(), true},
         {"header declares more than a packet can hold", reply.size(), 4313, false},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         m_pages.calls.clear();
         ByteString datagram = reply;
         datagram.Text("\tx:");
@@ -231,12 +317,17 @@ TEST_F(ControllerRouting, AuthAndWizConfigRepliesFillTheSelectedRecord)
 {
     NAS* selected = m_ctrl.m_selected;
     selected->AddShare("old,rw");
-    const struct { const char* text; int result; int admin; size_t shares; } cases[] = {
-        {"ERRCODE:2\tSHARELIST:\tISADMIN:No", 2, 0, 1},            // no list: the shares stay
+    const struct
+    {
+        const char* text;
+        int result;
+        int admin;
+        size_t shares;
+    } cases[] = {
+        {"ERRCODE:2\tSHARELIST:\tISADMIN:No", 2, 0, 1}, // no list: the shares stay
         {"ERRCODE:0\tSHARELIST:public,rw;photo,r;\tISADMIN:Yes", 0, 1, 2},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         selected->m_result = AUTH_PENDING;
         Receive(Header(0x42).Text(c.text).SetLengthField());
         EXPECT_EQ(c.result, selected->m_result) << c.text;
@@ -252,9 +343,10 @@ TEST_F(ControllerRouting, AuthAndWizConfigRepliesFillTheSelectedRecord)
 
 TEST_F(ControllerRouting, DiscoverRepliesAreTestedFromTheAdapterOnTheDevicesSubnet)
 {
-    const std::vector<int> first = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x01}, second = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x02};
+    const std::vector<int> first = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x01},
+                           second = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x02};
     m_reachable = true;
-    Receive(DiscoverReply(first, 10, 78, 0, 9));   // on the second adapter's subnet
+    Receive(DiscoverReply(first, 10, 78, 0, 9)); // on the second adapter's subnet
     m_reachable = false;
     Receive(DiscoverReply(second, 192, 168, 5, 9)); // on no subnet of ours: the active adapter
     const std::vector<std::string> probes = {"10.78.0.1 -> 10.78.0.9", "10.77.0.1 -> 192.168.5.9"};
@@ -271,7 +363,8 @@ TEST_F(ControllerRouting, DiscoverRepliesAreTestedFromTheAdapterOnTheDevicesSubn
 
 TEST_F(ControllerRouting, TheSavedDevicesReplyRefreshesTheSelectedRecord)
 {
-    wxStringInputStream text("[Selected]\nMAC1=00:1A:2B:3C:4D:5E\n[xFerry]\nShareList=public,rw;photo,rw;tail\n");
+    wxStringInputStream text(
+        "[Selected]\nMAC1=00:1A:2B:3C:4D:5E\n[xFerry]\nShareList=public,rw;photo,rw;tail\n");
     wxFileConfig config(text);
     m_ctrl.SetConfig(&config);
     Receive(DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e}, 10, 77, 0, 9));

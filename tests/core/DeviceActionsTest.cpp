@@ -23,7 +23,8 @@ std::unique_ptr<wxFileConfig> ConfigFrom(const char* text)
 
 TEST(DeviceActions, ImporterLoginGroupFollowsWhichKeysExist)
 {
-    struct Case {
+    struct Case
+    {
         const char* config;
         LoginGroup expected;
     } cases[] = {
@@ -62,7 +63,8 @@ TEST(DeviceActions, StoredLoginRoundTripsAndGuestStaysUnderMount)
 
 TEST(DeviceActions, HandOverURLPieces)
 {
-    struct Case {
+    struct Case
+    {
         const char* url;
         const char* port;
         const char* token;

@@ -8,7 +8,8 @@
 
 namespace {
 
-class DriveMappingTest : public testing::Test {
+class DriveMappingTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -26,7 +27,8 @@ protected:
 
 TEST_F(DriveMappingTest, ReconnectRemapsOnlyTheDevicesLetters)
 {
-    struct Case {
+    struct Case
+    {
         const char* letter;
         const char* remote;
         bool connected;
@@ -56,11 +58,14 @@ TEST_F(DriveMappingTest, ReconnectRemapsOnlyTheDevicesLetters)
         ASSERT_EQ(m_drives->Letters().count(c.letter), 1u);
         EXPECT_EQ(m_drives->Letters().at(c.letter).remoteName, c.remote);
         EXPECT_EQ(UserOf(c.letter) == "alice", c.remapped);
-        EXPECT_EQ(calls.Index(wxString("add ") + c.letter + " " + c.remote + " alice") != wxNOT_FOUND, c.remapped);
+        EXPECT_EQ(calls.Index(wxString("add ") + c.letter + " " + c.remote + " alice") !=
+                      wxNOT_FOUND,
+                  c.remapped);
     }
     EXPECT_TRUE(UserOf("U:").empty());
     // Letters are visited from Z down to A.
-    EXPECT_LT(calls.Index("add Z: \\\\192.168.1.1\\public alice"), calls.Index("add Y: \\\\192.168.1.1\\photo alice"));
+    EXPECT_LT(calls.Index("add Z: \\\\192.168.1.1\\public alice"),
+              calls.Index("add Y: \\\\192.168.1.1\\photo alice"));
 }
 
 TEST_F(DriveMappingTest, ReconnectWithoutShareEndsOnlyTheDeviceConnection)
@@ -99,7 +104,8 @@ TEST_F(DriveMappingTest, MapWithoutLetterReplacesTheConnectionToTheShare)
 
 TEST_F(DriveMappingTest, MapReportsWhyItFailed)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<void(MemoryNetworkDrives&)> setUp;
         const char* letter;
@@ -107,19 +113,25 @@ TEST_F(DriveMappingTest, MapReportsWhyItFailed)
     };
     const wxString share = "\\\\10.0.0.5\\public";
     const Case cases[] = {
-        {"refused login", [&](MemoryNetworkDrives& d) { d.SetAddFailure(share, NETDRIVE_LOGON_FAILURE); },
+        {"refused login",
+         [&](MemoryNetworkDrives& d) { d.SetAddFailure(share, NETDRIVE_LOGON_FAILURE); },
          "Z:", NETDRIVE_LOGON_FAILURE},
-        {"local disk", [](MemoryNetworkDrives& d) { d.SetLocalDisk("C:"); }, "C:", NETDRIVE_ALREADY_ASSIGNED},
+        {"local disk", [](MemoryNetworkDrives& d) { d.SetLocalDisk("C:"); },
+         "C:", NETDRIVE_ALREADY_ASSIGNED},
         {"not a letter", [](MemoryNetworkDrives&) {}, "ZZ", NETDRIVE_BAD_DEVICE},
         // Files open on the old share: the letter is not taken from under them.
-        {"open files", [](MemoryNetworkDrives& d) {
+        {"open files",
+         [](MemoryNetworkDrives& d) {
              d.SetLetter("Z:", "\\\\10.0.0.9\\busy");
              d.SetOpenFiles("\\\\10.0.0.9\\busy", true);
-         }, "Z:", NETDRIVE_ALREADY_ASSIGNED},
-        {"remembered, files open", [](MemoryNetworkDrives& d) {
+         },
+         "Z:", NETDRIVE_ALREADY_ASSIGNED},
+        {"remembered, files open",
+         [](MemoryNetworkDrives& d) {
              d.SetLetter("Z:", "\\\\10.0.0.9\\busy", false);
              d.SetOpenFiles("\\\\10.0.0.9\\busy", true);
-         }, "Z:", NETDRIVE_OK},
+         },
+         "Z:", NETDRIVE_OK},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +158,8 @@ TEST_F(DriveMappingTest, BusyLetterKeepsItsShare)
 
 TEST(RemoteNameTest, AddressesForTheFileManager)
 {
-    struct Case {
+    struct Case
+    {
         const char* remote;
         const char* uri;
     };

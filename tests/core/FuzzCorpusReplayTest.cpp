@@ -14,24 +14,23 @@ TEST(FuzzCorpus, EveryInputThroughEveryDecoder)
     const fs::path corpus = fs::path(HDK_SOURCE_DIR) / "tests" / "fuzz" / "corpus";
     ASSERT_TRUE(fs::is_directory(corpus)) << corpus;
 
-    testing::internal::CaptureStdout();   // key traces
+    testing::internal::CaptureStdout(); // key traces
     size_t files = 0;
-    for (int kind = 0; kind < hdkfuzz::kKindCount; ++kind)
-    {
-        const fs::path folder = corpus / hdkfuzz::kKindNames[kind];
+    for (int kind = 0; kind < hdkfuzz::DECODER_COUNT; ++kind) {
+        const fs::path folder = corpus / hdkfuzz::DECODER_NAMES[kind];
         if (!fs::is_directory(folder))
             continue;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
             std::ifstream in(entry.path(), std::ios::binary);
-            std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
             // An exact-size heap copy, so a read past the input is a sanitizer error.
             std::vector<uint8_t> data(bytes.begin(), bytes.end());
-            for (int decoder = 0; decoder < hdkfuzz::kKindCount; ++decoder)
+            for (int decoder = 0; decoder < hdkfuzz::DECODER_COUNT; ++decoder)
                 hdkfuzz::DecodeAs(decoder, data.data(), data.size());
             ++files;
         }
     }
     testing::internal::GetCapturedStdout();
-    EXPECT_GE(files, static_cast<size_t>(hdkfuzz::kKindCount));
+    EXPECT_GE(files, static_cast<size_t>(hdkfuzz::DECODER_COUNT));
 }

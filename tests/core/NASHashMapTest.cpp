@@ -9,8 +9,7 @@ TEST(NASHashMap, KeepsAddressesAndFirstAnswerOrderWhileGrowing)
     NAS first;
     first.m_hostname = "first";
     NAS* kept = &map.Store("k0", first);
-    for (int i = 1; i < 500; ++i)
-    {
+    for (int i = 1; i < 500; ++i) {
         NAS r;
         r.m_hostname = wxString::Format("n%d", i);
         map.Store(wxString::Format("k%d", i), r);

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 NAS TwoPortDevice(unsigned char deviceNum)
 {
     NAS nas;
@@ -19,7 +18,7 @@ NAS TwoPortDevice(unsigned char deviceNum)
     nas.AddShare("Public,rw");
     return nas;
 }
-}
+} // namespace
 
 TEST(NASRecord, Defaults)
 {
@@ -29,7 +28,8 @@ TEST(NASRecord, Defaults)
     EXPECT_EQ(21, nas.m_ftpPort);
     EXPECT_EQ(1, nas.m_deviceNum);
     EXPECT_EQ(0, nas.m_result);
-    for (const wxString& size : {nas.GetTotalVolSize(), nas.GetTotalUsedSize(), nas.GetDisk1Size(), nas.GetDisk2Size()})
+    for (const wxString& size :
+         {nas.GetTotalVolSize(), nas.GetTotalUsedSize(), nas.GetDisk1Size(), nas.GetDisk2Size()})
         EXPECT_EQ("0", size);
     EXPECT_EQ("00:00:00:00:00:00", nas.GetMAC1Text());
     EXPECT_EQ(nullptr, nas.m_replySocket);
@@ -63,9 +63,9 @@ TEST(NASRecord, AssignmentRules)
     target.m_result = AUTH_PENDING;
 
     target = TwoPortDevice(1);
-    EXPECT_EQ("172.16.0.2", target.GetIP2());            // one-port source: kept
+    EXPECT_EQ("172.16.0.2", target.GetIP2()); // one-port source: kept
     EXPECT_EQ("09:09:09:09:09:09", target.GetMAC2Text());
-    EXPECT_EQ(1, target.m_isWireless);                    // assignment copies the flag
+    EXPECT_EQ(1, target.m_isWireless); // assignment copies the flag
     EXPECT_EQ("mine", target.GetRevision());
     EXPECT_EQ("src", target.GetHostname());
 
@@ -89,13 +89,26 @@ TEST(NASRecord, AssignmentKeepsTheResultAPageWaitsFor)
 
 TEST(NASRecord, StatusTexts)
 {
-    struct Case { int status; const char* text; } cases[] = {
-        {0, "Configuring"}, {1, "Online"}, {2, "Config Failed"}, {3, "Down"}, {4, "Unreachable"},
-        {5, "Uninitialized"}, {6, ""}, {7, "Initializing"}, {8, ""}, {9, "No hard disk"},
-        {10, "Rebooting"}, {11, ""}, {255, ""},
-    };
-    for (const Case& c : cases)
+    struct Case
     {
+        int status;
+        const char* text;
+    } cases[] = {
+        {0, "Configuring"},
+        {1, "Online"},
+        {2, "Config Failed"},
+        {3, "Down"},
+        {4, "Unreachable"},
+        {5, "Uninitialized"},
+        {6, ""},
+        {7, "Initializing"},
+        {8, ""},
+        {9, "No hard disk"},
+        {10, "Rebooting"},
+        {11, ""},
+        {255, ""},
+    };
+    for (const Case& c : cases) {
         NAS nas;
         nas.m_status = static_cast<unsigned char>(c.status);
         EXPECT_EQ(c.text, nas.GetStatusText()) << c.status;
@@ -112,12 +125,16 @@ TEST(NASRecord, InfoText)
     nas.m_firmwareVersion = "1.0";
     wxString text = "before\n";
     nas.GetInfoText(text);
-    EXPECT_EQ("before\nHostname:box\nIP:10.0.0.2\nModel ID:HDX-500\nFirmware Version:1.0\nStatus:Online\n", text);
+    EXPECT_EQ("before\nHostname:box\nIP:10.0.0.2\nModel ID:HDX-500\nFirmware "
+              "Version:1.0\nStatus:Online\n",
+              text);
 
     nas.m_deviceNum = 2;
     text.clear();
     nas.GetInfoText(text);
-    EXPECT_EQ("Hostname:box\nIP 1:10.0.0.2\nIP 2:10.0.1.2\nModel ID:HDX-500\nFirmware Version:1.0\nStatus:Online\n", text);
+    EXPECT_EQ("Hostname:box\nIP 1:10.0.0.2\nIP 2:10.0.1.2\nModel ID:HDX-500\nFirmware "
+              "Version:1.0\nStatus:Online\n",
+              text);
 }
 
 TEST(NASRecord, Accessors)

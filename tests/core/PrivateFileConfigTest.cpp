@@ -37,8 +37,7 @@ void WriteText(const std::string& path, const std::string& text)
 std::set<std::string> Names(const std::string& folder)
 {
     std::set<std::string> names;
-    if (DIR* dir = opendir(folder.c_str()))
-    {
+    if (DIR* dir = opendir(folder.c_str())) {
         while (struct dirent* e = readdir(dir))
             if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
                 names.insert(e->d_name);
@@ -89,25 +88,26 @@ protected:
         WriteText(m_other, "[General]\nLanguage=fr\nroot=$6$hash\n");
         chmod(m_other.c_str(), 0640);
     }
-    void TearDown() override
-    {
-        std::system(("rm -rf " + m_dir + " " + m_otherDir).c_str());
-    }
+    void TearDown() override { std::system(("rm -rf " + m_dir + " " + m_otherDir).c_str()); }
 
     std::string m_dir, m_path, m_otherDir, m_other;
 };
 
 TEST_F(PrivateFileConfigTest, WhatStandsInItsPlaceIsMovedAsideAndNothingElseIsTouched)
 {
-    const struct { const char* what; std::string make; mode_t kind; } cases[] = {
+    const struct
+    {
+        const char* what;
+        std::string make;
+        mode_t kind;
+    } cases[] = {
         {"link to another file", "ln -s " + m_other + " " + m_path, S_IFLNK},
         {"link to /dev/zero", "ln -s /dev/zero " + m_path, S_IFLNK},
         {"dangling link", "ln -s " + m_dir + "/nowhere " + m_path, S_IFLNK},
         {"FIFO", "mkfifo " + m_path, S_IFIFO},
         {"folder", "mkdir " + m_path + " && touch " + m_path + "/inside", S_IFDIR},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::system(("rm -rf " + m_dir + "/*").c_str());
         ASSERT_EQ(0, std::system(c.make.c_str()));

@@ -7,22 +7,26 @@
 #include <utility>
 #include <vector>
 
-namespace
-{
+namespace {
 typedef std::vector<std::pair<std::string, std::string>> Items;
 
 Items Split(const std::string& text)
 {
     Items items;
-    ForEachItem(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-                [&](const std::string& key, const std::string& value) { items.emplace_back(key, value); });
+    ForEachItem(
+        reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+        [&](const std::string& key, const std::string& value) { items.emplace_back(key, value); });
     return items;
 }
-}
+} // namespace
 
 TEST(ReplyItems, Splitting)
 {
-    struct Case { std::string text; Items items; } cases[] = {
+    struct Case
+    {
+        std::string text;
+        Items items;
+    } cases[] = {
         {"", {}},
         {"\t\t\t", {}},
         {"A:1", {{"A", "1"}}},
@@ -31,7 +35,7 @@ TEST(ReplyItems, Splitting)
         {"DDNS", {{"DDNS", "DDNS"}}},
         {"A:", {{"A", ""}}},
         {":v", {{"", "v"}}},
-        {std::string("A:1\tB:2\0\tC:3", 13), {{"A", "1"}, {"B", "2"}}},   // a zero byte ends the text
+        {std::string("A:1\tB:2\0\tC:3", 13), {{"A", "1"}, {"B", "2"}}}, // a zero byte ends the text
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.items, Split(c.text)) << c.text;
@@ -41,11 +45,27 @@ TEST(ReplyItems, Splitting)
 // saturation at the ends of the signed 32-bit range.
 TEST(ReplyItems, Integers)
 {
-    struct Case { const char* text; int32_t value; } cases[] = {
-        {"0", 0}, {"42", 42}, {"  7", 7}, {"+5", 5}, {"-3", -3}, {"12abc", 12}, {"abc", 0},
-        {"", 0}, {"-", 0}, {" - 4", 0},
-        {"2147483647", 2147483647}, {"2147483648", 2147483647}, {"99999999999999999999", 2147483647},
-        {"-2147483648", INT32_MIN}, {"-2147483649", INT32_MIN}, {"-99999999999999999999", INT32_MIN},
+    struct Case
+    {
+        const char* text;
+        int32_t value;
+    } cases[] = {
+        {"0", 0},
+        {"42", 42},
+        {"  7", 7},
+        {"+5", 5},
+        {"-3", -3},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {" - 4", 0},
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"99999999999999999999", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"-2147483649", INT32_MIN},
+        {"-99999999999999999999", INT32_MIN},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.value, ParseItemInteger(c.text)) << c.text;
@@ -53,9 +73,18 @@ TEST(ReplyItems, Integers)
 
 TEST(ReplyItems, UnsignedAddressNumbers)
 {
-    struct Case { const char* text; uint32_t value; } cases[] = {
-        {"33663168", 33663168u}, {"4294967295", 4294967295u}, {"4294967296", 4294967295u},
-        {"18446744073709551617", 4294967295u}, {" 12", 12u}, {"-1", 0u}, {"x", 0u},
+    struct Case
+    {
+        const char* text;
+        uint32_t value;
+    } cases[] = {
+        {"33663168", 33663168u},
+        {"4294967295", 4294967295u},
+        {"4294967296", 4294967295u},
+        {"18446744073709551617", 4294967295u},
+        {" 12", 12u},
+        {"-1", 0u},
+        {"x", 0u},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.value, ParseItemUnsigned(c.text)) << c.text;
@@ -67,12 +96,17 @@ TEST(ReplyItems, UnsignedAddressNumbers)
 
 TEST(ReplyItems, SplitMAC)
 {
-    struct Case { const char* text; MACBytes bytes; } cases[] = {
+    struct Case
+    {
+        const char* text;
+        MACBytes bytes;
+    } cases[] = {
         {"1193046@7903932", {0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc}},
         {"0@0", {0, 0, 0, 0, 0, 0}},
         {"6699@3951966", {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e}},
-        {"1193046", {0x12, 0x34, 0x56, 0x12, 0x34, 0x56}},   // no '@': both halves from the whole value
-        {"16777217@x", {0, 0, 1, 0, 0, 0}},                  // only the low 24 bits count
+        {"1193046",
+         {0x12, 0x34, 0x56, 0x12, 0x34, 0x56}}, // no '@': both halves from the whole value
+        {"16777217@x", {0, 0, 1, 0, 0, 0}},     // only the low 24 bits count
         {"99999999999@-1", {0xff, 0xff, 0xff, 0xff, 0xff, 0xff}},
     };
     for (const Case& c : cases)

@@ -11,8 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 ByteString Header(int version, int code)
 {
     ByteString b;
@@ -40,7 +39,7 @@ ByteString ReplyBlock(int code, const std::string& text)
     b.Text(text);
     return b.SetLengthField();
 }
-}
+} // namespace
 
 TEST(ReplyPackets, DiscoverReplyFillsEveryField)
 {
@@ -117,20 +116,28 @@ TEST(ReplyPackets, DiscoverReplyWithEmptyTextKeepsDefaults)
 
 TEST(ReplyPackets, DiscoverReplyEdgeValues)
 {
-    struct Case { std::string text; std::function<void(const NAS&)> check; } cases[] = {
+    struct Case
+    {
+        std::string text;
+        std::function<void(const NAS&)> check;
+    } cases[] = {
         {"isWireless:1", [](const NAS& n) { EXPECT_EQ(0, n.m_isWireless); }},
         {"isWireless:y", [](const NAS& n) { EXPECT_EQ(0, n.m_isWireless); }},
         {"ftpPort:65557", [](const NAS& n) { EXPECT_EQ(21, n.m_ftpPort); }},
         {"IP_2:0", [](const NAS& n) { EXPECT_EQ("0.0.0.0", n.GetIP2()); }},
         {"Mask_2:4294967295", [](const NAS& n) { EXPECT_EQ("255.255.255.255", n.GetMask2()); }},
-        {"URL:http://10.0.0.1:8080/a:b", [](const NAS& n) { EXPECT_EQ("http://10.0.0.1:8080/a:b", n.GetURL()); }},
+        {"URL:http://10.0.0.1:8080/a:b",
+         [](const NAS& n) { EXPECT_EQ("http://10.0.0.1:8080/a:b", n.GetURL()); }},
         {"mod_id:X", [](const NAS& n) { EXPECT_EQ("", n.GetModelID()); }},
         {"MOD_ID:A\tMOD_ID:B", [](const NAS& n) { EXPECT_EQ("B", n.GetModelID()); }},
         // The DNS-auto flag comes from the block (1 here); this reply kind has no such items.
-        {"DDNS:0\tInitHDD:1", [](const NAS& n) { EXPECT_EQ(1, n.m_dnsAuto); EXPECT_EQ(0, n.m_initHDD); }},
+        {"DDNS:0\tInitHDD:1",
+         [](const NAS& n) {
+             EXPECT_EQ(1, n.m_dnsAuto);
+             EXPECT_EQ(0, n.m_initHDD);
+         }},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         ByteString reply = DiscoverReply(c.text);
         DiscoverRespPacket packet;
         NAS nas;
@@ -156,7 +163,7 @@ TEST(ReplyPackets, NonAsciiTextsSurvive)
 {
     ByteString reply = Header(0x01, 0x02);
     reply({0, 0, 0, 0, 0, 1, 1, 0})({'c', 'a', 'f', 0xc3, 0xa9}).Zeros(11).Zeros(21);
-    reply.Text("PPPoE_UserID:").bytes.push_back(0xe9);   // a Latin-1 e-acute, not UTF-8
+    reply.Text("PPPoE_UserID:").bytes.push_back(0xe9); // a Latin-1 e-acute, not UTF-8
     reply.SetLengthField();
     DiscoverRespPacket packet;
     NAS nas;
@@ -167,7 +174,8 @@ TEST(ReplyPackets, NonAsciiTextsSurvive)
 
 TEST(ReplyPackets, ConfigurationReply)
 {
-    ByteString reply = ReplyBlock(0x04, "DDNS:1\tDEV_ID:3.0\tNAS_ID:1193046@7903932\tPPPoE_Enable:0");
+    ByteString reply =
+        ReplyBlock(0x04, "DDNS:1\tDEV_ID:3.0\tNAS_ID:1193046@7903932\tPPPoE_Enable:0");
     ConfigurationRespPacket packet;
     NAS nas;
     nas.m_isWireless = 1;
@@ -182,7 +190,7 @@ TEST(ReplyPackets, ConfigurationReply)
     EXPECT_EQ(1, nas.m_dnsAuto);
     EXPECT_EQ("3.0", nas.GetFirmwareVersion());
     EXPECT_EQ("12:34:56:78:9a:bc", nas.GetNASIDText());
-    EXPECT_EQ(1, nas.m_isWireless);   // not in the reply: left as it was
+    EXPECT_EQ(1, nas.m_isWireless); // not in the reply: left as it was
 }
 
 TEST(ReplyPackets, ConfigNetworkReplyEchoesTheTask)
@@ -194,7 +202,7 @@ TEST(ReplyPackets, ConfigNetworkReplyEchoesTheTask)
     ASSERT_TRUE(packet.Decode(reply.data(), reply.size(), nas));
     EXPECT_EQ("WizardNetworkSetting", nas.GetTask());
     EXPECT_EQ(1, nas.m_initHDD);
-    EXPECT_EQ(0, nas.m_dnsAuto);   // "DDNS" alone reads as 0; "ddns" is not a key
+    EXPECT_EQ(0, nas.m_dnsAuto); // "DDNS" alone reads as 0; "ddns" is not a key
 }
 
 TEST(ReplyPackets, AuthReply)
@@ -217,8 +225,7 @@ TEST(ReplyPackets, AuthReply)
 
 TEST(ReplyPackets, AuthReplyEmptyShareListKeepsShares)
 {
-    for (const char* text : {"SHARELIST:\tISADMIN:yes", "SHARELIST:Public,rw\tISADMIN:YES"})
-    {
+    for (const char* text : {"SHARELIST:\tISADMIN:yes", "SHARELIST:Public,rw\tISADMIN:YES"}) {
         ByteString reply = Header(0x02, 0x42);
         reply.Text(text).SetLengthField();
         AuthRespPacket packet;
@@ -234,9 +241,10 @@ TEST(ReplyPackets, AuthReplyEmptyShareListKeepsShares)
 
 TEST(ReplyPackets, WizConfigReplyAppendsLists)
 {
-    ByteString reply = ReplyBlock(0x4A, "AddedUsers:alice;bob;\tShareList:Public,rw;\t"
-                                        "DEVNODE:md0\tRAIDTYPE:raid1\tMAC_2:6699@3951966\tERR_CODE:1\t"
-                                        "isWireless:Y");
+    ByteString reply =
+        ReplyBlock(0x4A, "AddedUsers:alice;bob;\tShareList:Public,rw;\t"
+                         "DEVNODE:md0\tRAIDTYPE:raid1\tMAC_2:6699@3951966\tERR_CODE:1\t"
+                         "isWireless:Y");
     WIZ_ConfigRespPacket packet;
     NAS nas;
     nas.AddShare("Music,r");
@@ -251,7 +259,7 @@ TEST(ReplyPackets, WizConfigReplyAppendsLists)
     EXPECT_EQ("Public,rw", shares[1]);
     EXPECT_EQ("Public,rw", shares[2]);
     EXPECT_EQ(4u, nas.GetUsers().size());
-    EXPECT_EQ(0, nas.m_isWireless);   // not an item of this reply
+    EXPECT_EQ(0, nas.m_isWireless); // not an item of this reply
 }
 
 TEST(ReplyPackets, Progress)
@@ -288,7 +296,14 @@ TEST(ReplyPackets, InitSystemReply)
 TEST(ReplyPackets, DecodeStaysInsideTheBytesReceived)
 {
     ByteString full = DiscoverReply("MOD_ID:HDX-500\tDEV_ID:9");
-    struct Case { const char* what; size_t received; size_t lengthField; bool decoded; const char* model; } cases[] = {
+    struct Case
+    {
+        const char* what;
+        size_t received;
+        size_t lengthField;
+        bool decoded;
+        const char* model;
+    } cases[] = {
         {"whole packet", full.size(), full.size(), true, "HDX-500"},
         {"length field shorter: text cut", full.size(), 57 + 13, true, "HDX-50"},
         {"length field says more than received", 57 + 12, full.size(), true, "HDX-5"},
@@ -297,8 +312,7 @@ TEST(ReplyPackets, DecodeStaysInsideTheBytesReceived)
         {"fewer bytes than a header", 11, full.size(), false, ""},
         {"length field below 12", full.size(), 5, false, ""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         ByteString bytes = full;
         bytes.SetLengthField(c.lengthField);
         // Copy exactly the bytes "received", so a read past them is a sanitizer error.
@@ -307,15 +321,15 @@ TEST(ReplyPackets, DecodeStaysInsideTheBytesReceived)
         NAS nas;
         EXPECT_EQ(c.decoded, packet.Decode(received.data(), received.size(), nas)) << c.what;
         EXPECT_EQ(c.model, nas.GetModelID()) << c.what;
-        if (!c.decoded)
-        {
+        if (!c.decoded) {
             EXPECT_EQ(NAS_ONLINE, nas.m_status) << c.what;
         }
     }
 
     // More than a packet can hold, received and claimed: only the first 4312 bytes count.
-    const size_t itemStart = HPTPacket::MAX_SIZE - 4 - 7;   // "MOD_ID:" then 4 bytes reach 4312
-    ByteString big = DiscoverReply("X:" + std::string(itemStart - 57 - 3, 'p') + "\tMOD_ID:ABCDEFGH");
+    const size_t itemStart = HPTPacket::MAX_SIZE - 4 - 7; // "MOD_ID:" then 4 bytes reach 4312
+    ByteString big =
+        DiscoverReply("X:" + std::string(itemStart - 57 - 3, 'p') + "\tMOD_ID:ABCDEFGH");
     big.Zeros(5000 - big.size()).SetLengthField();
     std::vector<unsigned char> received(big.bytes);
     DiscoverRespPacket packet;

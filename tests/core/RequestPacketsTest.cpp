@@ -11,9 +11,8 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-const MACBytes kAdapterMac = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+namespace {
+const MACBytes ADAPTER_MAC = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
 
 // A one-port device at 192.168.1.2/24, gateway .1, DNS 8.8.8.8 and 8.8.4.4.
 NAS SampleDevice()
@@ -50,33 +49,33 @@ ByteString& BlockA(ByteString& b)
     b({192, 168, 1, 2, 255, 255, 255, 0, 192, 168, 1, 1, 0x00, 8, 8, 8, 8, 8, 8, 4, 4});
     return b;
 }
-}
+} // namespace
 
 TEST(RequestPackets, DiscoverIsTwentyBytes)
 {
     DiscoverPacket packet;
-    ASSERT_EQ(ENCODE_OK, packet.Encode(kAdapterMac, InetAddr(std::string("192.168.1.10")),
+    ASSERT_EQ(ENCODE_OK, packet.Encode(ADAPTER_MAC, InetAddr(std::string("192.168.1.10")),
                                        InetAddr(std::string("255.255.255.0"))));
     ByteString expected;
-    expected({0x00, 0x42, 0x02, 0x01, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x00, 0x14,
-              192, 168, 1, 10, 255, 255, 255, 0});
+    expected({0x00, 0x42, 0x02, 0x01, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55,
+              0x00, 0x14, 192,  168,  1,    10,   255,  255,  255,  0});
     EXPECT_EQ(expected.bytes, Wire(packet));
 }
 
 TEST(RequestPackets, GetConfigIsEighteenBytes)
 {
     GetConfigPacket packet;
-    ASSERT_EQ(ENCODE_OK, packet.Encode(kAdapterMac, SampleDevice()));
+    ASSERT_EQ(ENCODE_OK, packet.Encode(ADAPTER_MAC, SampleDevice()));
     ByteString expected;
-    expected({0x00, 0x42, 0x02, 0x91, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x00, 0x12,
-              0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e});
+    expected({0x00, 0x42, 0x02, 0x91, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x00, 0x12, 0x00, 0x1a,
+              0x2b, 0x3c, 0x4d, 0x5e});
     EXPECT_EQ(expected.bytes, Wire(packet));
 }
 
 TEST(RequestPackets, ConfigNetworkWithoutPPPoE)
 {
     ConfigNetworkPacket packet;
-    ASSERT_EQ(ENCODE_OK, packet.Encode(kAdapterMac, SampleDevice()));
+    ASSERT_EQ(ENCODE_OK, packet.Encode(ADAPTER_MAC, SampleDevice()));
     ByteString expected = Header(0x05);
     BlockA(expected).Text("DEV_ID:1.02\tMOD_ID:HDX-500\tURL:http://192.168.1.2\t"
                           "ERROR:WizardNetworkSetting\tDDNS:0");
@@ -89,25 +88,28 @@ TEST(RequestPackets, ConfigNetworkWithPPPoENeedsAKey)
     NAS nas = SampleDevice();
     nas.m_pppoeEnable = 1;
     ConfigNetworkPacket packet;
-    EXPECT_EQ(ENCODE_NO_KEY, packet.Encode(kAdapterMac, nas));
+    EXPECT_EQ(ENCODE_NO_KEY, packet.Encode(ADAPTER_MAC, nas));
     EXPECT_EQ(0, packet.GetLength());
 }
 
 TEST(RequestPackets, HostNameFieldIsCutAndZeroFilled)
 {
-    struct Case { const char* utf8Name; ByteString field; } cases[] = {
+    struct Case
+    {
+        const char* utf8Name;
+        ByteString field;
+    } cases[] = {
         {"abcdefghijklmnopqrst", ByteString().Text("abcdefghijklmnop")},
         {"abcde", ByteString().Text("abcde").Zeros(11)},
         // 15 ASCII bytes and a two-byte character: the character does not fit and is not split.
         {"abcdefghijklmno\xc3\xa9", ByteString().Text("abcdefghijklmno").Zeros(1)},
         {"caf\xc3\xa9", ByteString()({'c', 'a', 'f', 0xc3, 0xa9}).Zeros(11)},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         NAS nas = SampleDevice();
         nas.m_hostname = wxString::FromUTF8(c.utf8Name);
         ConfigNetworkPacket packet;
-        ASSERT_EQ(ENCODE_OK, packet.Encode(kAdapterMac, nas));
+        ASSERT_EQ(ENCODE_OK, packet.Encode(ADAPTER_MAC, nas));
         std::vector<unsigned char> field(packet.GetBuffer() + 19, packet.GetBuffer() + 35);
         EXPECT_EQ(c.field.bytes, field) << c.utf8Name;
     }
@@ -116,7 +118,7 @@ TEST(RequestPackets, HostNameFieldIsCutAndZeroFilled)
 TEST(RequestPackets, AuthCarriesUserAndPasswordInClear)
 {
     AuthPacket packet;
-    ASSERT_EQ(ENCODE_OK, packet.Encode(kAdapterMac, SampleDevice(), "bob", "pa:ss", 1, 0));
+    ASSERT_EQ(ENCODE_OK, packet.Encode(ADAPTER_MAC, SampleDevice(), "bob", "pa:ss", 1, 0));
     ByteString expected = Header(0x41);
     expected({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e})
         .Text("USERNAME:bob\tPASSWORD:pa:ss\tSHARE_REQ:1\tFTP_REQ:0");
@@ -131,7 +133,7 @@ TEST(RequestPackets, WizConfigWithTimeGroupOnly)
     nas.SetCurDate("2026/12/12");
     nas.SetCurTime("13:45:00");
     WIZ_ConfigPacket packet;
-    ASSERT_EQ(ENCODE_OK, packet.Encode(kAdapterMac, nas));
+    ASSERT_EQ(ENCODE_OK, packet.Encode(ADAPTER_MAC, nas));
     ByteString expected = Header(0x49);
     BlockA(expected).Text("\tTZCITY:Taipei\tTZDATA:\tCURDATE:2026/12/12\tCURTIME:13:45:00");
     expected.SetLengthField();
@@ -154,11 +156,12 @@ TEST(RequestPackets, WizConfigWithEveryGroup)
     nas.AddUser("bob");
     nas.SetNewAdminPassword("s3cret");
     WIZ_ConfigPacket packet;
-    ASSERT_EQ(ENCODE_OK, packet.Encode(kAdapterMac, nas));
+    ASSERT_EQ(ENCODE_OK, packet.Encode(ADAPTER_MAC, nas));
     ByteString expected = Header(0x49);
-    BlockA(expected).Text("\tDEVNODE:md0\tDISK:sda,sdb\tINTERFACE:sata\tFSTYPE:ext3\tRAIDTYPE:raid1"
-                          "\tTZCITY:Taipei\tTZDATA:Asia/Taipei\tCURDATE:2026/12/12\tCURTIME:13:45:00"
-                          "\tAddedUsers:alice;bob;\tADMIN_PW:s3cret");
+    BlockA(expected).Text(
+        "\tDEVNODE:md0\tDISK:sda,sdb\tINTERFACE:sata\tFSTYPE:ext3\tRAIDTYPE:raid1"
+        "\tTZCITY:Taipei\tTZDATA:Asia/Taipei\tCURDATE:2026/12/12\tCURTIME:13:45:00"
+        "\tAddedUsers:alice;bob;\tADMIN_PW:s3cret");
     expected.SetLengthField();
     EXPECT_EQ(expected.bytes, Wire(packet));
 }
@@ -169,7 +172,7 @@ TEST(RequestPackets, InitSystemCarriesTheTask)
     nas.m_initHDD = 1;
     nas.SetTask("InitHDD");
     InitSystemPacket packet;
-    ASSERT_EQ(ENCODE_OK, packet.Encode(kAdapterMac, nas));
+    ASSERT_EQ(ENCODE_OK, packet.Encode(ADAPTER_MAC, nas));
     ByteString expected = Header(0x07);
     expected({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e, 0x01})
         .Text("VOL_FSTYPE:\tVOL_RAIDTYPE:\tVOL_DISK:\tERROR:InitHDD");
@@ -183,23 +186,22 @@ TEST(RequestPackets, UnsafeValuesAreRefused)
 {
     const wxString tab = "a\tb";
     const wxString nul = wxString("a") + wxUniChar(0) + "b";
-    for (const wxString& bad : {tab, nul})
-    {
+    for (const wxString& bad : {tab, nul}) {
         AuthPacket auth;
-        EXPECT_EQ(ENCODE_BAD_VALUE, auth.Encode(kAdapterMac, SampleDevice(), bad, "pw", 0, 0));
+        EXPECT_EQ(ENCODE_BAD_VALUE, auth.Encode(ADAPTER_MAC, SampleDevice(), bad, "pw", 0, 0));
         EXPECT_EQ(0, auth.GetLength());
 
         NAS nas = SampleDevice();
         nas.SetTask(bad);
         InitSystemPacket init;
-        EXPECT_EQ(ENCODE_BAD_VALUE, init.Encode(kAdapterMac, nas));
+        EXPECT_EQ(ENCODE_BAD_VALUE, init.Encode(ADAPTER_MAC, nas));
         ConfigNetworkPacket network;
-        EXPECT_EQ(ENCODE_BAD_VALUE, network.Encode(kAdapterMac, nas));
+        EXPECT_EQ(ENCODE_BAD_VALUE, network.Encode(ADAPTER_MAC, nas));
     }
     NAS nas = SampleDevice();
     nas.AddUser("alice;admin");
     WIZ_ConfigPacket wiz;
-    EXPECT_EQ(ENCODE_BAD_VALUE, wiz.Encode(kAdapterMac, nas));
+    EXPECT_EQ(ENCODE_BAD_VALUE, wiz.Encode(ADAPTER_MAC, nas));
     EXPECT_EQ(0, wiz.GetLength());
 }
 
@@ -210,11 +212,11 @@ TEST(RequestPackets, OversizedRequestIsRefused)
     const size_t room = HPTPacket::MAX_SIZE - 56 - 34;
     nas.SetTZCity(wxString('x', room));
     WIZ_ConfigPacket fits;
-    ASSERT_EQ(ENCODE_OK, fits.Encode(kAdapterMac, nas));
+    ASSERT_EQ(ENCODE_OK, fits.Encode(ADAPTER_MAC, nas));
     EXPECT_EQ(HPTPacket::MAX_SIZE, fits.GetLength());
 
     nas.SetTZCity(wxString('x', room + 1));
     WIZ_ConfigPacket tooLong;
-    EXPECT_EQ(ENCODE_TOO_LONG, tooLong.Encode(kAdapterMac, nas));
+    EXPECT_EQ(ENCODE_TOO_LONG, tooLong.Encode(ADAPTER_MAC, nas));
     EXPECT_EQ(0, tooLong.GetLength());
 }

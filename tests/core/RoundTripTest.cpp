@@ -23,9 +23,8 @@
 
 #include <map>
 
-namespace
-{
-const MACBytes kAdapterMac = {0x02, 0x00, 0x00, 0x00, 0x00, 0x01};
+namespace {
+const MACBytes ADAPTER_MAC = {0x02, 0x00, 0x00, 0x00, 0x00, 0x01};
 
 NAS Source()
 {
@@ -159,18 +158,15 @@ std::vector<unsigned char> Reply(int code, const NAS& n, int block)
         WriteReplyBlock(w, n, true);
     else if (block == 2)
         WriteReplyBlock(w, n, false);
-    else if (block == 3)
-    {
+    else if (block == 3) {
         w.WriteMAC(n.m_mac1);
         w.WriteU8(n.m_status);
         w.WriteU8(n.m_initHDD);
-    }
-    else if (block == 4)
-    {
+    } else if (block == 4) {
         w.WriteMAC(n.m_mac1);
         w.WriteU8(n.m_status);
-        w.WriteU8(42);   // percent
-        w.WriteU8(5);    // stage
+        w.WriteU8(42); // percent
+        w.WriteU8(5);  // stage
     }
     TextItemWriter t;
     WriteItems(t, n);
@@ -181,7 +177,7 @@ std::vector<unsigned char> Reply(int code, const NAS& n, int block)
     header.WriteU16BE(HPTPacket::MAGIC);
     header.WriteU8(2);
     header.WriteU8(static_cast<uint8_t>(code));
-    header.WriteMAC(kAdapterMac);
+    header.WriteMAC(ADAPTER_MAC);
     header.WriteU16BE(static_cast<uint16_t>(bytes.size()));
     return bytes;
 }
@@ -196,8 +192,7 @@ void ExpectNetworkBlock(const NAS& a, const NAS& b, bool dnsAuto)
     EXPECT_EQ(a.m_gateway1, b.m_gateway1);
     EXPECT_EQ(a.m_dns1, b.m_dns1);
     EXPECT_EQ(a.m_dns2, b.m_dns2);
-    if (dnsAuto)
-    {
+    if (dnsAuto) {
         EXPECT_EQ(a.m_dnsAuto, b.m_dnsAuto);
     }
 }
@@ -241,12 +236,17 @@ NAS ReadBlockA(const HPTPacket& packet)
     r.ReadFixedText(HOSTNAME_FIELD_SIZE, name);
     n.m_hostname = wxString::FromUTF8(name.c_str());
     uint32_t a;
-    r.ReadAddress(a); n.m_ip1 = InetNtoa(a);
-    r.ReadAddress(a); n.m_mask1 = InetNtoa(a);
-    r.ReadAddress(a); n.m_gateway1 = InetNtoa(a);
+    r.ReadAddress(a);
+    n.m_ip1 = InetNtoa(a);
+    r.ReadAddress(a);
+    n.m_mask1 = InetNtoa(a);
+    r.ReadAddress(a);
+    n.m_gateway1 = InetNtoa(a);
     r.ReadU8(n.m_dnsAuto);
-    r.ReadAddress(a); n.m_dns1 = InetNtoa(a);
-    r.ReadAddress(a); n.m_dns2 = InetNtoa(a);
+    r.ReadAddress(a);
+    n.m_dns1 = InetNtoa(a);
+    r.ReadAddress(a);
+    n.m_dns2 = InetNtoa(a);
     EXPECT_TRUE(r.Ok());
     return n;
 }
@@ -258,7 +258,7 @@ std::map<std::string, std::string> ItemsOf(const HPTPacket& packet, size_t offse
                 [&](const std::string& k, const std::string& v) { items[k] = v; });
     return items;
 }
-}
+} // namespace
 
 TEST(RoundTrip, DiscoverReply)
 {
@@ -280,7 +280,7 @@ TEST(RoundTrip, DiscoverReply)
     EXPECT_EQ(source.m_ftpPort, nas.m_ftpPort);
     EXPECT_EQ(source.GetRevision(), nas.GetRevision());
     EXPECT_EQ(source.m_isWireless, nas.m_isWireless);
-    EXPECT_EQ(kAdapterMac, packet.GetMAC());
+    EXPECT_EQ(ADAPTER_MAC, packet.GetMAC());
 }
 
 TEST(RoundTrip, ConfigurationAndConfigNetworkReplies)
@@ -363,15 +363,15 @@ TEST(RoundTrip, Requests)
     source.m_pppoeEnable = 0;
 
     DiscoverPacket discover;
-    ASSERT_EQ(ENCODE_OK, discover.Encode(kAdapterMac, source.GetIP1Addr(), source.GetMask1Addr()));
+    ASSERT_EQ(ENCODE_OK, discover.Encode(ADAPTER_MAC, source.GetIP1Addr(), source.GetMask1Addr()));
     EXPECT_EQ(PCODE_DISCOVER, HPTPacket::PeekPcode(discover.GetBuffer(), discover.GetLength()));
 
     GetConfigPacket getConfig;
-    ASSERT_EQ(ENCODE_OK, getConfig.Encode(kAdapterMac, source));
+    ASSERT_EQ(ENCODE_OK, getConfig.Encode(ADAPTER_MAC, source));
     EXPECT_EQ(PCODE_GET_CONFIG, HPTPacket::PeekPcode(getConfig.GetBuffer(), getConfig.GetLength()));
 
     ConfigNetworkPacket network;
-    ASSERT_EQ(ENCODE_OK, network.Encode(kAdapterMac, source));
+    ASSERT_EQ(ENCODE_OK, network.Encode(ADAPTER_MAC, source));
     ExpectNetworkBlock(source, ReadBlockA(network), true);
     std::map<std::string, std::string> items = ItemsOf(network, ConfigNetworkPacket::TEXT_OFFSET);
     EXPECT_EQ("5.6.7", items["DEV_ID"]);
@@ -379,18 +379,24 @@ TEST(RoundTrip, Requests)
     EXPECT_EQ("1", items["DDNS"]);
 
     WIZ_ConfigPacket wiz;
-    ASSERT_EQ(ENCODE_OK, wiz.Encode(kAdapterMac, source));
+    ASSERT_EQ(ENCODE_OK, wiz.Encode(ADAPTER_MAC, source));
     ExpectNetworkBlock(source, ReadBlockA(wiz), true);
     NAS back;
     const ReplyItemTable table = {
-        {"DEVNODE", ItemAction::Text, &NAS::m_volDevNode}, {"DISK", ItemAction::Text, &NAS::m_volDisk},
-        {"INTERFACE", ItemAction::Text, &NAS::m_volInterface}, {"FSTYPE", ItemAction::Text, &NAS::m_volFSType},
-        {"RAIDTYPE", ItemAction::Text, &NAS::m_volRAIDType}, {"TZCITY", ItemAction::Text, &NAS::m_tzCity},
-        {"TZDATA", ItemAction::Text, &NAS::m_tzData}, {"CURDATE", ItemAction::Text, &NAS::m_curDate},
-        {"CURTIME", ItemAction::Text, &NAS::m_curTime}, {"AddedUsers", ItemAction::ListAppend, &NAS::m_addedUsers},
+        {"DEVNODE", ItemAction::Text, &NAS::m_volDevNode},
+        {"DISK", ItemAction::Text, &NAS::m_volDisk},
+        {"INTERFACE", ItemAction::Text, &NAS::m_volInterface},
+        {"FSTYPE", ItemAction::Text, &NAS::m_volFSType},
+        {"RAIDTYPE", ItemAction::Text, &NAS::m_volRAIDType},
+        {"TZCITY", ItemAction::Text, &NAS::m_tzCity},
+        {"TZDATA", ItemAction::Text, &NAS::m_tzData},
+        {"CURDATE", ItemAction::Text, &NAS::m_curDate},
+        {"CURTIME", ItemAction::Text, &NAS::m_curTime},
+        {"AddedUsers", ItemAction::ListAppend, &NAS::m_addedUsers},
         {"ADMIN_PW", ItemAction::Text, &NAS::m_newAdminPassword},
     };
-    ParseReplyItems(wiz.GetBuffer() + WIZ_ConfigPacket::TEXT_OFFSET, wiz.GetLength() - WIZ_ConfigPacket::TEXT_OFFSET, table, back);
+    ParseReplyItems(wiz.GetBuffer() + WIZ_ConfigPacket::TEXT_OFFSET,
+                    wiz.GetLength() - WIZ_ConfigPacket::TEXT_OFFSET, table, back);
     EXPECT_EQ(source.GetVolDevNode(), back.GetVolDevNode());
     EXPECT_EQ(source.GetVolRAIDType(), back.GetVolRAIDType());
     EXPECT_EQ(source.GetCurTime(), back.GetCurTime());
@@ -398,14 +404,15 @@ TEST(RoundTrip, Requests)
     EXPECT_EQ(source.GetNewAdminPassword(), back.GetNewAdminPassword());
 
     AuthPacket auth;
-    ASSERT_EQ(ENCODE_OK, auth.Encode(kAdapterMac, source, wxString::FromUTF8("j\xc3\xb6rg"), "p:w", 1, 1));
+    ASSERT_EQ(ENCODE_OK,
+              auth.Encode(ADAPTER_MAC, source, wxString::FromUTF8("j\xc3\xb6rg"), "p:w", 1, 1));
     items = ItemsOf(auth, AuthPacket::TEXT_OFFSET);
     EXPECT_EQ("j\xc3\xb6rg", items["USERNAME"]);
     EXPECT_EQ("p:w", items["PASSWORD"]);
     EXPECT_EQ("1", items["FTP_REQ"]);
 
     InitSystemPacket init;
-    ASSERT_EQ(ENCODE_OK, init.Encode(kAdapterMac, source));
+    ASSERT_EQ(ENCODE_OK, init.Encode(ADAPTER_MAC, source));
     EXPECT_EQ("InstallFirmware", ItemsOf(init, InitSystemPacket::TEXT_OFFSET)["ERROR"]);
     EXPECT_EQ(1, init.GetBuffer()[18]);
 }

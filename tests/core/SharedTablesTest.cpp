@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 long Minutes(const wxTimeSpan& span)
 {
     return static_cast<long>(span.GetMilliseconds().GetValue() / 60000);
 }
-}
+} // namespace
 
 TEST(SharedTables, TimeZoneScanEndsAtTheSentinel)
 {
@@ -26,7 +25,13 @@ TEST(SharedTables, TimeZoneScanEndsAtTheSentinel)
 TEST(SharedTables, TimeZoneRows)
 {
     // Row numbers count from 1.
-    struct Case { int row; long minutes; const char* city; const char* tzName; } cases[] = {
+    struct Case
+    {
+        int row;
+        long minutes;
+        const char* city;
+        const char* tzName;
+    } cases[] = {
         {1, -12 * 60, "Eniwetok,Kwajalein", ""},
         {5, -8 * 60, "Pacific Time (US & Canada)", "PST8PDT"},
         {8, -7 * 60, "Arizona", ""},
@@ -45,8 +50,7 @@ TEST(SharedTables, TimeZoneRows)
         {81, 9 * 60 + 30, "Darwin", ""},
         {92, 13 * 60, "Nuku'alofa", ""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         const TimeZoneEntry& e = g_TimeZones[c.row - 1];
         EXPECT_EQ(c.minutes, Minutes(e.offset)) << c.row;
         EXPECT_EQ(c.city, e.city) << c.row;

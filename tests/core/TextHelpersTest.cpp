@@ -7,18 +7,24 @@
 
 TEST(TextHelpers, GetWrappedLine)
 {
-    struct Case { const char* text; unsigned width; unsigned n; const char* line; } cases[] = {
+    struct Case
+    {
+        const char* text;
+        unsigned width;
+        unsigned n;
+        const char* line;
+    } cases[] = {
         {"alpha beta gamma", 11, 0, "alpha beta"},
         {"alpha beta gamma", 11, 1, "gamma"},
         {"alpha beta gamma", 11, 2, ""},
         {"abc defg", 8, 0, "abc"},
         {"abc defg", 8, 1, "defg"},
         {"abc defg", 9, 0, "abc defg"},
-        {"abcdefgh ij", 8, 0, ""},          // a first word as long as the width: line 0 empty
+        {"abcdefgh ij", 8, 0, ""}, // a first word as long as the width: line 0 empty
         {"abcdefgh ij", 8, 1, "abcdefgh"},
         {"abcdefgh ij", 8, 2, "ij"},
-        {"ab cd abcdefghijk x", 8, 0, "ab cd"},   // a word longer than the width...
-        {"ab cd abcdefghijk x", 8, 1, ""},        // ...makes its line and every later one empty
+        {"ab cd abcdefghijk x", 8, 0, "ab cd"}, // a word longer than the width...
+        {"ab cd abcdefghijk x", 8, 1, ""},      // ...makes its line and every later one empty
         {"ab cd abcdefghijk x", 8, 2, ""},
         {"", 10, 0, ""},
         {"  lead   and  trail  ", 40, 0, "lead and trail"},
@@ -29,18 +35,23 @@ TEST(TextHelpers, GetWrappedLine)
         {"aaaaaaaa \t bbbbbbbbb", 10, 2, "bbbbbbbbb"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.line, GetWrappedLine(c.text, c.width, c.n)) << c.text << " width " << c.width << " line " << c.n;
+        EXPECT_EQ(c.line, GetWrappedLine(c.text, c.width, c.n))
+            << c.text << " width " << c.width << " line " << c.n;
 }
 
 TEST(TextHelpers, URLEncode)
 {
-    struct Case { wxString text; const char* encoded; } cases[] = {
+    struct Case
+    {
+        wxString text;
+        const char* encoded;
+    } cases[] = {
         {"a b&c", "a+b%26c"},
         {"~*", "%7E%2A"},
         {"Az09.-_", "Az09.-_"},
         {"a=1/2?", "a%3D1%2F2%3F"},
         {wxString(wxUniChar(0xE9)), "%E9"},
-        {wxString(wxUniChar(0x4E2D)), "%E4%B8%AD"},        // above 0xFF: its UTF-8 bytes
+        {wxString(wxUniChar(0x4E2D)), "%E4%B8%AD"}, // above 0xFF: its UTF-8 bytes
         {wxString(wxUniChar(0x1F600)), "%F0%9F%98%80"},
     };
     for (const Case& c : cases)
@@ -59,11 +70,18 @@ TEST(TextHelpers, IsSameSubnet)
 
 TEST(TextHelpers, CheckIPAddress)
 {
-    struct Case { const char* text; int result; } cases[] = {
-        {"0.0.0.0", 0}, {"192.168.1.1", 0}, {"1.2.3.4.", 0}, {".1.2.3.4", 0}, {"255.255.255.255", 0},
-        {"1..2.3", 1}, {"1.2.3", 1}, {"1.2.3.4.5", 1}, {"256.1.1.1", 1}, {"01.2.3.4", 1},
-        {"1.00.3.4", 1}, {"1.2.3.4a", 1}, {" 1.2.3.4", 1}, {"+1.2.3.4", 1}, {"", 1}, {".", 1},
-        {"1.2.3.-4", 1}, {"99999999999.1.1.1", 1}, {"..1.2.3.4", 1},
+    struct Case
+    {
+        const char* text;
+        int result;
+    } cases[] = {
+        {"0.0.0.0", 0},   {"192.168.1.1", 0},     {"1.2.3.4.", 0},
+        {".1.2.3.4", 0},  {"255.255.255.255", 0}, {"1..2.3", 1},
+        {"1.2.3", 1},     {"1.2.3.4.5", 1},       {"256.1.1.1", 1},
+        {"01.2.3.4", 1},  {"1.00.3.4", 1},        {"1.2.3.4a", 1},
+        {" 1.2.3.4", 1},  {"+1.2.3.4", 1},        {"", 1},
+        {".", 1},         {"1.2.3.-4", 1},        {"99999999999.1.1.1", 1},
+        {"..1.2.3.4", 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.result, CheckIPAddress(c.text)) << "'" << c.text << "'";
@@ -74,19 +92,21 @@ TEST(TextHelpers, CheckIPAddress)
 // Strict: four decimal parts 0-255, whatever the C library's inet_addr would accept.
 TEST(InetAddress, StrictDottedQuad)
 {
-    struct Case { const char* text; bool valid; } cases[] = {
-        {"192.168.1.2", true}, {"0.0.0.0", true}, {"255.255.255.255", true},
-        {"1.2.3.4.", true}, {".1.2.3.4", true},
-        {"1.2.3", false}, {"1.2.3.4.5", false}, {"0x7f.0.0.1", false}, {"010.0.0.1", false},
-        {"127.1", false}, {"1.2.3.4 junk", false}, {" 1.2.3.4", false}, {"1.2.3.256", false},
-        {"", false}, {"1.2.3.4..", false}, {"+1.2.3.4", false}, {"1.2.3.0004", false},
-    };
-    for (const Case& c : cases)
+    struct Case
     {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"192.168.1.2", true}, {"0.0.0.0", true}, {"255.255.255.255", true}, {"1.2.3.4.", true},
+        {".1.2.3.4", true},    {"1.2.3", false},  {"1.2.3.4.5", false},      {"0x7f.0.0.1", false},
+        {"010.0.0.1", false},  {"127.1", false},  {"1.2.3.4 junk", false},   {" 1.2.3.4", false},
+        {"1.2.3.256", false},  {"", false},       {"1.2.3.4..", false},      {"+1.2.3.4", false},
+        {"1.2.3.0004", false},
+    };
+    for (const Case& c : cases) {
         uint32_t value = 0;
         EXPECT_EQ(c.valid, ParseDottedQuad(c.text, value)) << c.text;
-        if (!c.valid)
-        {
+        if (!c.valid) {
             EXPECT_EQ(INADDR_ALL_ONES, InetAddr(std::string(c.text))) << c.text;
         }
     }
@@ -100,8 +120,7 @@ TEST(InetAddress, StrictDottedQuad)
 // Every address the network pages accept is sent as written, never as 255.255.255.255.
 TEST(InetAddress, WhatCheckIPAddressAcceptsConvertsAsWritten)
 {
-    for (const char* text : {"10.0.0.1", "1.2.3.4.", ".1.2.3.4", ".10.20.30.40."})
-    {
+    for (const char* text : {"10.0.0.1", "1.2.3.4.", ".1.2.3.4", ".10.20.30.40."}) {
         ASSERT_EQ(0, CheckIPAddress(text)) << text;
         std::string core(text);
         if (core.front() == '.')
@@ -122,7 +141,7 @@ TEST(WireText, Conversions)
     EXPECT_EQ(0xE9u, mixed[0].GetValue());
     EXPECT_EQ(0xE9u, mixed[2].GetValue());
     EXPECT_EQ(0xC3u, mixed[4].GetValue());
-    EXPECT_EQ(0xC0u, FromWire(std::string("\xc0\x80"))[0].GetValue());   // overlong form refused
+    EXPECT_EQ(0xC0u, FromWire(std::string("\xc0\x80"))[0].GetValue()); // overlong form refused
 
     EXPECT_EQ("abc", CutOnCharBoundary("abcdef", 3));
     EXPECT_EQ("ab", CutOnCharBoundary("ab\xe4\xb8\xad", 4));

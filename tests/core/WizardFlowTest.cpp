@@ -24,7 +24,13 @@ WizardState RunOf(const char* code)
 
 TEST(WizardFlow, EveryRoute)
 {
-    struct Case { int page; WizardEvent event; const char* run; int next; } cases[] = {
+    struct Case
+    {
+        int page;
+        WizardEvent event;
+        const char* run;
+        int next;
+    } cases[] = {
         {PAGE_START, WIZ_NEXT, "D", WIZARD_STAYS}, // the login wait decides
         {PAGE_START, WIZ_SUCCESS, "D", PAGE_WIZTYPE},
         {PAGE_START, WIZ_FAILURE, "D", WIZARD_STAYS},
@@ -99,7 +105,8 @@ TEST(WizardFlow, EveryRoute)
     for (int page : {PAGE_START, PAGE_WIZTYPE, PAGE_SETUPETH, PAGE_SETUPPPPOE, PAGE_FW, PAGE_PASSWD,
                      PAGE_GENERAL, PAGE_VOLUME, PAGE_MOUNT, PAGE_ADDUSER, PAGE_WIZ_CONFIRM})
         for (const char* run : {"D", "MF", "WN"})
-            EXPECT_EQ(PAGE_MAIN, WizardRoute(page, WIZ_EXIT, RunOf(run))) << "Exit on page " << page;
+            EXPECT_EQ(PAGE_MAIN, WizardRoute(page, WIZ_EXIT, RunOf(run)))
+                << "Exit on page " << page;
 }
 
 TEST(WizardFlow, StateComesFromTheSelectedRecord)
@@ -119,15 +126,17 @@ TEST(WizardFlow, StateComesFromTheSelectedRecord)
     NAS pending(selected);
     EXPECT_FALSE(WizardStateOf(pending, false).wireless);
 
-    struct Case { const char* model; int status; bool hdx; } models[] = {
-        {"HDX310", NAS_UNINITIALIZED, true},
-        {"HDX310", NAS_ONLINE, false},
-        {"HDX310 ", NAS_UNINITIALIZED, false},
-        {"hdx310", NAS_UNINITIALIZED, false},
+    struct Case
+    {
+        const char* model;
+        int status;
+        bool hdx;
+    } models[] = {
+        {"HDX310", NAS_UNINITIALIZED, true},   {"HDX310", NAS_ONLINE, false},
+        {"HDX310 ", NAS_UNINITIALIZED, false}, {"hdx310", NAS_UNINITIALIZED, false},
         {"HDX-310", NAS_UNINITIALIZED, false},
     };
-    for (const Case& c : models)
-    {
+    for (const Case& c : models) {
         NAS record;
         record.SetModelID(c.model);
         record.m_status = (unsigned char)c.status;
@@ -139,8 +148,7 @@ TEST(WizardFlow, StateComesFromTheSelectedRecord)
 
 TEST(PageWait, TimesOutOnTheTickAfterTheLimit)
 {
-    for (int limit : {START_WAIT_TICKS, CHECKNET_WAIT_TICKS, GOSETUP_WAIT_TICKS})
-    {
+    for (int limit : {START_WAIT_TICKS, CHECKNET_WAIT_TICKS, GOSETUP_WAIT_TICKS}) {
         PageWait wait;
         wait.Arm(limit);
         for (int tick = 1; tick <= limit; ++tick)

@@ -9,8 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace
-{
+namespace {
 wxTimeSpan Offset(int sign, int hours, int minutes)
 {
     return wxTimeSpan::Minutes(sign * (hours * 60 + minutes));
@@ -61,7 +60,7 @@ NAS Disks(int count, const char* disk1, const char* disk2)
     device.SetDisk2Size(disk2);
     return device;
 }
-}
+} // namespace
 
 TEST(TimeZoneChoice, EntryTexts)
 {
@@ -75,22 +74,26 @@ TEST(TimeZoneChoice, EntryTexts)
 
 TEST(TimeZoneChoice, OffsetSelectsFirstExactRowElseTheLowerOne)
 {
-    struct Case { wxTimeSpan offset; int index; const char* entry; } cases[] = {
+    struct Case
+    {
+        wxTimeSpan offset;
+        int index;
+        const char* entry;
+    } cases[] = {
         {Offset(+1, 8, 0), 70, "(GMT+08:00) Beijing,Chongqing,Hong Kong,Urumqi"},
         {Offset(-1, 5, 0), 14, "(GMT-05:00) Indiana (East)"},
         {Offset(-1, 3, 30), 23, "(GMT-03:30) Newfoundland"},
         {Offset(-1, 4, 30), 17, "(GMT-04:30) Caracas"},
         {Offset(+1, 5, 45), 64, "(GMT+05:45) Kathmandu"},
         {Offset(+1, 0, 0), 31, "(GMT+00:00) Casablanca"},
-        {Offset(+1, 3, 30), 53, "(GMT+03:00) Tehran"},          // between rows: the lower one
+        {Offset(+1, 3, 30), 53, "(GMT+03:00) Tehran"}, // between rows: the lower one
         {Offset(+1, 5, 50), 64, "(GMT+05:45) Kathmandu"},
         {Offset(-1, 12, 0), 0, "(GMT-12:00) Eniwetok,Kwajalein"},
         {Offset(-1, 12, 30), 0, "(GMT-12:00) Eniwetok,Kwajalein"}, // below the table
-        {Offset(+1, 14, 0), 91, "(GMT+13:00) Nuku'alofa"},       // above it
+        {Offset(+1, 14, 0), 91, "(GMT+13:00) Nuku'alofa"},         // above it
         {Offset(+1, 13, 0), 91, "(GMT+13:00) Nuku'alofa"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         const int index = TimeZoneIndexForOffset(c.offset);
         EXPECT_EQ(c.index, index) << c.entry;
         EXPECT_EQ(c.entry, TimeZoneEntryText(index));
@@ -99,7 +102,12 @@ TEST(TimeZoneChoice, OffsetSelectsFirstExactRowElseTheLowerOne)
 
 TEST(TimeZoneChoice, LocalOffsetIncludesDaylightSaving)
 {
-    struct Case { const char* rule; std::time_t when; wxTimeSpan offset; } cases[] = {
+    struct Case
+    {
+        const char* rule;
+        std::time_t when;
+        wxTimeSpan offset;
+    } cases[] = {
         {"NST3:30", UTC(2010, 6, 14), Offset(-1, 3, 30)},
         {"VET4:30", UTC(2010, 6, 14), Offset(-1, 4, 30)},
         {"NPT-5:45", UTC(2010, 6, 14), Offset(+1, 5, 45)},
@@ -108,33 +116,44 @@ TEST(TimeZoneChoice, LocalOffsetIncludesDaylightSaving)
         {"EST5EDT,M3.2.0,M11.1.0", UTC(2010, 7, 14), Offset(-1, 4, 0)},
         {"UTC0", UTC(2010, 7, 14), Offset(+1, 0, 0)},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         ZoneRule zone(c.rule);
         EXPECT_EQ(c.offset, LocalUTCOffset(c.when)) << c.rule;
     }
     ZoneRule summer("CET-1CEST,M3.5.0,M10.5.0/3");
-    EXPECT_EQ("(GMT+02:00) Amman", TimeZoneEntryText(TimeZoneIndexForOffset(LocalUTCOffset(UTC(2010, 7, 14)))));
+    EXPECT_EQ("(GMT+02:00) Amman",
+              TimeZoneEntryText(TimeZoneIndexForOffset(LocalUTCOffset(UTC(2010, 7, 14)))));
 }
 
 TEST(DiskLayout, SizesAndCapacities)
 {
     const double GB = 1048576;
-    struct Case {
-        int count; const char* disk1; const char* disk2;
-        int layouts; int preset; const char* slot1; const char* slot2;
-        const char* individual; const char* jbod; const char* raid0; const char* raid1;
+    struct Case
+    {
+        int count;
+        const char* disk1;
+        const char* disk2;
+        int layouts;
+        int preset;
+        const char* slot1;
+        const char* slot2;
+        const char* individual;
+        const char* jbod;
+        const char* raid0;
+        const char* raid1;
     } cases[] = {
-        {2, "419430400", "209715200", 4, LAYOUT_RAID1, "400.00", "200.00", "600.00", "600.00", "400.00", "200.00"},
+        {2, "419430400", "209715200", 4, LAYOUT_RAID1, "400.00", "200.00", "600.00", "600.00",
+         "400.00", "200.00"},
         // Totals come from the sizes, not from the rounded slot texts (0.95 + 0.95 would be 1.90).
         {2, "1000000", "1000000", 4, LAYOUT_RAID1, "0.95", "0.95", "1.91", "1.91", "1.91", "0.95"},
-        {2, "976762584", "0", 4, LAYOUT_RAID1, "931.51", "0.00", "931.51", "931.51", "0.00", "0.00"},
+        {2, "976762584", "0", 4, LAYOUT_RAID1, "931.51", "0.00", "931.51", "931.51", "0.00",
+         "0.00"},
         {1, "0", "209715200", 1, LAYOUT_INDIVIDUAL, "0.00", "200.00", "200.00", "", "", ""},
-        {1, "12abc", "x7", 1, LAYOUT_INDIVIDUAL, "0.00", "0.00", "0.00", "", "", ""},   // leading numbers only
+        {1, "12abc", "x7", 1, LAYOUT_INDIVIDUAL, "0.00", "0.00", "0.00", "", "",
+         ""}, // leading numbers only
         {0, "0", "0", 1, LAYOUT_INDIVIDUAL, "0.00", "0.00", "0.00", "", "", ""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         DiskLayout layout;
         layout.Load(Disks(c.count, c.disk1, c.disk2));
         SCOPED_TRACE(wxString::Format("%d disks %s %s", c.count, c.disk1, c.disk2).ToStdString());
@@ -153,17 +172,24 @@ TEST(DiskLayout, SizesAndCapacities)
 
 TEST(DiskLayout, VolumeValuesWritten)
 {
-    struct Case { int count; const char* disk1; int layout; const char* disk; const char* raid; } cases[] = {
+    struct Case
+    {
+        int count;
+        const char* disk1;
+        int layout;
+        const char* disk;
+        const char* raid;
+    } cases[] = {
         {2, "100", LAYOUT_INDIVIDUAL, "disk1 disk2", "Individual JBOD"},
         {2, "100", LAYOUT_JBOD, "disk1 disk2", "JBOD"},
         {2, "100", LAYOUT_RAID0, "disk1 disk2", "RAID0"},
         {2, "100", LAYOUT_RAID1, "disk1 disk2", "RAID1"},
         {1, "0", LAYOUT_INDIVIDUAL, "disk2", "Individual JBOD"},
         {1, "100", LAYOUT_INDIVIDUAL, "disk1", "Individual JBOD"},
-        {1, "0.0", LAYOUT_INDIVIDUAL, "disk1", "Individual JBOD"},   // only the text "0" is an empty slot
+        {1, "0.0", LAYOUT_INDIVIDUAL, "disk1",
+         "Individual JBOD"}, // only the text "0" is an empty slot
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         DiskLayout layout;
         layout.Load(Disks(c.count, c.disk1, "100"));
         NAS pending;
@@ -179,7 +205,8 @@ TEST(DiskLayout, VolumeValuesWritten)
 TEST(WizardApply, OneClockReadingStampsDateTimeAndSummary)
 {
     NAS pending;
-    const wxString shown = StampSettingsTime(pending, wxDateTime(14, wxDateTime::Jun, 2010, 9, 5, 7));
+    const wxString shown =
+        StampSettingsTime(pending, wxDateTime(14, wxDateTime::Jun, 2010, 9, 5, 7));
     EXPECT_EQ("2010-06-14 09:05", shown);
     EXPECT_EQ("2010-06-14", pending.GetCurDate());
     EXPECT_EQ("09:05:07", pending.GetCurTime());
@@ -187,7 +214,12 @@ TEST(WizardApply, OneClockReadingStampsDateTimeAndSummary)
 
 TEST(WizardApply, ResultCodes)
 {
-    struct Case { int result; WizOutcome outcome; const char* message; } cases[] = {
+    struct Case
+    {
+        int result;
+        WizOutcome outcome;
+        const char* message;
+    } cases[] = {
         {-1, WIZ_OUTCOME_WAITING, ""},
         {0, WIZ_OUTCOME_DONE, ""},
         {1, WIZ_OUTCOME_FAILED, "Failed to create a volume."},
@@ -197,8 +229,7 @@ TEST(WizardApply, ResultCodes)
         {-2, WIZ_OUTCOME_FAILED, "The NAS reported an unknown result (-2)."},
         {255, WIZ_OUTCOME_FAILED, "The NAS reported an unknown result (255)."},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         wxString message;
         EXPECT_EQ(c.outcome, JudgeWizResult(c.result, message)) << c.result;
         EXPECT_EQ(c.message, message) << c.result;

@@ -20,8 +20,8 @@ protected:
     {
         const std::string raw = m_dir + "/silence.raw", mp3 = m_dir + "/" + name;
         WriteFile(raw, std::string(44100, '\0'));
-        const std::string command = "lame --quiet -r -s 44.1 --bitwidth 16 --signed -m m " + tagOptions + " '" +
-                                    raw + "' '" + mp3 + "'";
+        const std::string command = "lame --quiet -r -s 44.1 --bitwidth 16 --signed -m m " +
+                                    tagOptions + " '" + raw + "' '" + mp3 + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return mp3;
     }
@@ -34,7 +34,8 @@ protected:
 TEST_F(MusicTags, PerformerAndAlbumFromID3Tags)
 {
     const std::string tagged = Mp3("tagged.mp3", "--tt Title --ta 'A/../B' --tl Album");
-    const std::string wide = Mp3("wide.mp3", "--id3v2-only --id3v2-utf16 --ta 'Björk' --tl 'Homogénic'");
+    const std::string wide =
+        Mp3("wide.mp3", "--id3v2-only --id3v2-utf16 --ta 'Björk' --tl 'Homogénic'");
     const std::string bare = Mp3("bare.mp3", "");
 
     xFerryMediaInfo info;
@@ -63,8 +64,9 @@ TEST_F(MusicTags, PerformerAndAlbumFromID3Tags)
     wxArrayString drop;
     drop.Add(wxString::FromUTF8(tagged));
     drop.Add(wxString::FromUTF8(bare));
-    xFerryPlanner planner(false, "", drop, device,
-                          [&](const wxString& path, wxString& p, wxString& a) { info.ReadTags(path, p, a); });
+    xFerryPlanner planner(
+        false, "", drop, device,
+        [&](const wxString& path, wxString& p, wxString& a) { info.ReadTags(path, p, a); });
     std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
     planner.Step(10, jobs);
     ASSERT_EQ(jobs.size(), 2u);

@@ -38,7 +38,8 @@ wxArrayString Paths(std::initializer_list<std::string> paths)
 }
 
 // Plans a whole drop in steps of two files; the destinations by local path.
-std::map<std::string, std::string> Plan(bool shareMode, const wxString& share, const wxArrayString& paths,
+std::map<std::string, std::string> Plan(bool shareMode, const wxString& share,
+                                        const wxArrayString& paths,
                                         const xFerryPlanner::Settings& settings,
                                         xFerryPlanner::TagReader tags = {})
 {
@@ -77,7 +78,14 @@ protected:
 
 TEST(PlannerRules, DestinationsAndTargets)
 {
-    struct Case { const char* base; bool dated; const char* relative; const char* name; const char* want; } cases[] = {
+    struct Case
+    {
+        const char* base;
+        bool dated;
+        const char* relative;
+        const char* name;
+        const char* want;
+    } cases[] = {
         {"public", true, "Holiday/Day1/", "img01.jpg", "public/2011-03-05/Holiday/Day1/img01.jpg"},
         {"/photo", true, "", "img01.jpg", "/photo/2011-03-05/img01.jpg"},
         {"/music/P/A", false, "", "song.mp3", "/music/P/A/song.mp3"},
@@ -86,10 +94,17 @@ TEST(PlannerRules, DestinationsAndTargets)
         {"", true, "", "notes", "/2011-03-05/notes"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(xFerryPlanner::Destination(c.base, c.dated, "2011-03-05", c.relative, c.name), c.want);
+        EXPECT_EQ(xFerryPlanner::Destination(c.base, c.dated, "2011-03-05", c.relative, c.name),
+                  c.want);
 
     // Share names are searched case-sensitively in the whole entry.
-    struct Targets { std::initializer_list<const char*> shares; const char* music; const char* photo; const char* video; } targets[] = {
+    struct Targets
+    {
+        std::initializer_list<const char*> shares;
+        const char* music;
+        const char* photo;
+        const char* video;
+    } targets[] = {
         {{"Music,rw", "Photos,rw", "Video,rw"}, "/public", "/public", "/public"},
         {{"music,rw", "photo,r", "myvideos,rw"}, "/music", "/photo", "/video"},
         {{}, "/public", "/public", "/public"},
@@ -104,11 +119,15 @@ TEST(PlannerRules, DestinationsAndTargets)
 
 TEST(PlannerRules, MediaTypeByExtension)
 {
-    struct Case { const char* path; MediaType want; } cases[] = {
+    struct Case
+    {
+        const char* path;
+        MediaType want;
+    } cases[] = {
         {"/drop/folder/", MEDIA_FOLDER},
         {"/drop/Movie.TORRENT", MEDIA_TORRENT},
         {"/drop/img01.JPG", MEDIA_PHOTO},
-        {"/drop/Clip.3GP", MEDIA_MUSIC},   // in the music and the video lists: music
+        {"/drop/Clip.3GP", MEDIA_MUSIC}, // in the music and the video lists: music
         {"/drop/song.mp3", MEDIA_MUSIC},
         {"/drop/film.mkv", MEDIA_VIDEO},
         {"/drop/README", MEDIA_OTHER},
@@ -120,7 +139,11 @@ TEST(PlannerRules, MediaTypeByExtension)
 
 TEST(PlannerRules, TagFoldersNeverClimbOutOrBreakAName)
 {
-    struct Case { const char* tag; const char* want; } cases[] = {
+    struct Case
+    {
+        const char* tag;
+        const char* want;
+    } cases[] = {
         {"Performer", "Performer"},
         {"A/B", "A/B"},
         {"A/../B", "A/B"},
@@ -135,13 +158,15 @@ TEST(PlannerRules, TagFoldersNeverClimbOutOrBreakAName)
     };
     for (const Case& c : cases)
         EXPECT_EQ(xFerryPlanner::TagFolders(wxString::FromUTF8(c.tag)), c.want) << c.tag;
-    EXPECT_EQ(xFerryPlanner::TagFolders(wxString::FromUTF8("Björk/Homogénic")), wxString::FromUTF8("Björk/Homogénic"));
+    EXPECT_EQ(xFerryPlanner::TagFolders(wxString::FromUTF8("Björk/Homogénic")),
+              wxString::FromUTF8("Björk/Homogénic"));
 }
 
 TEST_F(Planner, AutomaticModeByKind)
 {
-    const std::string jpg = Make("a/img01.jpg"), clip = Make("a/Clip.3GP"), plain = Make("a/README"),
-                      torrent = Make("a/x.torrent"), film = Make("a/film.mkv"), song = Make("a/song.mp3"),
+    const std::string jpg = Make("a/img01.jpg"), clip = Make("a/Clip.3GP"),
+                      plain = Make("a/README"), torrent = Make("a/x.torrent"),
+                      film = Make("a/film.mkv"), song = Make("a/song.mp3"),
                       untagged = Make("a/quiet.mp3"), climbing = Make("a/evil.mp3");
     auto tags = [&](const wxString& path, wxString& performer, wxString& album) {
         const std::string p(path.utf8_str());
@@ -152,7 +177,7 @@ TEST_F(Planner, AutomaticModeByKind)
 
     auto planned = Plan(false, "", drop, DeviceWith({"music,rw", "photo,rw", "video,rw"}), tags);
     EXPECT_EQ(planned[jpg], "/photo/2011-03-05/img01.jpg");
-    EXPECT_EQ(planned[clip], "/music/Clip.3GP");   // 3gp is music before it is video
+    EXPECT_EQ(planned[clip], "/music/Clip.3GP"); // 3gp is music before it is video
     EXPECT_EQ(planned[plain], "/public/2011-03-05/README");
     EXPECT_EQ(planned[torrent], "/admin/download/torrent/x.torrent");
     EXPECT_EQ(planned[film], "/video/2011-03-05/film.mkv");
@@ -174,9 +199,10 @@ TEST_F(Planner, ShareModeKeepsTheDroppedFoldersStructure)
     const std::string backslash = Make("Back\\slash/a\\b.txt");
     mkdir((m_dir + "/Holiday/empty").c_str(), 0755);
 
-    const auto planned = Plan(true, "public",
-                              Paths({one, two, m_dir + "/Holiday", m_dir + "/music/", m_dir + "/Back\\slash"}),
-                              DeviceWith({}));
+    const auto planned =
+        Plan(true, "public",
+             Paths({one, two, m_dir + "/Holiday", m_dir + "/music/", m_dir + "/Back\\slash"}),
+             DeviceWith({}));
     const std::map<std::string, std::string> want = {
         {one, "public/2011-03-05/one.txt"},
         {two, "public/2011-03-05/two.jpg"},

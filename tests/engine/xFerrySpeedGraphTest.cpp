@@ -52,7 +52,11 @@ TEST(SpeedGraph, LargeTransfersStayInRange)
 
 TEST(SpeedGraph, SpeedTextSwitchesToMegabytesAbove1024KB)
 {
-    struct Case { std::uint64_t bytes; const char* text; } cases[] = {
+    struct Case
+    {
+        std::uint64_t bytes;
+        const char* text;
+    } cases[] = {
         {0, "0 KB/s"},
         {1023, "0 KB/s"},
         {1024 * 1024, "1024 KB/s"},

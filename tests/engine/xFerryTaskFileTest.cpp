@@ -62,13 +62,15 @@ TEST_F(FerryTaskFileSafety, WhatIsNotARegularFileOfASaneSizeIsNeverReadAndIsKept
         std::function<void(const std::string& path, const std::string& dir)> make;
     };
     const Case cases[] = {
-        {"link to /dev/zero", [](const std::string& p, const std::string&) { fs::create_symlink("/dev/zero", p); }},
+        {"link to /dev/zero",
+         [](const std::string& p, const std::string&) { fs::create_symlink("/dev/zero", p); }},
         {"link to a task file",
          [](const std::string& p, const std::string& dir) {
              WriteFile(dir + "/elsewhere.conf", Task(0, "/a"));
              fs::create_symlink(dir + "/elsewhere.conf", p);
          }},
-        {"pipe", [](const std::string& p, const std::string&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"pipe",
+         [](const std::string& p, const std::string&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
         {"folder", [](const std::string& p, const std::string&) { fs::create_directory(p); }},
         {"file past the size bound",
          [](const std::string& p, const std::string&) {
@@ -94,9 +96,11 @@ TEST_F(FerryTaskFileSafety, WhatIsNotARegularFileOfASaneSizeIsNeverReadAndIsKept
 
 TEST_F(FerryTaskFileSafety, EveryReadableTaskIsKeptWhateverTheCountSays)
 {
-    for (const char* count : {"-5", "0", "1", "9223372036854775807", "99999999999999999999", "many"}) {
+    for (const char* count :
+         {"-5", "0", "1", "9223372036854775807", "99999999999999999999", "many"}) {
         SCOPED_TRACE(count);
-        WriteFile(m_path, Task(0, "/a") + Task(2, "/c") + Task(1, "/b") + "[Info]\nTask_Num=" + count + "\n");
+        WriteFile(m_path, Task(0, "/a") + Task(2, "/c") + Task(1, "/b") +
+                              "[Info]\nTask_Num=" + count + "\n");
         xFerryTaskFile file(wxString::FromUTF8(m_path));
         auto jobs = file.Load();
         ASSERT_EQ(jobs.size(), 3u);
@@ -123,7 +127,8 @@ TEST_F(FerryTaskFileSafety, NamesRoundTripByteForByte)
     EXPECT_EQ(jobs[0]->m_total, 5u);
     EXPECT_EQ(jobs[1]->m_localFile.GetFullPath(), wxString::FromUTF8(utf8));
     EXPECT_EQ(jobs[1]->m_total, 3u);
-    EXPECT_EQ(NameForDisplay(jobs[0]->m_localFile.GetFullName()), wxString(L"caf\u00e9 \u00c0 la cr\u00e8me.jpg"));
+    EXPECT_EQ(NameForDisplay(jobs[0]->m_localFile.GetFullName()),
+              wxString(L"caf\u00e9 \u00c0 la cr\u00e8me.jpg"));
 
     std::string text;
     xFerryTaskFile::TaskWriter writer(text);
@@ -138,14 +143,15 @@ TEST_F(FerryTaskFileSafety, NamesRoundTripByteForByte)
 // it was. The other tasks, and an over-long line's neighbours, load as they are.
 TEST_F(FerryTaskFileSafety, DamagedEntriesFailTheirJobOrAreSkippedAndTheFileIsKeptAside)
 {
-    const std::string original = Task(0, "/a", "99999999999") + Task(1, "/b", "0") + Task(2, "/c", "-21") +
-                                 Task(3, "/d", "2121") + "[Task-4]\nFileName=/" +
-                                 std::string(xFerryTaskFile::MAX_LINE + 1, 'x') + "\n" + Task(5, "/f") +
-                                 "garbage line\n[Info]\nTask_Num=6\n";
+    const std::string original = Task(0, "/a", "99999999999") + Task(1, "/b", "0") +
+                                 Task(2, "/c", "-21") + Task(3, "/d", "2121") +
+                                 "[Task-4]\nFileName=/" +
+                                 std::string(xFerryTaskFile::MAX_LINE + 1, 'x') + "\n" +
+                                 Task(5, "/f") + "garbage line\n[Info]\nTask_Num=6\n";
     WriteFile(m_path, original);
     xFerryTaskFile file(wxString::FromUTF8(m_path));
     auto jobs = file.Load();
-    ASSERT_EQ(jobs.size(), 5u);   // the task of the over-long line names no file
+    ASSERT_EQ(jobs.size(), 5u); // the task of the over-long line names no file
     EXPECT_EQ(jobs[0]->m_port, 0);
     EXPECT_EQ(jobs[1]->m_port, 0);
     EXPECT_EQ(jobs[2]->m_port, 0);

@@ -16,52 +16,72 @@
 #include <cstdio>
 #include <string>
 
-namespace hdkfuzz
-{
+namespace hdkfuzz {
 // The target names (corpus folders), in the order of the kinds below.
-static const char* const kKindNames[] = {
+static const char* const DECODER_NAMES[] = {
 #define HDK_FUZZ_TARGET(name) #name,
 #include "FuzzTargets.def"
 #undef HDK_FUZZ_TARGET
 };
-static const int kKindCount = int(sizeof kKindNames / sizeof kKindNames[0]);
+static const int DECODER_COUNT = int(sizeof DECODER_NAMES / sizeof DECODER_NAMES[0]);
 
 // Decodes the bytes as one kind; the input is exactly the bytes received.
 inline void DecodeAs(int kind, const uint8_t* data, size_t size)
 {
     NAS record;
     HPTPacket::PeekPcode(data, size);
-    switch (kind)
-    {
-    case 0: { DiscoverRespPacket p; p.Decode(data, size, record); break; }
-    case 1: { ConfigurationRespPacket p; p.Decode(data, size, record); break; }
-    case 2: { ConfigNetworkRespPacket p; p.Decode(data, size, record); break; }
-    case 3: { AuthRespPacket p; p.Decode(data, size, record); break; }
-    case 4: { WIZ_ConfigRespPacket p; p.Decode(data, size, record); break; }
-    case 5:
-    {
+    switch (kind) {
+    case 0: {
+        DiscoverRespPacket p;
+        p.Decode(data, size, record);
+        break;
+    }
+    case 1: {
+        ConfigurationRespPacket p;
+        p.Decode(data, size, record);
+        break;
+    }
+    case 2: {
+        ConfigNetworkRespPacket p;
+        p.Decode(data, size, record);
+        break;
+    }
+    case 3: {
+        AuthRespPacket p;
+        p.Decode(data, size, record);
+        break;
+    }
+    case 4: {
+        WIZ_ConfigRespPacket p;
+        p.Decode(data, size, record);
+        break;
+    }
+    case 5: {
         ProgressPacket p;
         unsigned char percent = 0, stage = 0;
         p.Decode(data, size, record, percent, stage);
         break;
     }
-    case 6: { InitSystemRespPacket p; p.Decode(data, size, record); break; }
-    case 7:
-    {
+    case 6: {
+        InitSystemRespPacket p;
+        p.Decode(data, size, record);
+        break;
+    }
+    case 7: {
         // A device's "KEY" text: Base64, then a DER public key, then an encryption with it.
         DevicePublicKey key;
-        if (key.Load(FromWire(reinterpret_cast<const char*>(data), size)))
-        {
+        if (key.Load(FromWire(reinterpret_cast<const char*>(data), size))) {
             std::string out;
             key.Encrypt("password", out);
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     // Reading every text back makes use of whatever the decoder stored.
     wxString info;
     record.GetInfoText(info);
     (void)ToWire(info + record.GetMAC2Text() + record.GetNASIDText());
 }
-}
+} // namespace hdkfuzz

@@ -30,7 +30,8 @@ using namespace hdktest;
 namespace {
 
 // Every log line, to check that no secret reaches it.
-class LogRecorder : public wxLog {
+class LogRecorder : public wxLog
+{
 public:
     wxString text;
 
@@ -51,7 +52,8 @@ void LogInWith(const wxString& user, const wxString& password, wxString* offered
     });
 }
 
-class DeviceButtons : public AppFixture {
+class DeviceButtons : public AppFixture
+{
 protected:
     void SetUp() override
     {
@@ -66,8 +68,8 @@ protected:
         m_opened = m_bin + "/opened";
         std::remove(m_opened.c_str()); // an earlier test in this process may have left it
         std::system(("mkdir -p '" + m_bin + "'").c_str());
-        std::ofstream(m_bin + "/xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" << m_opened
-                                            << "'; done\n";
+        std::ofstream(m_bin + "/xdg-open")
+            << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" << m_opened << "'; done\n";
         std::system(("chmod 755 '" + m_bin + "/xdg-open'").c_str());
         m_path = wxGetenv("PATH");
         wxSetEnv("PATH", wxString::FromUTF8(m_bin) + ":" + m_path);
@@ -137,7 +139,8 @@ TEST_F(DeviceButtons, WebButtonsLogInAndHandTheTokenToTheBrowser)
     ASSERT_TRUE(WaitFor([&] { return !m_urls.empty(); }, 20000));
     const wxString token = m_rec->GetAuthToken();
     ASSERT_FALSE(token.empty());
-    EXPECT_EQ(m_urls[0], m_rec->GetURL() + "/qrt,/yvl0hl3x9/biystcnk_jxwr/dmmWexpyd?cookie=authtok%3D" + token +
+    EXPECT_EQ(m_urls[0], m_rec->GetURL() +
+                             "/qrt,/yvl0hl3x9/biystcnk_jxwr/dmmWexpyd?cookie=authtok%3D" + token +
                              "%3Bpath%3D%2F&location=%2Fmediadeck%2C%2F");
     EXPECT_EQ(Key("/Web/Username"), "bob");
     EXPECT_EQ(Key("/Web/Password"), EncodeStoredPassword("b&b =+x"));
@@ -189,7 +192,8 @@ TEST_F(DeviceButtons, OlderModelsOpenTheirAddressesWithoutALogin)
     });
     Click(page->GetDriveButton());
     ASSERT_TRUE(WaitFor([&] { return !Opened().empty(); }, 5000));
-    EXPECT_EQ(Opened(), (std::vector<std::string>{"smb://" + std::string(m_rec->GetWebHost().utf8_str()) + "/public/"}));
+    EXPECT_EQ(Opened(), (std::vector<std::string>{
+                            "smb://" + std::string(m_rec->GetWebHost().utf8_str()) + "/public/"}));
 
     // The directory button: no pop-up, the device re-mapped with empty credentials, the
     // "/Mount" keys untouched.
@@ -208,7 +212,7 @@ TEST_F(DeviceButtons, OlderModelsOpenTheirAddressesWithoutALogin)
 TEST_F(DeviceButtons, ImporterAndDriveLogins)
 {
     StartRecording("default", "[Mount]\nUsername=bob\nPassword=" + EncodeStoredPassword("b&b =+x") +
-                         "\nRememberMe=1\n[xFerry]\nShareList=old;\n");
+                                  "\nRememberMe=1\n[xFerry]\nShareList=old;\n");
     HDKMainDlg* page = DevicePage("OfficeNAS");
     ASSERT_NE(page, nullptr);
 
@@ -271,7 +275,8 @@ TEST_F(DeviceButtons, ImporterAndDriveLogins)
     LogInWith<HDKPopWinLoginAuth>("bob", "b&b =+x");
     AnswerWarning(&warning);
     Click(page->GetDirectoryButton());
-    ASSERT_TRUE(WaitFor([&] { return warning == "The device reported an address that cannot be opened."; }, 30000));
+    ASSERT_TRUE(WaitFor(
+        [&] { return warning == "The device reported an address that cannot be opened."; }, 30000));
     Pump(300);
     EXPECT_TRUE(Opened().empty());
 }

@@ -12,8 +12,8 @@
 
 TEST(Harness, ScreenshotSeesThePaintedColour)
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "harness", wxPoint(40, 40), wxSize(200, 120),
-                              wxBORDER_NONE);
+    auto* frame =
+        new wxFrame(nullptr, wxID_ANY, "harness", wxPoint(40, 40), wxSize(200, 120), wxBORDER_NONE);
     auto* panel = new wxPanel(frame);
     panel->SetBackgroundColour(wxColour(6, 255, 0));
     frame->Show();
@@ -37,9 +37,11 @@ TEST(Harness, ModalDialogIsAnsweredAndButtonsAndTimersAreDriven)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "buttons");
     auto* button = new wxButton(frame, 4242, "press");
     int clicks = 0, ticks = 0;
-    frame->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) { clicks += e.GetId() == 4242; }, 4242);
+    frame->Bind(
+        wxEVT_BUTTON, [&](wxCommandEvent& e) { clicks += e.GetId() == 4242; }, 4242);
     wxTimer timer(frame, 7);
-    frame->Bind(wxEVT_TIMER, [&](wxTimerEvent&) { ++ticks; }, 7);
+    frame->Bind(
+        wxEVT_TIMER, [&](wxTimerEvent&) { ++ticks; }, 7);
     hdktest::Click(button);
     hdktest::Tick(timer);
     hdktest::Tick(timer);

@@ -23,11 +23,13 @@ using namespace hdktest;
 
 namespace {
 
-class KitLook : public testing::Test {
+class KitLook : public testing::Test
+{
 protected:
     void SetUp() override
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "kit", wxPoint(20, 20), wxSize(749, 457), wxBORDER_NONE);
+        m_frame =
+            new wxFrame(nullptr, wxID_ANY, "kit", wxPoint(20, 20), wxSize(749, 457), wxBORDER_NONE);
         m_body = new wxPanel(m_frame);
         m_frame->Show();
         Pump(100);
@@ -54,16 +56,17 @@ protected:
 // taken to its ends instead of asserting.
 TEST_F(KitLook, GaugesFillTheirBoxOverThePartDone)
 {
-    struct Case {
+    struct Case
+    {
         wxSize size;
         int value;
         bool enabled;
-        int shown;   // the value the bar keeps
+        int shown; // the value the bar keeps
     } cases[] = {
-        {{176, 14}, 50, true, 50},     // the device page's capacity
-        {{417, 15}, 100, false, 100},  // a done job's row
+        {{176, 14}, 50, true, 50},    // the device page's capacity
+        {{417, 15}, 100, false, 100}, // a done job's row
         {{417, 15}, 250, true, 100},
-        {{443, 35}, -7, true, 0},      // the apply page's bar
+        {{443, 35}, -7, true, 0}, // the apply page's bar
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(wxString::Format("%dx%d at %d", c.size.x, c.size.y, c.value).ToStdString());
@@ -93,7 +96,8 @@ TEST_F(KitLook, GaugesFillTheirBoxOverThePartDone)
 // keys land there without a click.
 TEST_F(KitLook, LoginOpensWithTheKeyboardInItsFirstField)
 {
-    const struct {
+    const struct
+    {
         int flags;
         bool userField;
     } cases[] = {
@@ -113,9 +117,11 @@ TEST_F(KitLook, LoginOpensWithTheKeyboardInItsFirstField)
             focused = wxWindow::FindFocus();
             wxUIActionSimulator keys;
             keys.Text("k7");
-            WaitFor([&] { return static_cast<wxTextCtrl*>(expected)->GetValue().EndsWith("k7"); }, 3000);
+            WaitFor([&] { return static_cast<wxTextCtrl*>(expected)->GetValue().EndsWith("k7"); },
+                    3000);
             typed = static_cast<wxTextCtrl*>(expected)->GetValue();
-            Screenshot(dialog, c.userField ? "kit_login_user_focused" : "kit_login_password_focused");
+            Screenshot(dialog,
+                       c.userField ? "kit_login_user_focused" : "kit_login_password_focused");
             dialog->EndModal(1);
         });
         login.ShowModal();
@@ -134,7 +140,8 @@ TEST_F(KitLook, OneButtonPopupsAnswerEnterAndSpace)
         HDKPopWinInfo info(m_frame, "Done.");
         HPTMessageDlg box;
         box.SetMessage("Wrong password");
-        struct {
+        struct
+        {
             wxDialog* dialog;
             int answer;
             const char* name;
@@ -148,7 +155,8 @@ TEST_F(KitLook, OneButtonPopupsAnswerEnterAndSpace)
                 wxUIActionSimulator().Char(WXK_TAB);
                 Pump(100);
                 auto* ok = dynamic_cast<wxBitmapButton*>(wxWindow::FindFocus());
-                focusRing = ok && ok->GetBitmapFocus().IsOk() && !ok->GetBitmapFocus().IsSameAs(ok->GetBitmapLabel());
+                focusRing = ok && ok->GetBitmapFocus().IsOk() &&
+                            !ok->GetBitmapFocus().IsSameAs(ok->GetBitmapLabel());
                 if (key == WXK_RETURN)
                     Screenshot(dialog, wxString("kit_popup_") + p.name);
                 wxUIActionSimulator().Char(key);
@@ -180,12 +188,12 @@ TEST_F(KitLook, FocusPictureRingsTheVisiblePart)
     const auto changed = [&](int x, int y) {
         return ring.GetRed(x, y) != 38 || ring.GetGreen(x, y) != 110 || ring.GetBlue(x, y) != 200;
     };
-    EXPECT_EQ(ring.GetAlpha(0, 0), 0);      // the cut corner stays see-through
-    EXPECT_TRUE(changed(10, 2));            // two inside the top edge
-    EXPECT_TRUE(changed(17, 6));            // two inside the right edge
-    EXPECT_FALSE(changed(10, 0));           // the two pixels at the edge keep the button's colour
+    EXPECT_EQ(ring.GetAlpha(0, 0), 0); // the cut corner stays see-through
+    EXPECT_TRUE(changed(10, 2));       // two inside the top edge
+    EXPECT_TRUE(changed(17, 6));       // two inside the right edge
+    EXPECT_FALSE(changed(10, 0));      // the two pixels at the edge keep the button's colour
     EXPECT_FALSE(changed(10, 1));
-    EXPECT_FALSE(changed(10, 6));           // and so does the middle
+    EXPECT_FALSE(changed(10, 6)); // and so does the middle
 }
 
 } // namespace

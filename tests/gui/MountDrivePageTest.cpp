@@ -16,10 +16,11 @@ using namespace hdktest;
 
 namespace {
 
-const char* const kDeviceIP = "10.77.0.14";
-const wxString kPublic = "\\\\10.77.0.14\\public";
+const char* const DEVICE_IP = "10.77.0.14";
+const wxString PUBLIC_SHARE = "\\\\10.77.0.14\\public";
 
-class MountDrivePage : public AppFixture {
+class MountDrivePage : public AppFixture
+{
 protected:
     void SetUp() override
     {
@@ -35,12 +36,12 @@ protected:
     }
 
     // Starts the program with a share login stored ("alice" / "alice123") and the
-    // selected device at kDeviceIP with these share entries, then shows the page.
+    // selected device at DEVICE_IP with these share entries, then shows the page.
     HDKMountNetDrive* StartOnPage(std::initializer_list<const char*> shares)
     {
         Start("", "[Mount]\nUsername=alice\nPassword=YWxpY2UxMjM=\n");
         NAS* selected = Controller().m_selected;
-        selected->m_ip1 = kDeviceIP;
+        selected->m_ip1 = DEVICE_IP;
         selected->m_hostname = "OfficeNAS";
         wxArrayString entries;
         for (const char* share : shares)
@@ -59,7 +60,10 @@ protected:
     }
     static wxComboBox* ShareBox(wxWindow* page) { return BoxAt(page, wxPoint(128, 120)); }
     static wxComboBox* DriveBox(wxWindow* page) { return BoxAt(page, wxPoint(128, 145)); }
-    static wxListCtrl* MappedList(wxWindow* page) { return dynamic_cast<wxListCtrl*>(page->FindWindow(ID_MOUNT_LIST)); }
+    static wxListCtrl* MappedList(wxWindow* page)
+    {
+        return dynamic_cast<wxListCtrl*>(page->FindWindow(ID_MOUNT_LIST));
+    }
 
     static std::vector<std::pair<wxString, wxString>> Rows(wxListCtrl* list)
     {
@@ -77,10 +81,10 @@ using RowList = std::vector<std::pair<wxString, wxString>>;
 
 TEST_F(MountDrivePage, OffersFreeAndConnectedLettersAndListsTheDevicesDrives)
 {
-    m_drives->SetLetter("X:", kPublic);
-    m_drives->SetLetter("W:", "\\\\10.77.0.140\\music");        // an address the device's is a prefix of
-    m_drives->SetLetter("V:", "\\\\10.0.0.9\\other");           // another server
-    m_drives->SetLetter("U:", "\\\\10.77.0.14\\photo", false);  // remembered, not connected
+    m_drives->SetLetter("X:", PUBLIC_SHARE);
+    m_drives->SetLetter("W:", "\\\\10.77.0.140\\music"); // an address the device's is a prefix of
+    m_drives->SetLetter("V:", "\\\\10.0.0.9\\other");    // another server
+    m_drives->SetLetter("U:", "\\\\10.77.0.14\\photo", false); // remembered, not connected
     m_drives->SetLocalDisk("C:");
     auto* page = StartOnPage({"public,rw", "photo,r", "admin,ro", "music,rw", "odd"});
     ASSERT_NE(page, nullptr);
@@ -89,7 +93,7 @@ TEST_F(MountDrivePage, OffersFreeAndConnectedLettersAndListsTheDevicesDrives)
     ASSERT_EQ(entries.size(), 25u); // every letter but the local disk
     EXPECT_EQ(entries[0], "Z:");
     EXPECT_EQ(entries[1], "Y:");
-    EXPECT_EQ(entries[2], "X: " + kPublic);
+    EXPECT_EQ(entries[2], "X: " + PUBLIC_SHARE);
     EXPECT_EQ(entries[3], "W: \\\\10.77.0.140\\music");
     EXPECT_EQ(entries[4], "V: \\\\10.0.0.9\\other");
     EXPECT_EQ(entries[5], "U: \\\\10.77.0.14\\photo");
@@ -133,18 +137,18 @@ TEST_F(MountDrivePage, OkMapsWithTheStoredLoginAndRefreshesTheLists)
         info->EndModal(0);
     });
     Click(page->FindWindow(ID_MOUNT_OK));
-    EXPECT_EQ(message, "The specified share \"" + kPublic + "\" is mounted to drive Z:.");
+    EXPECT_EQ(message, "The specified share \"" + PUBLIC_SHARE + "\" is mounted to drive Z:.");
 
     ASSERT_EQ(m_drives->Letters().count("Z:"), 1u);
-    EXPECT_EQ(m_drives->Letters().at("Z:").remoteName, kPublic);
+    EXPECT_EQ(m_drives->Letters().at("Z:").remoteName, PUBLIC_SHARE);
     EXPECT_EQ(m_drives->Letters().at("Z:").user, "alice");
     EXPECT_EQ(m_drives->Letters().at("Z:").password, "alice123");
     // The device's other letter came back under the same login first.
     EXPECT_EQ(m_drives->Letters().at("X:").user, "alice");
     EXPECT_LT(m_drives->Calls().Index("add X: \\\\10.77.0.14\\photo alice"),
-              m_drives->Calls().Index("add Z: " + kPublic + " alice"));
+              m_drives->Calls().Index("add Z: " + PUBLIC_SHARE + " alice"));
 
-    EXPECT_EQ(page->GetDriveEntries()[0], "Z: " + kPublic);
+    EXPECT_EQ(page->GetDriveEntries()[0], "Z: " + PUBLIC_SHARE);
     EXPECT_EQ(page->GetDefaultLetter(), "Y:");
     EXPECT_EQ(DriveBox(page)->GetValue(), "Y:");
     EXPECT_EQ(ShareBox(page)->GetValue(), "public");
@@ -153,20 +157,25 @@ TEST_F(MountDrivePage, OkMapsWithTheStoredLoginAndRefreshesTheLists)
 
 TEST_F(MountDrivePage, EachResultHasItsWarning)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<void(MemoryNetworkDrives&)> setUp;
         const char* letter;
         const char* warning;
     };
     const Case cases[] = {
-        {"files open on the letter's share", [](MemoryNetworkDrives& d) {
+        {"files open on the letter's share",
+         [](MemoryNetworkDrives& d) {
              d.SetLetter("Z:", "\\\\10.0.0.9\\busy");
              d.SetOpenFiles("\\\\10.0.0.9\\busy", true);
-         }, "Z:", "Mounting failed: the drive 'Z:' is already mapped to the specified share."},
-        {"remembered elsewhere", [](MemoryNetworkDrives& d) { d.SetAddFailure(kPublic, NETDRIVE_ALREADY_REMEMBERED); },
+         },
+         "Z:", "Mounting failed: the drive 'Z:' is already mapped to the specified share."},
+        {"remembered elsewhere",
+         [](MemoryNetworkDrives& d) { d.SetAddFailure(PUBLIC_SHARE, NETDRIVE_ALREADY_REMEMBERED); },
          "Y:", "Mounting failed: another connection is already mounted to the drive 'Y:'."},
-        {"wrong password", [](MemoryNetworkDrives& d) { d.SetAddFailure(kPublic, NETDRIVE_LOGON_FAILURE); },
+        {"wrong password",
+         [](MemoryNetworkDrives& d) { d.SetAddFailure(PUBLIC_SHARE, NETDRIVE_LOGON_FAILURE); },
          "Y:", "Mounting failed with errno: 1326"},
     };
     auto* page = StartOnPage({"public,rw"});
@@ -179,7 +188,8 @@ TEST_F(MountDrivePage, EachResultHasItsWarning)
         NetworkDrives::Install(std::move(drives));
         page->LoadDriveLetters();
         page->CreateDriveCombo();
-        DriveBox(page)->SetStringSelection(wxString(c.letter) == "Z:" ? "Z: \\\\10.0.0.9\\busy" : c.letter);
+        DriveBox(page)->SetStringSelection(wxString(c.letter) == "Z:" ? "Z: \\\\10.0.0.9\\busy"
+                                                                      : c.letter);
         wxString warning;
         AnswerWarning(&warning);
         Click(page->FindWindow(ID_MOUNT_OK));
@@ -236,7 +246,9 @@ TEST_F(MountDrivePage, ActivatingAMappedDriveOpensItsShare)
     const wxString bin = wxFileName::CreateTempFileName("hdk-xdg") + ".d";
     wxFileName::Mkdir(bin, 0755, wxPATH_MKDIR_FULL);
     const wxString opened = bin + "/opened";
-    wxFFile(bin + "/xdg-open", "w").Write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + opened + ".tmp\nmv " + opened + ".tmp " + opened + "\n");
+    wxFFile(bin + "/xdg-open", "w")
+        .Write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + opened +
+               ".tmp\nmv " + opened + ".tmp " + opened + "\n");
     wxExecute(wxString("chmod 755 ") + bin + "/xdg-open", wxEXEC_SYNC);
     wxString path;
     wxGetEnv("PATH", &path);

@@ -45,11 +45,13 @@ namespace {
 template <class Dialog>
 void AnswerNext(wxString* message, int ms = 30000)
 {
-    hdktest::OnNext<Dialog>([message](Dialog* dialog) {
-        if (message)
-            *message = dialog->GetMessage();
-        dialog->EndModal(wxID_OK);
-    }, ms);
+    hdktest::OnNext<Dialog>(
+        [message](Dialog* dialog) {
+            if (message)
+                *message = dialog->GetMessage();
+            dialog->EndModal(wxID_OK);
+        },
+        ms);
 }
 
 std::string ReadFile(const std::string& path)
@@ -70,14 +72,16 @@ testing::AssertionResult SameBytes(const std::string& path, const std::string& e
     const std::string a = ReadFile(path), b = ReadFile(expected);
     if (a == b)
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << path << " (" << (a.size() < 20 ? a : std::to_string(a.size()) + " bytes")
-                                       << ") differs from " << expected << " (" << b.size() << " bytes)";
+    return testing::AssertionFailure()
+           << path << " (" << (a.size() < 20 ? a : std::to_string(a.size()) + " bytes")
+           << ") differs from " << expected << " (" << b.size() << " bytes)";
 }
 
 const std::string FIRMWARE = HDK_BUILD_DIR "/test-data/firmware.bin";
 const std::string TOOLPACK = HDK_BUILD_DIR "/tools/HDX-310_toolpack.tar.gz";
 
-class OlderInstall : public hdktest::AppFixture {
+class OlderInstall : public hdktest::AppFixture
+{
 protected:
     // Tests run side by side in the one install folder: each removes only its own backup.
     static void RemoveBackup(const char* name) { wxRemoveFile(wxString(HDK_BUILD_DIR "/") + name); }
@@ -238,7 +242,12 @@ TEST_F(OlderInstall, FromTheDevicePageToTheRebootWithEveryByteOnTheDevice)
 TEST_F(OlderInstall, NetworkPageFailuresLeaveItReadyToSendAgain)
 {
     StartOlder();
-    const struct { const char* fault; const char* value; const char* status; } cases[] = {
+    const struct
+    {
+        const char* fault;
+        const char* value;
+        const char* status;
+    } cases[] = {
         {"confignet_status", "2", "Connection fail. Please try again."},
         {"ftp_login", "true", "Connection fail. Please try again."},
         {"ftp_stor", "[\"toolpack.tar.gz\"]", "Failed to find the toolpack."},
@@ -288,7 +297,14 @@ TEST_F(OlderInstall, InstallFailuresEndOnTheDeviceListWithTheirMessage)
     const std::string empty = std::string(wxGetHomeDir().utf8_str()) + "/empty.bin";
     wxFFile(wxString::FromUTF8(empty), "w").Close();
     enum Box { MESSAGE_BOX, CAUTION };
-    const struct { const char* fault; const char* value; const std::string image; Box box; const char* message; } cases[] = {
+    const struct
+    {
+        const char* fault;
+        const char* value;
+        const std::string image;
+        Box box;
+        const char* message;
+    } cases[] = {
         {"initsys_status", "8", FIRMWARE, MESSAGE_BOX, "Invalid firmware"},
         // An empty image is sent, then the device finds nothing to install.
         {"", "", empty, MESSAGE_BOX, "Invalid firmware"},
@@ -299,8 +315,9 @@ TEST_F(OlderInstall, InstallFailuresEndOnTheDeviceListWithTheirMessage)
     for (const auto& c : cases) {
         StartOlder();
         ToInstallPage(c.image);
-        if (*c.fault)
+        if (*c.fault) {
             ASSERT_TRUE(m_lan->SetFault("hdx310", c.fault, c.value));
+        }
         wxString message;
         if (c.box == CAUTION)
             AnswerNext<wxGenericMessageDialog>(&message);
@@ -309,14 +326,18 @@ TEST_F(OlderInstall, InstallFailuresEndOnTheDeviceListWithTheirMessage)
         hdktest::Click(Control(m_confirm, ID_CONFIRM_NEXT));
         ASSERT_TRUE(hdktest::WaitFor([&] { return !message.empty(); }, 30000)) << c.message;
         EXPECT_EQ(message, c.message);
-        ASSERT_TRUE(hdktest::WaitFor([&] { return Current() == PAGE_TOPOLOGY; }, 5000)) << c.message;
+        ASSERT_TRUE(hdktest::WaitFor([&] { return Current() == PAGE_TOPOLOGY; }, 5000))
+            << c.message;
         EXPECT_FALSE(m_install->HasWorker()) << c.message;
-        EXPECT_TRUE(Controller().m_tcpClient == nullptr || !Controller().m_tcpClient->IsConnected()) << c.message;
+        EXPECT_TRUE(Controller().m_tcpClient == nullptr || !Controller().m_tcpClient->IsConnected())
+            << c.message;
         // The network picture asks again, and the device shows up uninitialised.
-        EXPECT_TRUE(hdktest::WaitFor([&] { return Device()->m_status == NAS_UNINITIALIZED; }, 5000)) << c.message;
+        EXPECT_TRUE(hdktest::WaitFor([&] { return Device()->m_status == NAS_UNINITIALIZED; }, 5000))
+            << c.message;
         EXPECT_FALSE(m_install->m_done->IsEnabled()) << c.message;
-        if (c.box == CAUTION) // a broken transfer never asks for the install
+        if (c.box == CAUTION) { // a broken transfer never asks for the install
             EXPECT_EQ(RequestsWithTask("InitSystem", "InstallFirmware"), 0u) << c.message;
+        }
     }
 }
 
@@ -347,7 +368,11 @@ TEST_F(OlderInstall, AModelIdThatNamesAFolderKeepsTheBackupInTheInstallFolder)
 
 TEST(OlderInstallParts, BackupNamesKeepOnlySafeCharacters)
 {
-    const struct { const char* model; const char* name; } cases[] = {
+    const struct
+    {
+        const char* model;
+        const char* name;
+    } cases[] = {
         {"HDX310", "HDX310_ras.bin"},
         {"HDX-330 MAX", "HDX-330 MAX_ras.bin"},
         {"../../etc/x", "______etc_x_ras.bin"},
@@ -379,7 +404,8 @@ TEST(OlderInstallParts, AMissingOrUnreadableLocalFileFailsBeforeAnyConnection)
         DeviceFileUpload upload("127.0.0.1", path, "/sysdisk", "ras.bin");
         EXPECT_EQ(upload.Run(), DeviceFileUpload::UPLOAD_LOCAL_FILE) << path;
     }
-    EXPECT_EQ(DeviceFileUpload("127.0.0.1", FIRMWARE, "", "ras.bin").Run(), DeviceFileUpload::UPLOAD_NO_CONNECTION);
+    EXPECT_EQ(DeviceFileUpload("127.0.0.1", FIRMWARE, "", "ras.bin").Run(),
+              DeviceFileUpload::UPLOAD_NO_CONNECTION);
 }
 
 TEST_F(OlderInstall, NetworkSettingsAreCheckedInTheirModeOneFaultAtATime)
@@ -388,15 +414,26 @@ TEST_F(OlderInstall, NetworkSettingsAreCheckedInTheirModeOneFaultAtATime)
     HPTInitNetworkDlg* page = m_frame->m_initNetworkDlg;
     wxCommandEvent click;
     enum Mode { DHCP_AUTO, STATIC_IP, DHCP_STATIC_DNS };
-    const struct { Mode mode; const char* ip; const char* mask; const char* gateway; const char* dns1;
-                   const char* dns2; const char* message; } cases[] = {
+    const struct
+    {
+        Mode mode;
+        const char* ip;
+        const char* mask;
+        const char* gateway;
+        const char* dns1;
+        const char* dns2;
+        const char* message;
+    } cases[] = {
         {DHCP_AUTO, "", "", "", "", "", ""},
         {STATIC_IP, "", "255.255.255.0", "10.77.0.254", "", "", "Please enter IP address."},
-        {STATIC_IP, "10.77.0", "255.255.255.0", "10.77.0.254", "", "", "Incorrect IP address setting."},
+        {STATIC_IP, "10.77.0", "255.255.255.0", "10.77.0.254", "", "",
+         "Incorrect IP address setting."},
         {STATIC_IP, "10.77.0.50", "", "10.77.0.254", "", "", "Please enter Subnet Mask."},
         {STATIC_IP, "10.77.0.50", "255.255.255.0", "", "", "", "Please enter Gateway address."},
-        {STATIC_IP, "10.77.0.50", "255.255.255.0", "10.77.0.x", "", "", "Incorrect Gateway setting."},
-        {STATIC_IP, "10.77.0.50", "255.255.255.0", "10.78.0.254", "", "", "Incorrect Gateway setting."},
+        {STATIC_IP, "10.77.0.50", "255.255.255.0", "10.77.0.x", "", "",
+         "Incorrect Gateway setting."},
+        {STATIC_IP, "10.77.0.50", "255.255.255.0", "10.78.0.254", "", "",
+         "Incorrect Gateway setting."},
         {STATIC_IP, "10.77.0.50", "255.255.255.0", "10.77.0.254", "", "bad", ""},
         {DHCP_STATIC_DNS, "", "", "", "", "", "Please enter Primary DNS."},
         {DHCP_STATIC_DNS, "", "", "", "8.8.8.300", "", "Incorrect Primary DNS setting."},

@@ -76,10 +76,12 @@ protected:
         const wxString po = dir + "/HDKTEST.po";
         wxFFile(po, "w").Write(
             "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-            "msgid \"" + g_FeatureDescriptions[0] + "\"\nmsgstr \"Glissez les fichiers sur xFerry.\"\n\n"
+            "msgid \"" +
+            g_FeatureDescriptions[0] +
+            "\"\nmsgstr \"Glissez les fichiers sur xFerry.\"\n\n"
             "msgid \"resource/info_bg.png\"\nmsgstr \"resource/no_such_picture.png\"\n");
-        const std::string command = "msgfmt -o '" + std::string(dir.utf8_str()) + "/fr/HDKTEST.mo' '" +
-                                    std::string(po.utf8_str()) + "'";
+        const std::string command = "msgfmt -o '" + std::string(dir.utf8_str()) +
+                                    "/fr/HDKTEST.mo' '" + std::string(po.utf8_str()) + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix(dir);
         auto* translations = new wxTranslations;
@@ -87,7 +89,8 @@ protected:
         wxTranslations::Set(translations);
         ASSERT_TRUE(translations->AddCatalog("HDKTEST"));
 
-        m_frame = new wxFrame(nullptr, wxID_ANY, "page", wxPoint(20, 20), wxSize(749, 457), wxBORDER_NONE);
+        m_frame = new wxFrame(nullptr, wxID_ANY, "page", wxPoint(20, 20), wxSize(749, 457),
+                              wxBORDER_NONE);
         m_body = new wxPanel(m_frame);
         m_frame->Show();
     }
@@ -124,7 +127,8 @@ TEST_F(PageDrawing, NetworkPictureTitleBandIsItsOwn)
     const wxImage shot = Grab(page);
     for (const wxPoint inside : {wxPoint(20, 14), wxPoint(24, 16), wxPoint(589, 37)})
         EXPECT_FALSE(IsRed(shot, inside.x, inside.y)) << inside.x << "," << inside.y;
-    for (const wxPoint outside : {wxPoint(19, 20), wxPoint(591, 20), wxPoint(300, 13), wxPoint(300, 39)})
+    for (const wxPoint outside :
+         {wxPoint(19, 20), wxPoint(591, 20), wxPoint(300, 13), wxPoint(300, 39)})
         EXPECT_TRUE(IsRed(shot, outside.x, outside.y)) << outside.x << "," << outside.y;
     EXPECT_EQ(page->GetTitle(), "NAS Discovery");
 }
@@ -139,9 +143,10 @@ TEST_F(PageDrawing, DevicePageShowsDownWithoutItsInfoPicture)
     ASSERT_TRUE(page->IsDown());
     page->Refresh();
     Pump(300);
-    for (wxBitmapButton* button : {page->GetXFerryButton(), page->GetMediaButton(), page->GetDriveButton(),
-                                   page->GetDirectoryButton(), page->GetManageButton(),
-                                   page->GetWizardButton(), page->GetConfigButton()})
+    for (wxBitmapButton* button :
+         {page->GetXFerryButton(), page->GetMediaButton(), page->GetDriveButton(),
+          page->GetDirectoryButton(), page->GetManageButton(), page->GetWizardButton(),
+          page->GetConfigButton()})
         EXPECT_FALSE(button->IsEnabled());
     // "Down" in red where the status value goes (info (90, 244) lands on the page at (113, 306)).
     const wxImage shot = Grab(page);
@@ -159,7 +164,8 @@ TEST_F(PageDrawing, FeatureDescriptionsComeThroughTheCatalog)
     page->Refresh();
     Pump(200);
     const std::vector<wxString>& texts = page->texts;
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Glissez les fichiers sur xFerry."), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Glissez les fichiers sur xFerry."),
+              texts.end());
     EXPECT_EQ(std::find(texts.begin(), texts.end(), g_FeatureDescriptions[0]), texts.end());
     // Texts without a translation stay as they are.
     EXPECT_NE(std::find(texts.begin(), texts.end(), g_FeatureDescriptions[4]), texts.end());

@@ -35,7 +35,8 @@ wxColour PixelAt(const wxImage& shot, int x, int y)
     return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
 }
 
-class Pages : public AppFixture {
+class Pages : public AppFixture
+{
 protected:
     void Start(const std::string& scenario = "", const wxString& config = "")
     {
@@ -67,10 +68,11 @@ std::string WriteCrowdedScenario()
     const char* models[] = {"HDX-330", "HDX-4400", "HDX-4401", "HDX430", "NAS-460", "StoreCube"};
     for (int i = 0; i < 6; ++i) {
         json += "{\"name\": \"d" + std::to_string(i) + "\", \"model\": \"" + models[i] +
-                "\", \"hostname\": \"" + (i == 2 ? std::string("WarehouseStore") : "Store" + std::to_string(i)) +
-                "\"},";
+                "\", \"hostname\": \"" +
+                (i == 2 ? std::string("WarehouseStore") : "Store" + std::to_string(i)) + "\"},";
     }
-    json += "{\"name\": \"air\", \"model\": \"NAS-W220\", \"wireless\": true, \"hostname\": \"AirNAS\"}]}";
+    json += "{\"name\": \"air\", \"model\": \"NAS-W220\", \"wireless\": true, \"hostname\": "
+            "\"AirNAS\"}]}";
     wxFFile(wxString::FromUTF8(path), "w").Write(wxString::FromUTF8(json));
     return path;
 }
@@ -83,7 +85,8 @@ TEST_F(Pages, DiscoveryFillsBothRowsWithLabelsTooltipsAndStatusBars)
     // Three wired devices (one older model, one uninitialised, one online) and a two-port
     // wireless device.
     ASSERT_TRUE(WaitForDevices(3, 1)) << Controller().m_wiredDevices.size();
-    ASSERT_TRUE(hdktest::WaitFor([&] { return m_topology->GetWirelessSlotButton(0)->IsShown(); }, 5000));
+    ASSERT_TRUE(
+        hdktest::WaitFor([&] { return m_topology->GetWirelessSlotButton(0)->IsShown(); }, 5000));
     EXPECT_EQ(m_topology->GetWiredPageCount(), 1);
     EXPECT_FALSE(m_topology->GetWiredNext()->IsShown());
     EXPECT_FALSE(m_topology->GetWiredPrev()->IsShown());
@@ -115,14 +118,16 @@ TEST_F(Pages, DiscoveryFillsBothRowsWithLabelsTooltipsAndStatusBars)
         const NAS* record = m_topology->GetWiredSlotDevice(k);
         const wxColour bar = PixelAt(shot, 233 + 110 * k + 44, 135);
         EXPECT_EQ(bar, HDKTopologyDlg::GetStatusColour(record->m_status)) << record->GetHostname();
-        EXPECT_EQ(bar, record->m_status == NAS_ONLINE ? wxColour(58, 160, 4) : wxColour(195, 51, 51));
+        EXPECT_EQ(bar,
+                  record->m_status == NAS_ONLINE ? wxColour(58, 160, 4) : wxColour(195, 51, 51));
     }
     // The row labels end before the first slot: no text pixel in the columns next to it.
     for (int top : {98, 305})
         for (int y = top; y < top + 16; ++y)
             for (int x = 228; x < 233; ++x) {
                 const wxColour c = PixelAt(shot, x, y);
-                EXPECT_GT(c.Red() + c.Green() + c.Blue(), 3 * 170) << "label pixel at " << x << "," << y;
+                EXPECT_GT(c.Red() + c.Green() + c.Blue(), 3 * 170)
+                    << "label pixel at " << x << "," << y;
             }
     hdktest::Screenshot(m_frame, "topology_default");
 }
@@ -163,15 +168,18 @@ TEST_F(Pages, PagingRefreshAndStableSlots)
     EXPECT_TRUE(m_topology->GetRefreshButton()->IsEnabled());
     EXPECT_EQ(WiredLabels(), secondPage);
     ASSERT_FALSE(m_lan->WaitFor("d0", "Discover", 5).IsNull());
-    ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("d0", "Discover").size() > discoversBefore; }, 5000));
+    ASSERT_TRUE(hdktest::WaitFor(
+        [&] { return m_lan->Log("d0", "Discover").size() > discoversBefore; }, 5000));
 
     // Devices answer in any order; each keeps its slot.
-    ASSERT_TRUE(hdktest::WaitFor([&] {
-        for (NAS* record : Controller().m_wiredDevices)
-            if (record->m_status != NAS_ONLINE)
-                return false;
-        return WiredLabels().size() == 4;
-    }, 20000));
+    ASSERT_TRUE(hdktest::WaitFor(
+        [&] {
+            for (NAS* record : Controller().m_wiredDevices)
+                if (record->m_status != NAS_ONLINE)
+                    return false;
+            return WiredLabels().size() == 4;
+        },
+        20000));
     EXPECT_EQ(WiredLabels(), firstPage);
     EXPECT_TRUE(m_topology->GetWiredNext()->IsShown());
 }
@@ -196,7 +204,8 @@ TEST_F(Pages, SilentDeviceTurnsRedOnTheNextDiscovery)
     ASSERT_GE(slot, 0);
     m_topology->Refresh();
     hdktest::Pump(200);
-    EXPECT_EQ(PixelAt(hdktest::Grab(m_topology), 233 + 110 * slot + 44, 135), wxColour(195, 51, 51));
+    EXPECT_EQ(PixelAt(hdktest::Grab(m_topology), 233 + 110 * slot + 44, 135),
+              wxColour(195, 51, 51));
 }
 
 TEST_F(Pages, ClickSelectsTheDeviceAndOpensItsPage)
@@ -205,7 +214,8 @@ TEST_F(Pages, ClickSelectsTheDeviceAndOpensItsPage)
     ASSERT_TRUE(WaitForDevices(3, 1));
     hdktest::Pump(200);
 
-    struct Case {
+    struct Case
+    {
         const char* host;
         const char* shot;
         bool older;
@@ -221,10 +231,13 @@ TEST_F(Pages, ClickSelectsTheDeviceAndOpensItsPage)
         SCOPED_TRACE(c.host);
         ShowPage(PAGE_TOPOLOGY);
         ASSERT_TRUE(WaitForDevices(3, 1));
-        ASSERT_TRUE(hdktest::WaitFor([&] {
-            NAS* r = FindByHost(c.host);
-            return r && r->m_status != NAS_DOWN && (c.wireless ? m_topology->GetWirelessSlotButton(0)->IsShown() : true);
-        }, 20000));
+        ASSERT_TRUE(hdktest::WaitFor(
+            [&] {
+                NAS* r = FindByHost(c.host);
+                return r && r->m_status != NAS_DOWN &&
+                       (c.wireless ? m_topology->GetWirelessSlotButton(0)->IsShown() : true);
+            },
+            20000));
         hdktest::Pump(200);
         NAS* record = FindByHost(c.host);
         wxButton* slotButton = nullptr;
@@ -250,8 +263,10 @@ TEST_F(Pages, ClickSelectsTheDeviceAndOpensItsPage)
         EXPECT_EQ(m_main->GetConfigButton()->IsShown(), !c.wireless);
         EXPECT_TRUE(m_main->GetDriveButton()->IsShown());
         EXPECT_TRUE(m_main->GetXFerryButton()->IsEnabled());
-        EXPECT_EQ(m_main->GetDriveButton()->GetPosition(), c.older ? wxPoint(261, 63) : wxPoint(261, 158));
-        EXPECT_EQ(m_main->GetConfigButton()->GetPosition(), c.older ? wxPoint(261, 288) : wxPoint(506, 315));
+        EXPECT_EQ(m_main->GetDriveButton()->GetPosition(),
+                  c.older ? wxPoint(261, 63) : wxPoint(261, 158));
+        EXPECT_EQ(m_main->GetConfigButton()->GetPosition(),
+                  c.older ? wxPoint(261, 288) : wxPoint(506, 315));
         EXPECT_EQ(m_main->GetGauge()->IsShown(), !c.older);
         if (!c.older) {
             EXPECT_EQ(m_main->GetCapacityText(), c.capacity);
@@ -285,9 +300,10 @@ TEST_F(Pages, DeviceWithoutDetailsIsShownDownAfterThirtyTicks)
     hdktest::Tick(m_main->GetTimer());
     EXPECT_TRUE(m_main->IsDown());
     hdktest::Pump(300);
-    for (wxBitmapButton* button : {m_main->GetXFerryButton(), m_main->GetMediaButton(), m_main->GetDriveButton(),
-                                   m_main->GetDirectoryButton(), m_main->GetManageButton(),
-                                   m_main->GetWizardButton(), m_main->GetConfigButton()})
+    for (wxBitmapButton* button :
+         {m_main->GetXFerryButton(), m_main->GetMediaButton(), m_main->GetDriveButton(),
+          m_main->GetDirectoryButton(), m_main->GetManageButton(), m_main->GetWizardButton(),
+          m_main->GetConfigButton()})
         EXPECT_FALSE(button->IsEnabled());
     EXPECT_TRUE(m_main->GetDiscoveryButton()->IsEnabled());
     hdktest::Screenshot(m_frame, "device_down");
@@ -306,14 +322,15 @@ TEST_F(Pages, CapacityNeverLeavesTheGaugeRange)
     NAS& selected = *Controller().m_selected;
     selected.m_hostname = "Sizes";
     selected.SetModelID("HDX430");
-    struct Case {
+    struct Case
+    {
         const char* total;
         const char* used;
         int gauge;
         const char* text;
     } cases[] = {
         {"2097152", "1048576", 50, "1.00 / 2.00 GB"},
-        {"524288", "262144", 0, "0.25 / 0.50 GB"},     // below 1 GB: no gauge
+        {"524288", "262144", 0, "0.25 / 0.50 GB"}, // below 1 GB: no gauge
         {"0", "0", 0, "0.00 / 0.00 GB"},
         {"abc", "12", 0, "0.00 / 0.00 GB"},
         // Device faults: a used size above the total shows full, the rest counts as 0.
@@ -323,7 +340,7 @@ TEST_F(Pages, CapacityNeverLeavesTheGaugeRange)
         {"nan", "1048576", 0, "0.00 / 0.00 GB"},
         {"2097152", "inf", 0, "0.00 / 2.00 GB"},
         {"1e400", "1048576", 0, "0.00 / 0.00 GB"},
-        {"1e30", "1048576", 0, nullptr}, // a total far beyond an int
+        {"1e30", "1048576", 0, nullptr},                   // a total far beyond an int
         {"2097152 kB", "1048576kB", 50, "1.00 / 2.00 GB"}, // a leading number is taken
     };
     ShowPage(PAGE_MAIN);
@@ -377,7 +394,8 @@ TEST_F(Pages, LoginPopupFlagsAndValidation)
     {
         wxString user = "stored", password = "storedpw";
         bool remember = false;
-        HDKPopWinLogin login(m_frame, "HDX430 Web Login", 0x111, &user, &password, &remember, nullptr);
+        HDKPopWinLogin login(m_frame, "HDX430 Web Login", 0x111, &user, &password, &remember,
+                             nullptr);
         OnNext<HDKPopWinLogin>([&](HDKPopWinLogin* d) {
             EXPECT_TRUE(d->GetUserField()->GetValue().empty());
             EXPECT_TRUE(d->GetPasswordField()->GetValue().empty());
@@ -438,22 +456,25 @@ TEST_F(Pages, LoginCheckedAgainstTheDevice)
     ASSERT_NE(office, nullptr);
     Controller().SetSelected(office);
 
-    struct Case {
+    struct Case
+    {
         const char* user;
         const char* password;
-        const char* fault;     // auth fault to set first, or nullptr
+        const char* fault; // auth fault to set first, or nullptr
         const char* faultValue;
-        const char* warning;   // expected failure, or nullptr for an accepted login
+        const char* warning; // expected failure, or nullptr for an accepted login
     } cases[] = {
         {"alice", "alice123", nullptr, nullptr, nullptr},
         {"nobody", "x", nullptr, nullptr, "No such user."},
         {"alice", "wrong", nullptr, nullptr, "Incorrect password."},
         // A code the device should never send ends the wait as a failure.
         {"alice", "alice123", "auth_code", "7", "The NAS refused the login. Please try again."},
-        {"alice", "alice123", "no_reply", "[\"Auth\"]", "The NAS is not responding. Please check on it."},
+        {"alice", "alice123", "no_reply", "[\"Auth\"]",
+         "The NAS is not responding. Please check on it."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.user) + "/" + c.password + (c.fault ? std::string(" ") + c.fault : ""));
+        SCOPED_TRACE(std::string(c.user) + "/" + c.password +
+                     (c.fault ? std::string(" ") + c.fault : ""));
         ASSERT_TRUE(m_lan->ClearFaults("office"));
         if (c.fault) {
             ASSERT_TRUE(m_lan->SetFault("office", c.fault, c.faultValue));
@@ -461,7 +482,8 @@ TEST_F(Pages, LoginCheckedAgainstTheDevice)
         const size_t authsBefore = m_lan->Log("office", "Auth").size();
         wxString user, password, warning;
         bool remember = false;
-        HDKPopWinLoginAuth login(m_frame, "HDX430 Login", 1, 1, 0x111, &user, &password, &remember, nullptr);
+        HDKPopWinLoginAuth login(m_frame, "HDX430 Login", 1, 1, 0x111, &user, &password, &remember,
+                                 nullptr);
         OnNext<HDKPopWinLoginAuth>([&](HDKPopWinLoginAuth* d) {
             d->GetUserField()->SetValue(c.user);
             d->GetPasswordField()->SetValue(c.password);
@@ -469,7 +491,8 @@ TEST_F(Pages, LoginCheckedAgainstTheDevice)
             EXPECT_FALSE(d->GetLoginButton()->IsEnabled());
             EXPECT_FALSE(d->GetCancelButton()->IsEnabled());
             EXPECT_EQ(office->m_result, AUTH_PENDING);
-            ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("office", "Auth").size() > authsBefore; }, 5000));
+            ASSERT_TRUE(hdktest::WaitFor(
+                [&] { return m_lan->Log("office", "Auth").size() > authsBefore; }, 5000));
             d->GetTimer().Stop(); // from here on only our ticks count
             if (std::string(c.fault ? c.fault : "") == "no_reply") {
                 hdktest::Pump(300);
@@ -478,7 +501,8 @@ TEST_F(Pages, LoginCheckedAgainstTheDevice)
                 EXPECT_TRUE(warning.empty());
                 EXPECT_EQ(d->GetTicks(), 20);
             } else {
-                ASSERT_TRUE(hdktest::WaitFor([&] { return office->m_result != AUTH_PENDING; }, 5000));
+                ASSERT_TRUE(
+                    hdktest::WaitFor([&] { return office->m_result != AUTH_PENDING; }, 5000));
             }
             if (c.warning)
                 AnswerWarning(&warning);
@@ -511,13 +535,15 @@ TEST_F(Pages, LoginThatCannotBeSentFailsAtOnceAndSendsNothing)
 
     wxString user, password, warning;
     bool remember = false;
-    HDKPopWinLoginAuth login(m_frame, "HDX430 Login", 1, 1, 0x111, &user, &password, &remember, nullptr);
+    HDKPopWinLoginAuth login(m_frame, "HDX430 Login", 1, 1, 0x111, &user, &password, &remember,
+                             nullptr);
     OnNext<HDKPopWinLoginAuth>([&](HDKPopWinLoginAuth* d) {
         d->GetUserField()->SetValue("alice");
         d->GetPasswordField()->SetValue("pasted\twith a tab");
         AnswerWarning(&warning);
         hdktest::Click(d->GetLoginButton());
-        EXPECT_EQ(warning, "The user name or password contains a character that cannot be sent to the NAS.");
+        EXPECT_EQ(warning,
+                  "The user name or password contains a character that cannot be sent to the NAS.");
         EXPECT_FALSE(d->GetTimer().IsRunning());
         EXPECT_TRUE(d->GetLoginButton()->IsEnabled());
         hdktest::Click(d->GetCancelButton());
@@ -539,12 +565,14 @@ TEST_F(Pages, GuestLoginSendsAnEmptyAccountAndEscEndsTheCheck)
     const size_t authsBefore = m_lan->Log("office", "Auth").size();
     wxString user = "old", password = "oldpw";
     bool remember = false, guest = true;
-    HDKPopWinLoginAuth login(m_frame, "HDX430 Login", 0, 0, 0x1111, &user, &password, &remember, &guest);
+    HDKPopWinLoginAuth login(m_frame, "HDX430 Login", 0, 0, 0x1111, &user, &password, &remember,
+                             &guest);
     OnNext<HDKPopWinLoginAuth>([&](HDKPopWinLoginAuth* d) {
         EXPECT_FALSE(d->GetUserField()->IsEnabled()); // a guest at the start: no account fields
         d->GetUserField()->SetValue("alice");
         hdktest::Click(d->GetLoginButton());
-        ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("office", "Auth").size() > authsBefore; }, 5000));
+        ASSERT_TRUE(hdktest::WaitFor(
+            [&] { return m_lan->Log("office", "Auth").size() > authsBefore; }, 5000));
         const hdktest::SimJson sent = m_lan->Log("office", "Auth").back();
         EXPECT_EQ(sent.Item("USERNAME"), "");
         EXPECT_EQ(sent.Item("PASSWORD"), "");

@@ -61,8 +61,10 @@ TEST(ShareChooser, ImportOffersWritableSharesFirstSelected)
         EXPECT_EQ(texts[0]->GetPosition(), wxPoint(20, 30));
         EXPECT_EQ(texts[1]->GetLabel(), "Share:");
         EXPECT_EQ(texts[1]->GetPosition(), wxPoint(20, 80));
-        EXPECT_EQ(FindControl<wxBitmapButton>(&chooser, ID_SHARE_OK)->GetPosition(), wxPoint(140, 130));
-        EXPECT_EQ(FindControl<wxBitmapButton>(&chooser, ID_SHARE_CANCEL)->GetPosition(), wxPoint(210, 130));
+        EXPECT_EQ(FindControl<wxBitmapButton>(&chooser, ID_SHARE_OK)->GetPosition(),
+                  wxPoint(140, 130));
+        EXPECT_EQ(FindControl<wxBitmapButton>(&chooser, ID_SHARE_CANCEL)->GetPosition(),
+                  wxPoint(210, 130));
 
         // A second fill replaces the box instead of stacking another one.
         chooser.FillShareList();

@@ -24,7 +24,8 @@
 namespace {
 
 // The frame with its hide-to-tray step counted.
-class CountingFrame : public HPTGUI {
+class CountingFrame : public HPTGUI
+{
 public:
     int hides = 0;
     void HideToTray() override
@@ -34,7 +35,8 @@ public:
     }
 };
 
-class Frame : public testing::Test {
+class Frame : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -54,14 +56,36 @@ protected:
 
 TEST_F(Frame, PageIdTableHoldsTheTwentyFourPagesInOrder)
 {
-    struct Row { int id; const char* caption; int windowId; } rows[] = {
-        {0, "Main", 4106}, {1, "Topology", 4107}, {2, "Adduser", 4108}, {3, "CheckNet", 4109},
-        {4, "Confirm", 4110}, {5, "Final", 4111}, {6, "FW", 4112}, {7, "General", 4113},
-        {8, "GoSetup", 4114}, {9, "Mount", 4115}, {10, "Passwd", 4116}, {11, "SetupEth", 4117},
-        {12, "SetupPPPoE", 4118}, {13, "Start", 4119}, {14, "Volume", 4120}, {15, "WizType", 4121},
-        {16, "Mount Network Drive", 4130}, {17, "xFerry Job List", 4131},
-        {18, "Configuration", 4103}, {19, "PPPoE", 4104},
-        {24, "Init Network", 4126}, {25, "FW Path", 4127}, {26, "Confirm", 4128}, {27, "Install", 4129},
+    struct Row
+    {
+        int id;
+        const char* caption;
+        int windowId;
+    } rows[] = {
+        {0, "Main", 4106},
+        {1, "Topology", 4107},
+        {2, "Adduser", 4108},
+        {3, "CheckNet", 4109},
+        {4, "Confirm", 4110},
+        {5, "Final", 4111},
+        {6, "FW", 4112},
+        {7, "General", 4113},
+        {8, "GoSetup", 4114},
+        {9, "Mount", 4115},
+        {10, "Passwd", 4116},
+        {11, "SetupEth", 4117},
+        {12, "SetupPPPoE", 4118},
+        {13, "Start", 4119},
+        {14, "Volume", 4120},
+        {15, "WizType", 4121},
+        {16, "Mount Network Drive", 4130},
+        {17, "xFerry Job List", 4131},
+        {18, "Configuration", 4103},
+        {19, "PPPoE", 4104},
+        {24, "Init Network", 4126},
+        {25, "FW Path", 4127},
+        {26, "Confirm", 4128},
+        {27, "Install", 4129},
     };
     HPTNotebook* nb = m_frame->m_notebook;
     ASSERT_EQ(nb->GetPageCount(), 24u);
@@ -136,7 +160,8 @@ TEST_F(Frame, ShapedFrameShowsNoMaskColourAndHasItsHeader)
     int maskPixels = 0;
     for (int y = 0; y < shot.GetHeight(); ++y)
         for (int x = 0; x < shot.GetWidth(); ++x)
-            maskPixels += shot.GetRed(x, y) == 6 && shot.GetGreen(x, y) == 255 && shot.GetBlue(x, y) == 0;
+            maskPixels +=
+                shot.GetRed(x, y) == 6 && shot.GetGreen(x, y) == 255 && shot.GetBlue(x, y) == 0;
     EXPECT_EQ(maskPixels, 0);
     // The header band is dark navy, the page below light.
     EXPECT_LT(shot.GetRed(300, 45) + shot.GetGreen(300, 45) + shot.GetBlue(300, 45), 200);

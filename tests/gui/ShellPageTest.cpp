@@ -15,7 +15,8 @@
 namespace {
 
 // A page base in a frame laid out as the main frame lays out its notebook.
-class Page : public testing::Test {
+class Page : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -55,8 +56,15 @@ wxImage Pixels(const wxBitmap& bitmap)
 
 TEST_F(Page, NewPageShowsBackNextExitOnOneLineAndNoSkip)
 {
-    struct Row { int id; int x; bool shown; } rows[] = {
-        {ID_PAGE_SKIP, 452, false}, {ID_PAGE_BACK, 523, true}, {ID_PAGE_NEXT, 594, true},
+    struct Row
+    {
+        int id;
+        int x;
+        bool shown;
+    } rows[] = {
+        {ID_PAGE_SKIP, 452, false},
+        {ID_PAGE_BACK, 523, true},
+        {ID_PAGE_NEXT, 594, true},
         {ID_PAGE_EXIT, 665, true},
     };
     for (const Row& row : rows) {
@@ -72,7 +80,8 @@ TEST_F(Page, NewPageShowsBackNextExitOnOneLineAndNoSkip)
 TEST_F(Page, UnhandledNextTravelsOnWithoutEffect)
 {
     int seen = 0;
-    m_frame->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++seen; }, ID_PAGE_NEXT);
+    m_frame->Bind(
+        wxEVT_BUTTON, [&](wxCommandEvent&) { ++seen; }, ID_PAGE_NEXT);
     hdktest::Click(m_page->FindWindow(ID_PAGE_NEXT));
     EXPECT_EQ(seen, 1); // skipped by the base, so it reached the parent
 }
@@ -101,7 +110,12 @@ TEST_F(Page, DrawingKeepsTheBackgroundAndAnEmptyTextRestoresIt)
 
 TEST(TextWrap, WordsLongerThanALineAreBrokenNotDropped)
 {
-    struct Case { const char* text; unsigned width; std::vector<const char*> lines; } cases[] = {
+    struct Case
+    {
+        const char* text;
+        unsigned width;
+        std::vector<const char*> lines;
+    } cases[] = {
         {"alpha beta gamma", 11, {"alpha beta", "gamma"}},
         // 33 characters without a blank at 32: two pieces instead of nothing.
         {"abcdefghijklmnopqrstuvwxyz0123456", 32, {"abcdefghijklmnopqrstuvwxyz01234", "56"}},
@@ -110,7 +124,8 @@ TEST(TextWrap, WordsLongerThanALineAreBrokenNotDropped)
         // A later word exactly the width long fills its line whole.
         {"ab abcdefgh", 8, {"ab", "abcdefgh"}},
         {"ab abcdefghi", 8, {"ab", "abcdefgh", "i"}},
-        {"twenty-characters-aa twenty-characters-bb", 32,
+        {"twenty-characters-aa twenty-characters-bb",
+         32,
          {"twenty-characters-aa", "twenty-characters-bb"}},
         {"", 32, {}},
     };
@@ -138,7 +153,11 @@ TEST(PopUps, OkAndEscBothEndWithZero)
 {
     auto* parent = new wxFrame(nullptr, wxID_ANY, "parent", wxPoint(100, 100), wxSize(749, 457));
     parent->Show();
-    struct Case { const char* name; bool esc; } cases[] = {{"OK", false}, {"Esc", true}};
+    struct Case
+    {
+        const char* name;
+        bool esc;
+    } cases[] = {{"OK", false}, {"Esc", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HDKPopWinInfo info(parent, "");
@@ -164,10 +183,12 @@ TEST(PopUps, ShapeSizeButtonAndMessageLines)
         std::unique_ptr<HDKPopWinMessage> popup;
         wxColour mask;
         if (kind == 0) {
-            popup = std::make_unique<HDKPopWinInfo>(parent, "twenty-characters-aa twenty-characters-bb");
+            popup = std::make_unique<HDKPopWinInfo>(parent,
+                                                    "twenty-characters-aa twenty-characters-bb");
             mask = wxColour(222, 0, 255);
         } else {
-            popup = std::make_unique<HDKPopWinWarning>(parent, "twenty-characters-aa twenty-characters-bb");
+            popup = std::make_unique<HDKPopWinWarning>(parent,
+                                                       "twenty-characters-aa twenty-characters-bb");
             mask = wxColour(2, 255, 234);
         }
         SCOPED_TRACE(kind);
@@ -182,7 +203,8 @@ TEST(PopUps, ShapeSizeButtonAndMessageLines)
         int maskPixels = 0;
         for (int y = 0; y < shot.GetHeight(); ++y)
             for (int x = 0; x < shot.GetWidth(); ++x)
-                maskPixels += wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)) == mask;
+                maskPixels +=
+                    wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)) == mask;
         EXPECT_EQ(maskPixels, 0);
         popup->Hide();
     }
@@ -191,9 +213,15 @@ TEST(PopUps, ShapeSizeButtonAndMessageLines)
 
 TEST(MessageBox, LineFeedSplitsTheMessageInTwo)
 {
-    struct Case { const char* message; const char* first; const char* second; } cases[] = {
+    struct Case
+    {
+        const char* message;
+        const char* first;
+        const char* second;
+    } cases[] = {
         {"Upload failed.\nCheck the cable.", "Upload failed.", "Check the cable."},
-        {"One line that is rather long and is not wrapped at all", "One line that is rather long and is not wrapped at all", ""},
+        {"One line that is rather long and is not wrapped at all",
+         "One line that is rather long and is not wrapped at all", ""},
         {"a\nb\nc", "a", "b\nc"},
         {"\n", "", ""},
     };

@@ -39,13 +39,15 @@ wxString Home()
 
 int ModeOf(const wxString& path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (stat(path.fn_str(), &info) != 0)
         return -1;
     return int(info.st_mode & 07777);
 }
 
-class Startup : public testing::Test {
+class Startup : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -127,7 +129,8 @@ TEST_F(Startup, FirstStartWithTheInstallFolderFromLocation)
 
 TEST_F(Startup, RefusalsEndStartUpWithTheirMessage)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool otherInstance;
         bool location;
@@ -157,7 +160,9 @@ TEST_F(Startup, RefusalsEndStartUpWithTheirMessage)
             }
             // The lock counts once it holds the child's pid, not when the file first appears.
             const wxString lock = Home() + "/__WX_HARBOR_DEPLOY_KIT__";
-            hdktest::WaitFor([&] { return wxFileName::FileExists(lock) && wxFileName::GetSize(lock) > 0; }, 3000);
+            hdktest::WaitFor(
+                [&] { return wxFileName::FileExists(lock) && wxFileName::GetSize(lock) > 0; },
+                3000);
             EXPECT_FALSE(Start());
             kill(child, SIGKILL);
             waitpid(child, nullptr, 0);
@@ -175,7 +180,12 @@ TEST_F(Startup, LanguageIsKeptWhenAcceptedAndEnglishOtherwise)
 {
     // The eight languages by the names and codes their entries had in the
     // toolkit's 2.9 series, whose identifiers the accepted list was made of.
-    struct Case { const char* stored; const char* written; int language; } cases[] = {
+    struct Case
+    {
+        const char* stored;
+        const char* written;
+        int language;
+    } cases[] = {
         {"zh_CN", "zh_CN", wxLANGUAGE_CHINESE_SIMPLIFIED},
         {"Chinese (Simplified)", "Chinese (Simplified)", wxLANGUAGE_CHINESE_SIMPLIFIED},
         {"zh_TW", "zh_TW", wxLANGUAGE_CHINESE_TRADITIONAL},
@@ -217,7 +227,11 @@ TEST_F(Startup, LanguageIsKeptWhenAcceptedAndEnglishOtherwise)
 
 TEST_F(Startup, SavedDeviceShowsTheDevicePageAndPurgesAnotherDevicesXFerryLogin)
 {
-    struct Case { const char* xferryMAC; bool purged; } cases[] = {
+    struct Case
+    {
+        const char* xferryMAC;
+        bool purged;
+    } cases[] = {
         {"00:11:22:33:44:55", false},
         {"00:11:22:33:44:AA", true},
         {"00:11:22:33:44:5A", true}, // differs from the saved "...:5a" only in letter case
@@ -230,14 +244,17 @@ TEST_F(Startup, SavedDeviceShowsTheDevicePageAndPurgesAnotherDevicesXFerryLogin)
         WriteConfig(wxString("[Selected]\nMAC1=00:11:22:33:44:5") + (c.purged ? "a" : "5") +
                     "\nModelID=HDX-331\n"
                     "[xFerry]\nUsername=anna\nPassword=c2VjcmV0LXBhc3M=\nRememberMe=1\n"
-                    "MAC=" + c.xferryMAC + "\nIP=10.0.0.9\nPort=21\nShareList=public,1;\n"
+                    "MAC=" +
+                    c.xferryMAC +
+                    "\nIP=10.0.0.9\nPort=21\nShareList=public,1;\n"
                     "x=120\n");
         ASSERT_TRUE(Start()) << m_log.str();
         EXPECT_EQ(m_app->GetMainFrame()->m_notebook->GetCurrentPageId(), PAGE_MAIN);
         const wxString text = ReadConfig();
-        for (const char* key : {"Username=", "Password=", "RememberMe=", "MAC=", "IP=", "Port=",
-                                "ShareList="})
-            EXPECT_EQ(text.Find(wxString("\n") + key) == wxNOT_FOUND, c.purged) << key << "\n" << text;
+        for (const char* key :
+             {"Username=", "Password=", "RememberMe=", "MAC=", "IP=", "Port=", "ShareList="})
+            EXPECT_EQ(text.Find(wxString("\n") + key) == wxNOT_FOUND, c.purged) << key << "\n"
+                                                                                << text;
         // The drop window's own keys stay.
         EXPECT_NE(text.Find("\nx=120"), wxNOT_FOUND) << text;
     }
@@ -245,10 +262,18 @@ TEST_F(Startup, SavedDeviceShowsTheDevicePageAndPurgesAnotherDevicesXFerryLogin)
 
 TEST_F(Startup, DropWindowAloneOnlyForANewerOrNoSavedDevice)
 {
-    struct Case { const char* config; bool alone; } cases[] = {
+    struct Case
+    {
+        const char* config;
+        bool alone;
+    } cases[] = {
         {"[xFerry]\nUsername=anna\n", true},
-        {"[Selected]\nMAC1=00:11:22:33:44:55\nModelID=HDX-331\n[xFerry]\nUsername=anna\nMAC=00:11:22:33:44:55\n", true},
-        {"[Selected]\nMAC1=00:11:22:33:44:55\nModelID=HDX-330 MAX\n[xFerry]\nUsername=anna\nMAC=00:11:22:33:44:55\n", false},
+        {"[Selected]\nMAC1=00:11:22:33:44:55\nModelID=HDX-331\n[xFerry]\nUsername=anna\nMAC=00:11:"
+         "22:33:44:55\n",
+         true},
+        {"[Selected]\nMAC1=00:11:22:33:44:55\nModelID=HDX-330 "
+         "MAX\n[xFerry]\nUsername=anna\nMAC=00:11:22:33:44:55\n",
+         false},
         {"[Selected]\nMAC1=00:11:22:33:44:55\nModelID=HDX-331\n", false},
         {"", false},
     };
@@ -316,13 +341,11 @@ TEST_F(Startup, PasswordsNeverReachTheLog)
 
 // A window that saves its state to the configuration when it is destroyed,
 // as the xFerry drop window does.
-class SavesOnDestroy : public wxFrame {
+class SavesOnDestroy : public wxFrame
+{
 public:
     SavesOnDestroy() : wxFrame(nullptr, wxID_ANY, "saves") {}
-    ~SavesOnDestroy() override
-    {
-        g_App->GetConfig()->Write("/xFerry/x", 321);
-    }
+    ~SavesOnDestroy() override { g_App->GetConfig()->Write("/xFerry/x", 321); }
 };
 
 TEST_F(Startup, EndOfSessionDestroysWindowsBeforeReleasingTheConfiguration)

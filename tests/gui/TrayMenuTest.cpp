@@ -26,9 +26,13 @@ std::vector<int> ItemIds(wxMenu& menu)
     return ids;
 }
 
-class TrayMenu : public AppFixture {
+class TrayMenu : public AppFixture
+{
 protected:
-    std::unique_ptr<wxMenu> Menu() { return std::unique_ptr<wxMenu>(m_frame->m_taskBarIcon->CreatePopupMenu()); }
+    std::unique_ptr<wxMenu> Menu()
+    {
+        return std::unique_ptr<wxMenu>(m_frame->m_taskBarIcon->CreatePopupMenu());
+    }
 };
 
 TEST_F(TrayMenu, ItemsFollowTheFrameTheDeviceAndTheImporterLogin)
@@ -41,8 +45,9 @@ TEST_F(TrayMenu, ItemsFollowTheFrameTheDeviceAndTheImporterLogin)
     // Frame shown on the device page, no importer login: no "Show Main Screen", no 514.
     auto menu = Menu();
     EXPECT_EQ(menu->GetTitle(), "OfficeNAS");
-    EXPECT_EQ(ItemIds(*menu), (std::vector<int>{ID_MENU_HIDE_MAIN, 0, ID_MENU_AUTOSTART,
-                                                ID_MENU_STAY_ON_TOP, 0, ID_MENU_ABOUT, ID_MENU_EXIT}));
+    EXPECT_EQ(ItemIds(*menu),
+              (std::vector<int>{ID_MENU_HIDE_MAIN, 0, ID_MENU_AUTOSTART, ID_MENU_STAY_ON_TOP, 0,
+                                ID_MENU_ABOUT, ID_MENU_EXIT}));
     EXPECT_EQ(menu->GetLabelText(ID_MENU_HIDE_MAIN), "Hide Harbor Deploy Kit");
     EXPECT_TRUE(menu->IsEnabled(ID_MENU_EXIT));
 
@@ -51,9 +56,10 @@ TEST_F(TrayMenu, ItemsFollowTheFrameTheDeviceAndTheImporterLogin)
     ShowPage(PAGE_TOPOLOGY);
     m_app->GetDropWindow()->Hide();
     menu = Menu();
-    EXPECT_EQ(ItemIds(*menu), (std::vector<int>{ID_MENU_SHOW_MAIN, ID_MENU_HIDE_MAIN, 0,
-                                                ID_MENU_TOGGLE_XFERRY, 0, ID_MENU_AUTOSTART,
-                                                ID_MENU_STAY_ON_TOP, 0, ID_MENU_ABOUT, ID_MENU_EXIT}));
+    EXPECT_EQ(
+        ItemIds(*menu),
+        (std::vector<int>{ID_MENU_SHOW_MAIN, ID_MENU_HIDE_MAIN, 0, ID_MENU_TOGGLE_XFERRY, 0,
+                          ID_MENU_AUTOSTART, ID_MENU_STAY_ON_TOP, 0, ID_MENU_ABOUT, ID_MENU_EXIT}));
     EXPECT_EQ(menu->GetLabelText(ID_MENU_TOGGLE_XFERRY), "Show xFerry");
     EXPECT_FALSE(menu->IsChecked(ID_MENU_STAY_ON_TOP));
 
@@ -69,7 +75,8 @@ TEST_F(TrayMenu, ItemsFollowTheFrameTheDeviceAndTheImporterLogin)
     m_frame->Hide();
     menu = Menu();
     EXPECT_EQ(menu->GetTitle(), "HDX330");
-    EXPECT_EQ(ItemIds(*menu), (std::vector<int>{ID_MENU_SHOW_MAIN, 0, ID_MENU_ABOUT, ID_MENU_EXIT}));
+    EXPECT_EQ(ItemIds(*menu),
+              (std::vector<int>{ID_MENU_SHOW_MAIN, 0, ID_MENU_ABOUT, ID_MENU_EXIT}));
 }
 
 TEST_F(TrayMenu, ItemsShowHideAndSwitch)

@@ -56,10 +56,12 @@ namespace {
 // Answers the next warning pop-up with OK within ms milliseconds, keeping its message.
 void AnswerWarningWithin(wxString* text, int ms)
 {
-    OnNext<HDKPopWinWarning>([text](HDKPopWinWarning* warning) {
-        *text = warning->GetMessage();
-        warning->EndModal(0);
-    }, ms);
+    OnNext<HDKPopWinWarning>(
+        [text](HDKPopWinWarning* warning) {
+            *text = warning->GetMessage();
+            warning->EndModal(0);
+        },
+        ms);
 }
 
 void Press(wxWindow* page, int buttonId)
@@ -70,7 +72,8 @@ void Press(wxWindow* page, int buttonId)
 }
 
 // The default LAN with drive letters kept in memory; a device selected with a fresh pending copy.
-class WizardApply : public AppFixture {
+class WizardApply : public AppFixture
+{
 protected:
     void SetUp() override
     {
@@ -211,7 +214,8 @@ TEST_F(WizardApply, ManualRunFromGeneralPageToFinalPage)
     HDKConfigWiz_Confirm* confirm = m_frame->m_confirmPage;
     EXPECT_EQ(confirm->GetSummaryValue(0), "Store1");
     EXPECT_EQ(confirm->GetSummaryValue(1), "(GMT+05:45) Kathmandu");
-    EXPECT_EQ(confirm->GetSummaryValue(2), Pending().GetCurDate() + " " + Pending().GetCurTime().Left(5));
+    EXPECT_EQ(confirm->GetSummaryValue(2),
+              Pending().GetCurDate() + " " + Pending().GetCurTime().Left(5));
     EXPECT_EQ(confirm->GetSummaryValue(3), Pending().m_dhcp ? "DHCP" : "Static IP");
     EXPECT_EQ(confirm->GetSummaryValue(4), "JBOD");
     EXPECT_EQ(confirm->GetSummaryValue(5), "admin,photo,music");
@@ -226,19 +230,24 @@ TEST_F(WizardApply, ManualRunFromGeneralPageToFinalPage)
     EXPECT_TRUE(apply->IsApplying());
     std::vector<wxString> stages;
     bool midway = false;
-    ASSERT_TRUE(WaitFor([&] {
-        const wxString text = apply->GetStatusText();
-        if (!text.empty() && (stages.empty() || stages.back() != text))
-            stages.push_back(text);
-        if (!midway && stages.size() == 3) {
-            midway = true;
-            Shot("wizard_gosetup_midway");
-        }
-        return Current() == PAGE_FINAL;
-    }, 20000));
-    const std::vector<wxString> expected = {"Changing the password of admin...", "Setting the hostname...",
-                                            "Setting time zone...", "Setting date/time...",
-                                            "Creating volume...", "Adding users..."};
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const wxString text = apply->GetStatusText();
+            if (!text.empty() && (stages.empty() || stages.back() != text))
+                stages.push_back(text);
+            if (!midway && stages.size() == 3) {
+                midway = true;
+                Shot("wizard_gosetup_midway");
+            }
+            return Current() == PAGE_FINAL;
+        },
+        20000));
+    const std::vector<wxString> expected = {"Changing the password of admin...",
+                                            "Setting the hostname...",
+                                            "Setting time zone...",
+                                            "Setting date/time...",
+                                            "Creating volume...",
+                                            "Adding users..."};
     EXPECT_EQ(stages, expected);
     EXPECT_EQ(apply->GetGauge()->GetValue(), 100);
     EXPECT_FALSE(apply->IsApplying());
@@ -352,7 +361,11 @@ TEST_F(WizardApply, DeviceFailuresEndOnTheFinalPageWithoutMappingOrPassword)
     StartWith("fresh");
     m_app->GetConfig()->Write("/Mount/Username", "admin");
     m_frame->m_mountPage->GetShareBox(1)->SetValue(true);
-    struct Case { const char* code; const char* message; } cases[] = {
+    struct Case
+    {
+        const char* code;
+        const char* message;
+    } cases[] = {
         {"1", "Failed to create a volume."},
         {"2", "Failed to add a user."},
         {"3", "Failed to delete a volume."},
@@ -533,10 +546,12 @@ TEST_F(WizardApply, TranslatedShareWordsAreShownButTheDevicesNamesAreMapped)
     // A catalog that translates two of the share words.
     const wxString dir = ArtifactDir() + "/share-catalog";
     wxFileName::Mkdir(dir + "/en", 0755, wxPATH_MKDIR_FULL);
-    wxFFile(dir + "/words.po", "w").Write(
-        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-        "msgid \"admin\"\nmsgstr \"Verwaltung\"\n\nmsgid \"photo\"\nmsgstr \"Fotos\"\n");
-    ASSERT_EQ(std::system(("msgfmt -o '" + dir + "/en/SHAREWORDS.mo' '" + dir + "/words.po'").utf8_str()), 0);
+    wxFFile(dir + "/words.po", "w")
+        .Write("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+               "msgid \"admin\"\nmsgstr \"Verwaltung\"\n\nmsgid \"photo\"\nmsgstr \"Fotos\"\n");
+    ASSERT_EQ(
+        std::system(("msgfmt -o '" + dir + "/en/SHAREWORDS.mo' '" + dir + "/words.po'").utf8_str()),
+        0);
     wxLocale::AddCatalogLookupPathPrefix(dir);
     ASSERT_TRUE(m_app->m_locale.AddCatalog("SHAREWORDS", wxLANGUAGE_GERMAN, wxString()));
 

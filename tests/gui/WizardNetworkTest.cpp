@@ -27,7 +27,8 @@ namespace {
 
 // Answers every warning pop-up with OK as soon as it shows, and keeps its message, so that
 // a warning no step expected shows up as a failed check instead of a hanging test.
-class Warnings : public wxTimer {
+class Warnings : public wxTimer
+{
 public:
     Warnings() { Start(20); }
     void Notify() override
@@ -67,7 +68,8 @@ void Choose(wxWindow* page, int id)
     hdktest::Choose(radio);
 }
 
-class Wizard : public hdktest::AppFixture {
+class Wizard : public hdktest::AppFixture
+{
 protected:
     void SetUp() override
     {
@@ -165,22 +167,25 @@ TEST_F(Wizard, LoginResults)
     EXPECT_TRUE(m_lan->Log("fresh", "Auth").empty());
     EXPECT_TRUE(next->IsEnabled());
 
-    struct Case {
+    struct Case
+    {
         const char* user;
         const char* password;
-        const char* fault;      // fault set on the device first, or nullptr
+        const char* fault; // fault set on the device first, or nullptr
         const char* faultValue;
-        const char* warning;    // nullptr: accepted
+        const char* warning; // nullptr: accepted
     } cases[] = {
         {"nobody", "x", nullptr, nullptr, "No such user."},
         {"admin", "wrong", nullptr, nullptr, "Incorrect password."},
         // A code the device should never send ends the wait as a failure at once.
         {"admin", "admin", "auth_code", "7", "The NAS refused the login. Please try again."},
-        {"admin", "admin", "no_reply", "[\"Auth\"]", "The NAS is not responding. Please check on it."},
+        {"admin", "admin", "no_reply", "[\"Auth\"]",
+         "The NAS is not responding. Please check on it."},
         {"admin", "admin", nullptr, nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.user) + "/" + c.password + (c.fault ? std::string(" ") + c.fault : ""));
+        SCOPED_TRACE(std::string(c.user) + "/" + c.password +
+                     (c.fault ? std::string(" ") + c.fault : ""));
         ASSERT_TRUE(m_lan->ClearFaults("fresh"));
         if (c.fault) {
             ASSERT_TRUE(m_lan->SetFault("fresh", c.fault, c.faultValue));
@@ -188,7 +193,8 @@ TEST_F(Wizard, LoginResults)
         const size_t before = m_lan->Log("fresh", "Auth").size();
         Login(c.user, c.password);
         EXPECT_FALSE(next->IsEnabled());
-        ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("fresh", "Auth").size() > before; }, 5000));
+        ASSERT_TRUE(
+            hdktest::WaitFor([&] { return m_lan->Log("fresh", "Auth").size() > before; }, 5000));
         const bool silent = c.fault && std::string(c.fault) == "no_reply";
         if (silent) {
             // Twenty ticks without an answer only count; the twenty-first times out.
@@ -197,10 +203,11 @@ TEST_F(Wizard, LoginResults)
             EXPECT_TRUE(start->IsWaiting());
             EXPECT_FALSE(next->IsEnabled());
         } else {
-            ASSERT_TRUE(hdktest::WaitFor([&] { return Selected().m_result != AUTH_PENDING; }, 5000));
+            ASSERT_TRUE(
+                hdktest::WaitFor([&] { return Selected().m_result != AUTH_PENDING; }, 5000));
         }
         const size_t seen = m_warnings.m_seen.size();
-            hdktest::Tick(start->GetTimer());
+        hdktest::Tick(start->GetTimer());
         hdktest::Pump(100);
         EXPECT_FALSE(start->IsWaiting());
         EXPECT_TRUE(next->IsEnabled());
@@ -375,12 +382,14 @@ TEST_F(Wizard, NetworkStepFailureTimeOutAndStrayReplies)
         SCOPED_TRACE(fault);
         ASSERT_TRUE(m_lan->ClearFaults("fresh"));
         ASSERT_TRUE(m_lan->SetFault("fresh", fault,
-                                    std::string(fault) == "no_reply" ? "[\"ConfigNetwork\"]" : "\"NetworkSetting\""));
+                                    std::string(fault) == "no_reply" ? "[\"ConfigNetwork\"]"
+                                                                     : "\"NetworkSetting\""));
         Show(PAGE_WIZTYPE);
         const size_t before = m_lan->Log("fresh", "ConfigNetwork").size();
         Press(m_frame->m_wizTypePage, ID_PAGE_NEXT);
         StopCheckTimer();
-        ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("fresh", "ConfigNetwork").size() > before; }, 5000));
+        ASSERT_TRUE(hdktest::WaitFor(
+            [&] { return m_lan->Log("fresh", "ConfigNetwork").size() > before; }, 5000));
         hdktest::Pump(500);
         EXPECT_EQ(Current(), PAGE_CHECKNET);
         if (std::string(fault) == "no_reply")
@@ -465,11 +474,17 @@ TEST_F(Wizard, PPPoEPasswordThatCannotBeProtectedIsNotSent)
     EXPECT_EQ(Pending().m_dnsAuto, 1);
     HDKConfigWiz_SetupPPPoE* pppoe = m_frame->m_setupPPPoEPage;
 
-    struct Case { wxString password; wxString key; const char* warning; } cases[] = {
+    struct Case
+    {
+        wxString password;
+        wxString key;
+        const char* warning;
+    } cases[] = {
         // 2048-bit key: RSA-OAEP with SHA-1 takes at most 214 bytes.
         {wxString('p', 215), "", "The PPPoE password is too long."},
-        {"short", "not a key", "The NAS has not reported a key to protect the PPPoE password. Please search "
-                               "for the NAS again and retry."},
+        {"short", "not a key",
+         "The NAS has not reported a key to protect the PPPoE password. Please search "
+         "for the NAS again and retry."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.warning);
@@ -512,10 +527,16 @@ TEST_F(Wizard, AdminPasswordPage)
     auto fields = Fields(m_frame->m_passwdPage);
     ASSERT_EQ(fields.size(), 2u);
 
-    struct Case { const char* typed; const char* verify; bool passes; const char* stored; } cases[] = {
+    struct Case
+    {
+        const char* typed;
+        const char* verify;
+        bool passes;
+        const char* stored;
+    } cases[] = {
         {"NewPass1", "newpass1", false, "admin"}, // case counts
         {"NewPass1", "", false, "admin"},
-        {"", "", true, "admin"},                  // both empty: the login password stays
+        {"", "", true, "admin"}, // both empty: the login password stays
         {"NewPass1", "NewPass1", true, "NewPass1"},
     };
     for (const Case& c : cases) {
@@ -523,15 +544,16 @@ TEST_F(Wizard, AdminPasswordPage)
         Show(PAGE_PASSWD);
         fields[0]->SetValue(c.typed);
         fields[1]->SetValue(c.verify);
-            const size_t seen = m_warnings.m_seen.size();
+        const size_t seen = m_warnings.m_seen.size();
         Press(m_frame->m_passwdPage, ID_PAGE_NEXT);
         if (c.passes) {
             EXPECT_EQ(Current(), PAGE_GENERAL);
             EXPECT_EQ(m_warnings.m_seen.size(), seen);
         } else {
             ASSERT_EQ(m_warnings.m_seen.size(), seen + 1);
-            EXPECT_EQ(m_warnings.Last(), "Password verification failed. Please input the password again or "
-                                                "leave the fields empty to skip this step.");
+            EXPECT_EQ(m_warnings.Last(),
+                      "Password verification failed. Please input the password again or "
+                      "leave the fields empty to skip this step.");
             EXPECT_EQ(Current(), PAGE_PASSWD);
             EXPECT_EQ(fields[0]->GetValue(), c.typed); // nothing is cleared
         }
@@ -572,7 +594,13 @@ TEST_F(Wizard, DefaultVolumeFollowsTheDiskCount)
 {
     Enter("fresh");
     LoginAsAdmin();
-    struct Case { int disks; const char* disk1Size; const char* disk; const char* raid; } cases[] = {
+    struct Case
+    {
+        int disks;
+        const char* disk1Size;
+        const char* disk;
+        const char* raid;
+    } cases[] = {
         {1, "976762584", "disk1", "Individual JBOD"},
         {1, "0", "disk2", "Individual JBOD"}, // the disk sits in the second slot
         {2, "976762584", "disk1 disk2", "RAID1"},
@@ -606,7 +634,8 @@ TEST_F(Wizard, FirmwareBrowseButtonOpensTheFileDialog)
 
     // The native file dialog cannot be driven from inside, and before it has been on the
     // screen it reports no path: the toolkit's modal hook sees it open and cancels it.
-    struct Answer : wxModalDialogHook {
+    struct Answer : wxModalDialogHook
+    {
         int Enter(wxDialog* dialog) override
         {
             auto* files = dynamic_cast<wxFileDialog*>(dialog);
@@ -629,7 +658,8 @@ TEST_F(Wizard, FirmwareBrowseButtonOpensTheFileDialog)
 }
 
 // The one model that asks for a firmware file while it is uninitialised.
-class WizardOnHDX310 : public Wizard {
+class WizardOnHDX310 : public Wizard
+{
 protected:
     std::string Scenario() const override { return "older"; }
 };

@@ -50,16 +50,18 @@ protected:
             return;
         m_cwd = wxGetCwd();
         const wxString home = wxGetHomeDir();
-        std::system(("rm -rf '" + std::string(home.utf8_str()) + "/HDK' '" + std::string(home.utf8_str()) +
-                     "/__WX_HARBOR_DEPLOY_KIT__'").c_str());
+        std::system(("rm -rf '" + std::string(home.utf8_str()) + "/HDK' '" +
+                     std::string(home.utf8_str()) + "/__WX_HARBOR_DEPLOY_KIT__'")
+                        .c_str());
         wxFileName::Mkdir(home + "/.config/Kelvo", 0755, wxPATH_MKDIR_FULL);
         wxFFile(home + "/.config/Kelvo/HDK.ini", "w").Write("LOCATION=" HDK_BUILD_DIR "\n");
         ASSERT_TRUE(m_server->Start());
         wxFileName::Mkdir(home + "/HDK", 0755, wxPATH_MKDIR_FULL);
         // An importer login for the test server: the drop window opens alone.
         wxFFile(home + "/HDK/HDK.conf", "w")
-            .Write(wxString::Format("[xFerry]\nUsername=hdk\nPassword=c2VjcmV0\nIP=127.0.0.1\nPort=%d\n",
-                                    m_server->Port()));
+            .Write(wxString::Format(
+                "[xFerry]\nUsername=hdk\nPassword=c2VjcmV0\nIP=127.0.0.1\nPort=%d\n",
+                m_server->Port()));
     }
 
     void TearDown() override
@@ -108,12 +110,14 @@ protected:
     bool AllDone(size_t count)
     {
         size_t done = 0;
-        Page()->GetUploader().GetList().VisitJobs([&](const xFerryFTPList::JobPtr& job) {
-            done += job->m_state == JOB_DONE;
-        });
+        Page()->GetUploader().GetList().VisitJobs(
+            [&](const xFerryFTPList::JobPtr& job) { done += job->m_state == JOB_DONE; });
         return done == count && Page()->GetUploader().GetList().Count() == count;
     }
-    static std::string Today() { return std::string(wxDateTime::Now().Format("%Y-%m-%d").utf8_str()); }
+    static std::string Today()
+    {
+        return std::string(wxDateTime::Now().Format("%Y-%m-%d").utf8_str());
+    }
 
     std::unique_ptr<HPTApp> m_app;
     std::stringstream m_log;
@@ -254,7 +258,9 @@ TEST_F(DropWindow, ALargeDropIsPlannedInStepsTheWindowRunsBetween)
     m_server->Kill();
     for (int d = 0; d < 60; ++d) {
         const std::string folder = m_local + "/Many/d" + std::to_string(d);
-        std::system(("mkdir -p '" + folder + "' && cd '" + folder + "' && touch $(seq -f f%03g 100)").c_str());
+        std::system(
+            ("mkdir -p '" + folder + "' && cd '" + folder + "' && touch $(seq -f f%03g 100)")
+                .c_str());
     }
     int ticks = 0;
     wxTimer beat;

@@ -41,7 +41,8 @@ protected:
 
     void OpenPage()
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "jobs", wxPoint(20, 20), wxSize(749, 457), wxBORDER_NONE);
+        m_frame = new wxFrame(nullptr, wxID_ANY, "jobs", wxPoint(20, 20), wxSize(749, 457),
+                              wxBORDER_NONE);
         auto* body = new wxPanel(m_frame);
         m_page = new xFerryJobQueueDlg(body);
         m_page->SetSize(0, 53, 749, 404);
@@ -104,10 +105,13 @@ TEST_F(JobPage, PauseRetryClearRemoveAndCleanupFromTheRows)
     const JobId photo = ids[0], song = ids[1], text = ids[2], gone = ids[3];
 
     // The first job transfers and shows its pause button; the others wait with retry.
-    ASSERT_TRUE(WaitFor([&] {
-        return State(photo) == JOB_TRANSFERRING && Rows()->GetActionButton(photo) &&
-               Rows()->GetActionButton(photo)->IsShown() && Rows()->GetGauge(photo)->GetValue() > 0;
-    }, 20000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return State(photo) == JOB_TRANSFERRING && Rows()->GetActionButton(photo) &&
+                   Rows()->GetActionButton(photo)->IsShown() &&
+                   Rows()->GetGauge(photo)->GetValue() > 0;
+        },
+        20000));
     EXPECT_EQ(Rows()->GetRowOf(text), 2);
     EXPECT_EQ(Rows()->GetPercentText(song)->GetLabel(), "  0%");
     Screenshot(m_frame, "xferry_transferring");
@@ -167,7 +171,7 @@ TEST_F(JobPage, ScrolledRowsGetTheirControls)
     std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
     for (int i = 0; i < 40; ++i)
         jobs.push_back(Job("file" + std::to_string(i) + ".txt", "/pub/file.txt"));
-    const std::vector<JobId> ids = Rows()->AddJobRows(std::move(jobs));   // no worker: all queued
+    const std::vector<JobId> ids = Rows()->AddJobRows(std::move(jobs)); // no worker: all queued
     Pump(100);
     EXPECT_NE(Rows()->GetStopButton(ids[0]), nullptr);
     EXPECT_EQ(Rows()->GetStopButton(ids[39]), nullptr);
@@ -198,7 +202,7 @@ TEST_F(JobPage, WideNamesEndBeforeThePercentColumn)
     jobs.push_back(Job(std::string(50, 'W'), "/pub/w"));
     for (int i = 0; i < 9; ++i)
         jobs.push_back(Job("file" + std::to_string(i) + ".txt", "/pub/file.txt"));
-    const std::vector<JobId> ids = Rows()->AddJobRows(std::move(jobs));   // no worker: all queued
+    const std::vector<JobId> ids = Rows()->AddJobRows(std::move(jobs)); // no worker: all queued
     Pump(100);
     const wxImage shot = Grab(Rows());
     ASSERT_TRUE(shot.IsOk());
@@ -218,7 +222,9 @@ TEST_F(JobPage, WideNamesEndBeforeThePercentColumn)
     EXPECT_LT(width, Rows()->GetSize().x);
     // The alternate colour of the first row reaches the scroll bar.
     const wxColour row(212, 223, 227);
-    EXPECT_EQ(wxColour(shot.GetRed(width - 2, 50), shot.GetGreen(width - 2, 50), shot.GetBlue(width - 2, 50)), row);
+    EXPECT_EQ(wxColour(shot.GetRed(width - 2, 50), shot.GetGreen(width - 2, 50),
+                       shot.GetBlue(width - 2, 50)),
+              row);
 }
 
 TEST_F(JobPage, UnfinishedJobsComeBackAfterARestartAndFinish)
@@ -243,13 +249,14 @@ TEST_F(JobPage, UnfinishedJobsComeBackAfterARestartAndFinish)
     m_page->LoadTasks();
     ASSERT_TRUE(WaitFor([&] { return !m_page->IsLoadingTasks(); }, 5000));
     ASSERT_EQ(m_page->GetUploader().GetList().Count(), 2u);
-    ASSERT_TRUE(WaitFor([&] {
-        bool all = true;
-        m_page->GetUploader().GetList().VisitJobs([&](const xFerryFTPList::JobPtr& job) {
-            all = all && job->m_state == JOB_DONE;
-        });
-        return all;
-    }, 20000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            bool all = true;
+            m_page->GetUploader().GetList().VisitJobs(
+                [&](const xFerryFTPList::JobPtr& job) { all = all && job->m_state == JOB_DONE; });
+            return all;
+        },
+        20000));
     EXPECT_EQ(ReadFile(m_root + "/pub/a.png"), PatternBytes(3000, 1));
     EXPECT_EQ(ReadFile(m_root + "/pub/b.mkv"), PatternBytes(9000, 2));
     Pump(200);
@@ -265,14 +272,19 @@ TEST_F(JobPage, ExitWhileTheTaskFileIsReadLosesNothing)
     std::string text;
     const int saved = 100000;
     for (int i = 0; i < saved; ++i)
-        text += "[Task-" + std::to_string(i) + "]\nFileName=/no/such/f" + std::to_string(i) +
-                ".jpg\nAccount=hdk\nPassword=c2VjcmV0\nDestination=/pub/f.jpg\nIP=127.0.0.1\nPort=1\n";
+        text +=
+            "[Task-" + std::to_string(i) + "]\nFileName=/no/such/f" + std::to_string(i) +
+            ".jpg\nAccount=hdk\nPassword=c2VjcmV0\nDestination=/pub/f.jpg\nIP=127.0.0.1\nPort=1\n";
     text += "[Info]\nTask_Num=" + std::to_string(saved) + "\n";
     const std::string path = m_dir + "/FerryTask.conf";
     WriteFile(path, text);
     ClosePage();
 
-    struct Case { const char* name; bool addJob; };
+    struct Case
+    {
+        const char* name;
+        bool addJob;
+    };
     for (const Case& c : {Case{"exit at once", false}, Case{"a job added meanwhile", true}}) {
         SCOPED_TRACE(c.name);
         WriteFile(path, text);
@@ -292,7 +304,8 @@ TEST_F(JobPage, ExitWhileTheTaskFileIsReadLosesNothing)
         } else {
             EXPECT_NE(after.find("FileName=" + m_local + "/new.txt\n"), std::string::npos);
             EXPECT_NE(after.find("FileName=/no/such/f99999.jpg\n"), std::string::npos);
-            EXPECT_NE(after.find("Task_Num=" + std::to_string(saved + 1) + "\n"), std::string::npos);
+            EXPECT_NE(after.find("Task_Num=" + std::to_string(saved + 1) + "\n"),
+                      std::string::npos);
         }
     }
 }

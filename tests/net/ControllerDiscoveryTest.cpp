@@ -13,7 +13,8 @@
 namespace {
 
 // True when the device logged a Discover sent from this address and port.
-bool HeardDiscoverFrom(const hdktest::SimLan& lan, const std::string& device, const std::string& from)
+bool HeardDiscoverFrom(const hdktest::SimLan& lan, const std::string& device,
+                       const std::string& from)
 {
     for (const hdktest::SimJson& entry : lan.Log(device, "Discover"))
         if (entry["from"].Str() == from)
@@ -62,21 +63,25 @@ TEST_F(ControllerDiscovery, KeysDevicesByHeaderVersionIntoWiredAndWirelessMaps)
     ASSERT_TRUE(DiscoverDevices(8));
     hdktest::Pump(300); // a second reply of any device would show as a ninth entry
 
-    const struct { const char* key; const char* url; bool wireless; } want[] = {
-        {"02:4e:41:53:00:00", "http://10.77.0.10", false},        // version 1: first MAC
-        {"00:00:41:53:01:00", "http://10.77.0.11", false},        // version 2: identity
+    const struct
+    {
+        const char* key;
+        const char* url;
+        bool wireless;
+    } want[] = {
+        {"02:4e:41:53:00:00", "http://10.77.0.10", false},          // version 1: first MAC
+        {"00:00:41:53:01:00", "http://10.77.0.11", false},          // version 2: identity
         {"00:00:41:53:02:00", "http://10.77.0.12:8080/web", false}, // version 3: URL as reported
         {"00:00:41:53:03:00", "http://10.77.0.13", true},
-        {"00:00:00:00:00:00", "http://10.77.0.14", false},        // version 2 without identity
-        {"02:4e:41:53:05:01", "http://10.77.0.15", false},        // first port without address
+        {"00:00:00:00:00:00", "http://10.77.0.14", false}, // version 2 without identity
+        {"02:4e:41:53:05:01", "http://10.77.0.15", false}, // first port without address
         {"02:4e:41:53:06:00", "http://10.77.0.16", false},
-        {"00:00:41:53:07:00", "http://10.77.0.30", false},        // version 2: the port on our subnet
+        {"00:00:41:53:07:00", "http://10.77.0.30", false}, // version 2: the port on our subnet
     };
     EXPECT_EQ(8u, m_ctrl->m_allDevices.size());
     EXPECT_EQ(7u, m_ctrl->m_wiredDevices.size());
     EXPECT_EQ(1u, m_ctrl->m_wirelessDevices.size());
-    for (const auto& w : want)
-    {
+    for (const auto& w : want) {
         const NASHashMap& map = w.wireless ? m_ctrl->m_wirelessDevices : m_ctrl->m_wiredDevices;
         const NAS* r = map.Find(w.key);
         ASSERT_NE(nullptr, r) << w.key;
@@ -97,7 +102,8 @@ TEST_F(ControllerDiscovery, KeysDevicesByHeaderVersionIntoWiredAndWirelessMaps)
     EXPECT_EQ(NAS_DOWN, kept->m_status);
     EXPECT_EQ(NAS_ONLINE, m_ctrl->m_allDevices.Find("02:4e:41:53:00:00")->m_status);
     ASSERT_TRUE(hdktest::WaitFor([&] { return kept->m_status == NAS_ONLINE; }, 8000));
-    EXPECT_EQ(kept, m_ctrl->m_wiredDevices.Find("02:4e:41:53:00:00")); // same record, refreshed in place
+    EXPECT_EQ(kept,
+              m_ctrl->m_wiredDevices.Find("02:4e:41:53:00:00")); // same record, refreshed in place
 }
 
 TEST_F(ControllerDiscovery, ReachabilityTestOnPort80)
@@ -116,9 +122,9 @@ TEST_F(ControllerDiscovery, ReachabilityTestOnPort80)
     const char* dropped = "00:00:41:53:02:00";
     EXPECT_EQ(NAS_ONLINE, m_ctrl->m_wiredDevices.Find(up)->m_status);
     EXPECT_EQ(NAS_ONLINE, m_ctrl->m_allDevices.Find(up)->m_status);
-    for (const char* key : {refused, dropped})
-    {
-        EXPECT_EQ(NAS_UNINITIALIZED, m_ctrl->m_wiredDevices.Find(key)->m_status) << key; // as reported
+    for (const char* key : {refused, dropped}) {
+        EXPECT_EQ(NAS_UNINITIALIZED, m_ctrl->m_wiredDevices.Find(key)->m_status)
+            << key; // as reported
         EXPECT_EQ(NAS_UNREACHABLE, m_ctrl->m_allDevices.Find(key)->m_status) << key;
     }
     EXPECT_TRUE(m_log->Has("TestConnection() to http://10.77.0.10 successes!!!"));
@@ -134,7 +140,11 @@ TEST_F(ControllerDiscovery, ReachabilityTestOnPort80)
     any.sin_port = htons(80);
     ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&any), sizeof any));
     ASSERT_EQ(0, listen(listener, 16));
-    const struct { const char* url; bool reachable; } cases[] = {
+    const struct
+    {
+        const char* url;
+        bool reachable;
+    } cases[] = {
         {"", false},
         {"http://", false},
         {"http://0.0.0.0", false},
@@ -146,8 +156,7 @@ TEST_F(ControllerDiscovery, ReachabilityTestOnPort80)
         {"10.77.0.10", true},
         {"http://10.77.0.11", false},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         NAS record;
         record.SetURL(c.url);
         wxStopWatch one;
@@ -196,12 +205,13 @@ TEST_F(ControllerDiscovery, RefreshesTheSavedDeviceWithItsXFerryShares)
     EXPECT_EQ("10.77.0.11", m_config->Read("/xFerry/IP", ""));
 
     // A saved MAC text that is short or malformed never matches.
-    for (const char* bad : {"02:4e:41:53:01:0", "02:4e:41:53:01", "02-4e-41-53-01-00", "zz:4e:41:53:01:00"})
-    {
+    for (const char* bad :
+         {"02:4e:41:53:01:0", "02:4e:41:53:01", "02-4e-41-53-01-00", "zz:4e:41:53:01:00"}) {
         m_config->Write("/Selected/MAC1", bad);
         const size_t slots = m_pages.Count("UpdateDeviceSlots");
         m_ctrl->SendDiscover();
-        ASSERT_TRUE(hdktest::WaitFor([&] { return m_pages.Count("UpdateDeviceSlots") == slots + 2; }, 8000));
+        ASSERT_TRUE(hdktest::WaitFor(
+            [&] { return m_pages.Count("UpdateDeviceSlots") == slots + 2; }, 8000));
         hdktest::Pump(200);
         EXPECT_EQ(2u, m_pages.Count("RepaintDevicePage")) << bad;
     }
@@ -214,7 +224,8 @@ TEST_F(ControllerDiscovery, DropsBadHeadersForeignMACsAndRequestCodes)
     const unsigned char mac[6] = {0x02, 0x52, 0x41, 0x57, 0x00, 0x01};
     const unsigned char ip[4] = {10, 77, 0, 99};
     const std::string ours = PCAdapterMAC(0);
-    std::vector<unsigned char> good = HandPacket(2, ours, DiscoverBlock(mac, "RAW", ip), "MOD_ID:RAW1", 1);
+    std::vector<unsigned char> good =
+        HandPacket(2, ours, DiscoverBlock(mac, "RAW", ip), "MOD_ID:RAW1", 1);
 
     std::vector<unsigned char> badMagic = good;
     badMagic[1] = 0x43;
@@ -222,7 +233,8 @@ TEST_F(ControllerDiscovery, DropsBadHeadersForeignMACsAndRequestCodes)
     shortLength[10] = 0;
     shortLength[11] = 5;
     std::vector<unsigned char> eightBytes(good.begin(), good.begin() + 8);
-    std::vector<unsigned char> foreign = HandPacket(2, "02:de:ad:be:ef:01", DiscoverBlock(mac, "RAW", ip), "", 1);
+    std::vector<unsigned char> foreign =
+        HandPacket(2, "02:de:ad:be:ef:01", DiscoverBlock(mac, "RAW", ip), "", 1);
     std::vector<unsigned char> request = HandPacket(3, ours, DiscoverBlock(mac, "RAW", ip), "", 1);
     // Before the first request the sockets report nothing, and what arrived meanwhile does
     // not keep them deaf afterwards.
@@ -264,7 +276,8 @@ TEST_F(ControllerDiscovery, EachAdapterBroadcastsThroughItselfAndHearsItsOwnRepl
       "devices": [
         {"name": "near", "ports": [{"address": "10.77.0.10/24", "segment": 1}]},
         {"name": "far", "ports": [{"address": "10.78.0.10/24", "segment": 2}]}
-      ]})", 2);
+      ]})",
+             2);
     ASSERT_EQ(2u, m_ctrl->m_nics.size());
     ASSERT_EQ(2u, m_ctrl->m_udpSockets.size());
     EXPECT_EQ("10.77.0.1", m_ctrl->GetActiveNIC().GetIP()); // the first usable adapter
@@ -287,8 +300,10 @@ TEST_F(ControllerDiscovery, EachAdapterBroadcastsThroughItselfAndHearsItsOwnRepl
     AddRawHost("10.77.0.99");
     const unsigned char mac[6] = {0x02, 0x52, 0x41, 0x57, 0x00, 0x01};
     const unsigned char ip[4] = {10, 77, 0, 99};
-    RawSendUDP(HandPacket(2, PCAdapterMAC(1), DiscoverBlock(mac, "RAW", ip), "MOD_ID:RAW1", 1), "10.77.0.1");
-    EXPECT_TRUE(hdktest::WaitFor([&] { return m_ctrl->m_allDevices.Find("02:52:41:57:00:01") != nullptr; }, 3000));
+    RawSendUDP(HandPacket(2, PCAdapterMAC(1), DiscoverBlock(mac, "RAW", ip), "MOD_ID:RAW1", 1),
+               "10.77.0.1");
+    EXPECT_TRUE(hdktest::WaitFor(
+        [&] { return m_ctrl->m_allDevices.Find("02:52:41:57:00:01") != nullptr; }, 3000));
 }
 
 TEST_F(ControllerDiscovery, ADiscoveryAfterTheNetworkChangedUsesTheAdaptersAsTheyAreNow)
@@ -297,37 +312,46 @@ TEST_F(ControllerDiscovery, ADiscoveryAfterTheNetworkChangedUsesTheAdaptersAsThe
     const std::string pc = m_lan->Adapters()[0].name;
     const std::string key = m_lan->Devices()[0].nasId;
     ASSERT_TRUE(DiscoverDevices(1));
-    ASSERT_TRUE(hdktest::WaitFor([&] { return m_ctrl->m_allDevices.Find(key)->m_status == NAS_ONLINE; }, 5000));
+    ASSERT_TRUE(hdktest::WaitFor(
+        [&] { return m_ctrl->m_allDevices.Find(key)->m_status == NAS_ONLINE; }, 5000));
 
     // A renewal that hands out another address, then the link going down and up again.
-    const struct { const char* what; std::string command; const char* from; } changes[] = {
-        {"new address", "ip addr flush dev " + pc + " && ip addr add 10.77.0.50/24 broadcast + dev " + pc,
+    const struct
+    {
+        const char* what;
+        std::string command;
+        const char* from;
+    } changes[] = {
+        {"new address",
+         "ip addr flush dev " + pc + " && ip addr add 10.77.0.50/24 broadcast + dev " + pc,
          "10.77.0.50:50127"},
         {"link down and up",
-         "ip link set " + pc + " down && ip link set " + pc + " up && for i in $(seq 50); do ip link show " + pc +
+         "ip link set " + pc + " down && ip link set " + pc +
+             " up && for i in $(seq 50); do ip link show " + pc +
              " | grep -q LOWER_UP && break; sleep 0.1; done",
          "10.77.0.50:50127"},
-        {"address back", "ip addr flush dev " + pc + " && ip addr add 10.77.0.1/24 broadcast + dev " + pc,
+        {"address back",
+         "ip addr flush dev " + pc + " && ip addr add 10.77.0.1/24 broadcast + dev " + pc,
          "10.77.0.1:50127"},
     };
-    for (const auto& c : changes)
-    {
+    for (const auto& c : changes) {
         ASSERT_TRUE(RunCommand(c.command)) << c.what;
         ASSERT_TRUE(WaitForwarding()) << c.what;
         m_ctrl->m_allDevices.Find(key)->m_status = NAS_DOWN;
         // A request sent while a link that just came up still settles may be lost: ask again,
         // as a user would.
         bool answered = false;
-        for (int attempt = 0; attempt < 3 && !answered; ++attempt)
-        {
+        for (int attempt = 0; attempt < 3 && !answered; ++attempt) {
             m_ctrl->SendDiscover();
-            answered = hdktest::WaitFor([&] { return m_ctrl->m_allDevices.Find(key)->m_status != NAS_DOWN; }, 5000);
+            answered = hdktest::WaitFor(
+                [&] { return m_ctrl->m_allDevices.Find(key)->m_status != NAS_DOWN; }, 5000);
         }
         ASSERT_TRUE(answered) << c.what;
         EXPECT_EQ(NAS_ONLINE, m_ctrl->m_allDevices.Find(key)->m_status) << c.what;
         EXPECT_EQ(wxString(c.from).BeforeFirst(':'), m_ctrl->GetActiveNIC().GetIP()) << c.what;
         EXPECT_TRUE(HeardDiscoverFrom(*m_lan, "one", c.from)) << c.what;
         ASSERT_EQ(1u, m_ctrl->m_udpSockets.size()) << c.what;
-        EXPECT_EQ(m_ctrl->m_udpSockets[0], m_ctrl->m_wiredDevices.Find(key)->m_replySocket) << c.what;
+        EXPECT_EQ(m_ctrl->m_udpSockets[0], m_ctrl->m_wiredDevices.Find(key)->m_replySocket)
+            << c.what;
     }
 }

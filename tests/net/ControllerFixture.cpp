@@ -19,8 +19,7 @@ std::string Hex(const std::vector<unsigned char>& bytes)
 {
     std::string text;
     char two[3];
-    for (unsigned char b : bytes)
-    {
+    for (unsigned char b : bytes) {
         std::snprintf(two, sizeof two, "%02x", b);
         text += two;
     }
@@ -37,8 +36,7 @@ bool RunCommand(const std::string& command)
 size_t OpenFiles()
 {
     size_t n = 0;
-    if (DIR* dir = opendir("/proc/self/fd"))
-    {
+    if (DIR* dir = opendir("/proc/self/fd")) {
         while (readdir(dir) != nullptr)
             ++n;
         closedir(dir);
@@ -54,8 +52,8 @@ std::string PCAdapterMAC(int n)
 }
 
 std::vector<unsigned char> HandPacket(unsigned char code, const std::string& mac,
-                                      const std::vector<unsigned char>& block, const std::string& text,
-                                      unsigned char version)
+                                      const std::vector<unsigned char>& block,
+                                      const std::string& text, unsigned char version)
 {
     std::vector<unsigned char> p = {0x00, 0x42, version, code};
     unsigned int b[6] = {0};
@@ -137,7 +135,8 @@ void ControllerFixture::TearDown()
         wxRemoveFile(m_configPath);
     m_log.reset();
     if (!m_rawNetns.empty())
-        RunCommand("ip netns pids " + m_rawNetns + " | xargs -r kill 2>/dev/null; ip netns del " + m_rawNetns);
+        RunCommand("ip netns pids " + m_rawNetns + " | xargs -r kill 2>/dev/null; ip netns del " +
+                   m_rawNetns);
     m_lan.reset();
 }
 
@@ -152,11 +151,12 @@ void ControllerFixture::AddRawHost(const std::string& ip, int segment)
     m_rawNetns = m_lan->Prefix() + "-raw";
     const std::string br = m_lan->Prefix() + "-br";
     const std::string a = m_lan->Prefix() + "ra", b = m_lan->Prefix() + "rb";
-    ASSERT_TRUE(RunCommand("ip netns add " + m_rawNetns + " && ip -n " + m_rawNetns + " link set lo up && ip -n " + br +
-                    " link add " + a + " type veth peer name " + b + " && ip -n " + br + " link set " + a +
-                    " master br" + std::to_string(segment) + " up && ip -n " + br + " link set " + b + " netns " +
-                    m_rawNetns + " && ip -n " + m_rawNetns + " addr add " + ip + "/24 broadcast + dev " + b +
-                    " && ip -n " + m_rawNetns + " link set " + b + " up"));
+    ASSERT_TRUE(RunCommand(
+        "ip netns add " + m_rawNetns + " && ip -n " + m_rawNetns + " link set lo up && ip -n " +
+        br + " link add " + a + " type veth peer name " + b + " && ip -n " + br + " link set " + a +
+        " master br" + std::to_string(segment) + " up && ip -n " + br + " link set " + b +
+        " netns " + m_rawNetns + " && ip -n " + m_rawNetns + " addr add " + ip +
+        "/24 broadcast + dev " + b + " && ip -n " + m_rawNetns + " link set " + b + " up"));
     ASSERT_TRUE(WaitForwarding());
 }
 
@@ -177,8 +177,8 @@ size_t ControllerFixture::QueuedUDPBytes(int port)
     while (std::getline(table, line)) {
         unsigned slot = 0, localIp = 0, localPort = 0, remoteIp = 0, remotePort = 0, state = 0;
         unsigned long tx = 0, rx = 0;
-        if (std::sscanf(line.c_str(), " %u: %x:%x %x:%x %x %lx:%lx", &slot, &localIp, &localPort, &remoteIp,
-                        &remotePort, &state, &tx, &rx) == 8 &&
+        if (std::sscanf(line.c_str(), " %u: %x:%x %x:%x %x %lx:%lx", &slot, &localIp, &localPort,
+                        &remoteIp, &remotePort, &state, &tx, &rx) == 8 &&
             static_cast<int>(localPort) == port)
             queued += rx;
     }
@@ -188,13 +188,15 @@ size_t ControllerFixture::QueuedUDPBytes(int port)
 void ControllerFixture::RawSendUDP(const std::vector<unsigned char>& bytes, const std::string& to)
 {
     ASSERT_TRUE(RunCommand("ip netns exec " + m_rawNetns +
-                    " /usr/bin/python3 -c 'import socket,sys; s=socket.socket(socket.AF_INET,socket.SOCK_DGRAM); "
-                    "s.setsockopt(socket.SOL_SOCKET,socket.SO_BROADCAST,1); "
-                    "s.sendto(bytes.fromhex(sys.argv[1]),(sys.argv[2],50127))' " +
-                    Hex(bytes) + " " + to));
+                           " /usr/bin/python3 -c 'import socket,sys; "
+                           "s=socket.socket(socket.AF_INET,socket.SOCK_DGRAM); "
+                           "s.setsockopt(socket.SOL_SOCKET,socket.SO_BROADCAST,1); "
+                           "s.sendto(bytes.fromhex(sys.argv[1]),(sys.argv[2],50127))' " +
+                           Hex(bytes) + " " + to));
 }
 
-void ControllerFixture::RawServeTCP(const std::vector<std::vector<unsigned char>>& chunks, int pauseMs)
+void ControllerFixture::RawServeTCP(const std::vector<std::vector<unsigned char>>& chunks,
+                                    int pauseMs)
 {
     std::string args;
     for (const auto& c : chunks)
@@ -202,15 +204,16 @@ void ControllerFixture::RawServeTCP(const std::vector<std::vector<unsigned char>
     const std::string ready = "/tmp/hdk-ctrl-" + m_lan->Prefix() + ".tcpready";
     if (wxFileExists(ready))
         wxRemoveFile(ready);
-    ASSERT_TRUE(RunCommand("ip netns exec " + m_rawNetns +
-                    " /usr/bin/python3 -c 'import socket,sys,time\n"
-                    "l=socket.socket(); l.setsockopt(socket.SOL_SOCKET,socket.SO_REUSEADDR,1)\n"
-                    "l.bind((\"0.0.0.0\",50128)); l.listen(1); open(sys.argv[2],\"w\").close()\n"
-                    "c,_=l.accept()\n"
-                    "for h in sys.argv[3:]:\n"
-                    "  c.sendall(bytes.fromhex(h)); time.sleep(float(sys.argv[1])/1000)\n"
-                    "time.sleep(2); c.close()' " +
-                    std::to_string(pauseMs) + " " + ready + args + " >/dev/null 2>&1 &"));
+    ASSERT_TRUE(
+        RunCommand("ip netns exec " + m_rawNetns +
+                   " /usr/bin/python3 -c 'import socket,sys,time\n"
+                   "l=socket.socket(); l.setsockopt(socket.SOL_SOCKET,socket.SO_REUSEADDR,1)\n"
+                   "l.bind((\"0.0.0.0\",50128)); l.listen(1); open(sys.argv[2],\"w\").close()\n"
+                   "c,_=l.accept()\n"
+                   "for h in sys.argv[3:]:\n"
+                   "  c.sendall(bytes.fromhex(h)); time.sleep(float(sys.argv[1])/1000)\n"
+                   "time.sleep(2); c.close()' " +
+                   std::to_string(pauseMs) + " " + ready + args + " >/dev/null 2>&1 &"));
     hdktest::WaitFor([&] { return wxFileName::FileExists(ready); }, 5000);
     wxRemoveFile(ready);
 }

@@ -45,7 +45,6 @@ protected:
     // Broadcasts a Discover and waits until count devices are listed in m_allDevices.
     bool DiscoverDevices(size_t count, int ms = 8000);
 
-
     // A bare host on the LAN (its own namespace and address) that sends what a test gives it.
     void AddRawHost(const std::string& ip, int segment = 1);
     // Waits until every port of the LAN's bridges forwards again after a link was taken
@@ -73,8 +72,8 @@ bool RunCommand(const std::string& command);
 
 // A reply packet built by hand: header (the PC adapter's MAC), block and text.
 std::vector<unsigned char> HandPacket(unsigned char code, const std::string& mac,
-                                      const std::vector<unsigned char>& block, const std::string& text,
-                                      unsigned char version = 2);
+                                      const std::vector<unsigned char>& block,
+                                      const std::string& text, unsigned char version = 2);
 
 // The number of files (sockets among them) this process has open.
 size_t OpenFiles();

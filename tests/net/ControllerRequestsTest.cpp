@@ -49,17 +49,24 @@ TEST_F(ControllerRequests, AuthStoresTheResultAdminFlagAndShares)
     StartAndSelect(OFFICE);
     NAS* selected = m_ctrl->m_selected;
     selected->AddShare("old,rw");
-    const struct { const char* user; const char* password; int result; int admin; size_t shares; } cases[] = {
+    const struct
+    {
+        const char* user;
+        const char* password;
+        int result;
+        int admin;
+        size_t shares;
+    } cases[] = {
         {"alice", "wrong", 2, 0, 1}, // no list in the reply: the shares stay
         {"nobody", "x", 1, 0, 1},
         {"alice", "alice123", 0, 0, 2},
         {"carol", "c", 0, 1, 2},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         selected->m_result = AUTH_PENDING;
         m_ctrl->SendAuth(c.user, c.password, true, false);
-        ASSERT_TRUE(hdktest::WaitFor([&] { return selected->m_result != AUTH_PENDING; }, 5000)) << c.user;
+        ASSERT_TRUE(hdktest::WaitFor([&] { return selected->m_result != AUTH_PENDING; }, 5000))
+            << c.user;
         EXPECT_EQ(c.result, selected->m_result) << c.user;
         EXPECT_EQ(c.admin, selected->m_isAdmin) << c.user;
         EXPECT_EQ(c.shares, selected->GetShares().size()) << c.user;
@@ -76,7 +83,8 @@ TEST_F(ControllerRequests, WizConfigStreamsProgressToTheApplyPageAndEndsWithItsR
     pending->SetNewAdminPassword("newpw");
     m_ctrl->m_selected->m_result = WIZ_RESULT_PENDING;
     m_ctrl->SendWizConfig(*pending);
-    ASSERT_TRUE(hdktest::WaitFor([&] { return m_ctrl->m_selected->m_result != WIZ_RESULT_PENDING; }, 10000));
+    ASSERT_TRUE(hdktest::WaitFor([&] { return m_ctrl->m_selected->m_result != WIZ_RESULT_PENDING; },
+                                 10000));
     EXPECT_EQ(WIZ_RESULT_OK, m_ctrl->m_selected->m_result);
 
     // Every Progress packet: gauge, stage text, tick count back to 0, in this order.
@@ -85,8 +93,7 @@ TEST_F(ControllerRequests, WizConfigStreamsProgressToTheApplyPageAndEndsWithItsR
     size_t i = 0;
     while (i < calls.size() && calls[i].rfind("SetGauge", 0) != 0)
         ++i;
-    for (; i + 2 < calls.size() && calls[i].rfind("SetGauge", 0) == 0; i += 3)
-    {
+    for (; i + 2 < calls.size() && calls[i].rfind("SetGauge", 0) == 0; i += 3) {
         EXPECT_EQ(0u, calls[i + 1].rfind("SetStatusText ", 0));
         EXPECT_EQ("ResetTicks", calls[i + 2]);
         texts.push_back(calls[i + 1].substr(14));
@@ -113,8 +120,9 @@ TEST_F(ControllerRequests, ProgressIsKeptInRangeAndGoesToTheInstallPageForHDX310
     RawSendUDP(HandPacket(9, ours, Block(0, {150, 6}), ""), "10.77.0.1");
     RawSendUDP(HandPacket(9, ours, Block(0, {20, 8}), ""), "10.77.0.1");
     ASSERT_TRUE(WaitForCall("ResetTicks", 2));
-    const std::vector<std::string> want = {"SetGauge 100", "SetStatusText Creating volume...", "ResetTicks",
-                                           "SetGauge 20", "SetStatusText ", "ResetTicks"};
+    const std::vector<std::string> want = {"SetGauge 100",   "SetStatusText Creating volume...",
+                                           "ResetTicks",     "SetGauge 20",
+                                           "SetStatusText ", "ResetTicks"};
     EXPECT_EQ(want, m_pages.calls);
     EXPECT_TRUE(m_log->Has("progPercent=150"));
 
@@ -133,7 +141,14 @@ TEST_F(ControllerRequests, ConfigNetworkRepliesPassTheGateAndAreRoutedByTheirTas
 
     // The wizard's replies pass only inside its window; the older network page's only
     // while that page waits for the task, whatever the wizard's window says.
-    const struct { const char* task; int status; int window; const char* awaited; std::string call; } cases[] = {
+    const struct
+    {
+        const char* task;
+        int status;
+        int window;
+        const char* awaited;
+        std::string call;
+    } cases[] = {
         {"WizardNetworkSetting", 0, 0, "", ""},
         {"NetworkSetting", 0, 0, "NetworkSetting", "UploadToolpack " + mac},
         {"NetworkSetting", 0, 1, "", ""},
@@ -141,12 +156,12 @@ TEST_F(ControllerRequests, ConfigNetworkRepliesPassTheGateAndAreRoutedByTheirTas
         {"WizardNetworkSetting", 0, 1, "", "OnNetworkSetDone WizardNetworkSetting"},
         {"WizardNetworkSetting", 2, 1, "", "OnNetworkSetFailed"},
         {"NetworkSetting", 2, 1, "NetworkSetting", "ShowConnectionFail"},
-        {"ToolPackTransfer", 0, 0, "ToolPackTransfer", "ShowFirmwarePage 1"}, // an uninitialised device asks for its disk
+        {"ToolPackTransfer", 0, 0, "ToolPackTransfer",
+         "ShowFirmwarePage 1"}, // an uninitialised device asks for its disk
         {"ToolPackTransfer", 2, 0, "ToolPackTransfer", "ShowConnectionFail"},
         {"SomethingElse", 0, 1, "SomethingElse", ""},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         ASSERT_TRUE(m_lan->SetFault("office", "confignet_status", c.status == 2 ? "2" : "null"));
         m_ctrl->m_acceptNetworkReply = static_cast<uint8_t>(c.window);
         m_pages.awaitedTask = c.awaited;
@@ -154,16 +169,19 @@ TEST_F(ControllerRequests, ConfigNetworkRepliesPassTheGateAndAreRoutedByTheirTas
         const size_t heard = m_lan->Log("office", "ConfigNetwork").size();
         pending->SetTask(c.task);
         m_ctrl->SendConfigNetwork(*pending);
-        if (c.call.empty())
-        {
-            ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("office", "ConfigNetwork").size() > heard; }, 5000));
+        if (c.call.empty()) {
+            ASSERT_TRUE(hdktest::WaitFor(
+                [&] { return m_lan->Log("office", "ConfigNetwork").size() > heard; }, 5000));
             hdktest::Pump(700);
-            EXPECT_EQ(before, m_pages.calls.size()) << c.task << " window " << c.window << " awaited " << c.awaited;
+            EXPECT_EQ(before, m_pages.calls.size())
+                << c.task << " window " << c.window << " awaited " << c.awaited;
             continue;
         }
-        ASSERT_TRUE(hdktest::WaitFor([&] { return m_pages.calls.size() > before; }, 5000)) << c.task;
+        ASSERT_TRUE(hdktest::WaitFor([&] { return m_pages.calls.size() > before; }, 5000))
+            << c.task;
         EXPECT_EQ(c.call, m_pages.calls.back()) << c.task << " " << c.status;
-        EXPECT_EQ(c.window, m_ctrl->m_acceptNetworkReply); // only the wizard pages open and close the window
+        EXPECT_EQ(c.window,
+                  m_ctrl->m_acceptNetworkReply); // only the wizard pages open and close the window
     }
     // "NetworkSetting" stores the device under its first MAC.
     EXPECT_NE(nullptr, m_ctrl->m_allDevices.Find(mac));
@@ -214,7 +232,8 @@ TEST_F(ControllerRequests, InitSystemOverTCPAndOverUDP)
     ASSERT_TRUE(m_lan->SetFault("old", "wrong_task", "\"Other\""));
     const size_t before = m_pages.calls.size();
     m_ctrl->SendInitSystem(device);
-    ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("old", "InitSystem").size() == 5; }, 5000));
+    ASSERT_TRUE(
+        hdktest::WaitFor([&] { return m_lan->Log("old", "InitSystem").size() == 5; }, 5000));
     hdktest::Pump(700);
     EXPECT_EQ(before, m_pages.calls.size());
 }
@@ -225,10 +244,12 @@ TEST_F(ControllerRequests, TCPRepliesAreFramedByTheirLength)
     AddRawHost("10.77.0.99");
     const std::string ours = PCAdapterMAC(0);
     std::vector<unsigned char> initDone = HandPacket(8, ours, Block(7, {1}), "ERROR:InitHDD");
-    std::vector<unsigned char> invalid = HandPacket(8, ours, Block(8, {0}), "ERROR:InstallFirmware");
+    std::vector<unsigned char> invalid =
+        HandPacket(8, ours, Block(8, {0}), "ERROR:InstallFirmware");
     std::vector<unsigned char> joined = initDone;
     joined.insert(joined.end(), invalid.begin(), invalid.end());
-    std::vector<unsigned char> head(initDone.begin(), initDone.begin() + 5), tail(initDone.begin() + 5, initDone.end());
+    std::vector<unsigned char> head(initDone.begin(), initDone.begin() + 5),
+        tail(initDone.begin() + 5, initDone.end());
     RawServeTCP({joined, head, tail}, 400); // two replies in one read, then one split over two
 
     NAS raw;
@@ -264,8 +285,8 @@ TEST_F(ControllerRequests, ANewConnectionClosesTheOldOneAndDropsItsBytes)
 
     // A peer that sent the first bytes of a reply, then the device: the old connection goes,
     // and its half reply does not spoil the new one's.
-    const std::vector<unsigned char> reply = HandPacket(8, PCAdapterMAC(0), {0x02, 0x52, 0x41, 0x57, 0, 1, 7, 1},
-                                                        "ERROR:InitHDD");
+    const std::vector<unsigned char> reply =
+        HandPacket(8, PCAdapterMAC(0), {0x02, 0x52, 0x41, 0x57, 0, 1, 7, 1}, "ERROR:InitHDD");
     RawServeTCP({std::vector<unsigned char>(reply.begin(), reply.begin() + 20)}, 0);
     ASSERT_TRUE(m_ctrl->ConnectTCP(raw));
     hdktest::Pump(500);
@@ -293,19 +314,25 @@ TEST_F(ControllerRequests, ConfigurationRepliesAreStoredTestedAndFollowedByAQuer
                 return m[i];
         return wxString();
     };
-    const struct { const char* password; bool tested; } cases[] = {{"secret", true}, {"wrong", false}};
-    for (const auto& c : cases)
+    const struct
     {
+        const char* password;
+        bool tested;
+    } cases[] = {{"secret", true}, {"wrong", false}};
+    for (const auto& c : cases) {
         NAS* pending = m_ctrl->SnapshotSelected();
         pending->SetAdminPassword(c.password);
         const size_t slots = m_pages.Count("UpdateDeviceSlots");
         const size_t queries = m_lan->Log("office", "GetConfig").size();
         m_ctrl->SendConfiguration(*m_ctrl->m_selected, *pending);
         EXPECT_EQ(NAS_CONFIGURING, m_ctrl->m_selected->m_status);
-        ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("office", "GetConfig").size() > queries; }, 5000))
+        ASSERT_TRUE(hdktest::WaitFor(
+            [&] { return m_lan->Log("office", "GetConfig").size() > queries; }, 5000))
             << c.password;
-        ASSERT_TRUE(WaitForCall("UpdateDeviceSlots", slots + 2)); // the reply, then the GetConfig's answer
-        EXPECT_EQ(c.tested, afterReply().StartsWith("TestConnection() to http://10.77.0.10")) << c.password;
+        ASSERT_TRUE(
+            WaitForCall("UpdateDeviceSlots", slots + 2)); // the reply, then the GetConfig's answer
+        EXPECT_EQ(c.tested, afterReply().StartsWith("TestConnection() to http://10.77.0.10"))
+            << c.password;
     }
 
     // A reply whose reachability test fails changes no status: the one reported stays in
@@ -318,7 +345,8 @@ TEST_F(ControllerRequests, ConfigurationRepliesAreStoredTestedAndFollowedByAQuer
         pending->SetAdminPassword("secret");
         const size_t queries = m_lan->Log("office", "GetConfig").size();
         m_ctrl->SendConfiguration(*m_ctrl->m_selected, *pending);
-        ASSERT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("office", "GetConfig").size() > queries; }, 5000));
+        ASSERT_TRUE(hdktest::WaitFor(
+            [&] { return m_lan->Log("office", "GetConfig").size() > queries; }, 5000));
         EXPECT_TRUE(afterReply().Contains("TestConnection() ")) << afterReply();
         const wxString key = m_lan->Devices()[0].nasId;
         EXPECT_EQ(NAS_UNINITIALIZED, m_ctrl->m_wiredDevices.Find(key)->m_status);
@@ -332,5 +360,6 @@ TEST_F(ControllerRequests, ConfigurationRepliesAreStoredTestedAndFollowedByAQuer
     pending->SetAdminPassword("admin");
     const size_t discovers = m_lan->Log("old", "Discover").size();
     m_ctrl->SendConfiguration(*m_ctrl->m_selected, *pending);
-    EXPECT_TRUE(hdktest::WaitFor([&] { return m_lan->Log("old", "Discover").size() > discovers; }, 5000));
+    EXPECT_TRUE(
+        hdktest::WaitFor([&] { return m_lan->Log("old", "Discover").size() > discovers; }, 5000));
 }

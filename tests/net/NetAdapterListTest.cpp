@@ -14,8 +14,10 @@ namespace {
 std::string LinkMAC(const std::string& name)
 {
     std::string mac;
-    if (FILE* out = popen(("ip -o link show " + name + " | sed 's/.*link\\/ether \\([0-9a-f:]*\\).*/\\1/'").c_str(), "r"))
-    {
+    if (FILE* out =
+            popen(("ip -o link show " + name + " | sed 's/.*link\\/ether \\([0-9a-f:]*\\).*/\\1/'")
+                      .c_str(),
+                  "r")) {
         char line[64] = {0};
         if (fgets(line, sizeof line, out) != nullptr)
             mac = line;
@@ -29,7 +31,8 @@ std::string LinkMAC(const std::string& name)
 std::string MACText(const unsigned char* mac)
 {
     char text[18];
-    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2],
+                  mac[3], mac[4], mac[5]);
     return text;
 }
 
@@ -46,11 +49,12 @@ const NetAdapter* Named(const std::vector<NetAdapter>& list, const char* name)
 TEST(NetAdapterList, ListsEthernetAdaptersWithTheirFirstAddressAndGateway)
 {
     ASSERT_TRUE(hdktest::EnterPrivateNetwork());
-    ASSERT_TRUE(RunCommand("ip link add hdkv0 type veth peer name hdkv1 && ip addr add 10.61.0.1/24 dev hdkv0"
-                           " && ip addr add 10.61.0.7/24 dev hdkv0 && ip link set hdkv0 up && ip link set hdkv1 up"
-                           " && ip link add hdkbr type bridge && ip addr add 10.62.0.1/16 dev hdkbr"
-                           " && ip link set hdkbr up && ip link add hdkdn type veth peer name hdkdp"
-                           " && ip addr add 10.63.0.1/24 dev hdkdn && ip route add default via 10.61.0.254"));
+    ASSERT_TRUE(RunCommand(
+        "ip link add hdkv0 type veth peer name hdkv1 && ip addr add 10.61.0.1/24 dev hdkv0"
+        " && ip addr add 10.61.0.7/24 dev hdkv0 && ip link set hdkv0 up && ip link set hdkv1 up"
+        " && ip link add hdkbr type bridge && ip addr add 10.62.0.1/16 dev hdkbr"
+        " && ip link set hdkbr up && ip link add hdkdn type veth peer name hdkdp"
+        " && ip addr add 10.63.0.1/24 dev hdkdn && ip route add default via 10.61.0.254"));
     RunCommand("ip tuntap add mode tun hdktun 2>/dev/null && ip addr add 10.64.0.1/24 dev hdktun");
 
     std::vector<NetAdapter> list = ListNetAdapters();
@@ -100,21 +104,22 @@ TEST(NetAdapterList, TheFirstUsableAdapterIsActiveAndEachUsableOneGetsASocket)
         InitNetwork(none);
         EXPECT_TRUE(log.Has("Active NIC is 0"));
         EXPECT_TRUE(none.m_udpSockets.empty());
-        EXPECT_EQ(std::string(6, 'a'), std::string(none.GetActiveNIC().GetMAC().begin(), none.GetActiveNIC().GetMAC().end()));
+        EXPECT_EQ(std::string(6, 'a'), std::string(none.GetActiveNIC().GetMAC().begin(),
+                                                   none.GetActiveNIC().GetMAC().end()));
     }
 
     // In creation order: an adapter without an address, one with 127.0.0.1, then two usable ones.
-    ASSERT_TRUE(RunCommand("ip link add hdka0 type veth peer name hdka1 && ip link set hdka0 up"
-                           " && ip addr add 127.0.0.1/8 dev hdka1 && ip link set hdka1 up"
-                           " && ip link add hdkb0 type veth peer name hdkb1"
-                           " && ip addr add 10.65.0.1/24 dev hdkb0 && ip addr add 10.66.0.1/24 dev hdkb1"
-                           " && ip link set hdkb0 up && ip link set hdkb1 up"));
+    ASSERT_TRUE(
+        RunCommand("ip link add hdka0 type veth peer name hdka1 && ip link set hdka0 up"
+                   " && ip addr add 127.0.0.1/8 dev hdka1 && ip link set hdka1 up"
+                   " && ip link add hdkb0 type veth peer name hdkb1"
+                   " && ip addr add 10.65.0.1/24 dev hdkb0 && ip addr add 10.66.0.1/24 dev hdkb1"
+                   " && ip link set hdkb0 up && ip link set hdkb1 up"));
     HPTController controller;
     ASSERT_EQ(4u, controller.m_nics.size());
     size_t firstUsable = controller.m_nics.size();
     size_t usable = 0;
-    for (size_t i = 0; i < controller.m_nics.size(); ++i)
-    {
+    for (size_t i = 0; i < controller.m_nics.size(); ++i) {
         if (!controller.m_nics[i].IsUsable())
             continue;
         ++usable;

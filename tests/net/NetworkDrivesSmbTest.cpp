@@ -19,9 +19,9 @@ namespace {
 
 using hdktest::SmbTestServer;
 
-const wxString kServer = wxString("\\\\") + SmbTestServer::kAddress;
-const wxString kPublic = kServer + "\\public";
-const wxString kPhoto = kServer + "\\photo";
+const wxString SERVER = wxString("\\\\") + SmbTestServer::ADDRESS;
+const wxString PUBLIC_SHARE = SERVER + "\\public";
+const wxString PHOTO_SHARE = SERVER + "\\photo";
 
 // The names in a folder reached through the SMB client, or "" when it cannot be listed.
 std::string ListFolder(const std::string& uri)
@@ -30,7 +30,8 @@ std::string ListFolder(const std::string& uri)
     GFileEnumerator* names = g_file_enumerate_children(folder, G_FILE_ATTRIBUTE_STANDARD_NAME,
                                                        G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
     std::string list;
-    while (GFileInfo* info = names ? g_file_enumerator_next_file(names, nullptr, nullptr) : nullptr) {
+    while (GFileInfo* info =
+               names ? g_file_enumerator_next_file(names, nullptr, nullptr) : nullptr) {
         list += std::string(g_file_info_get_name(info)) + " ";
         g_object_unref(info);
     }
@@ -50,12 +51,14 @@ bool IsMounted(const std::string& uri)
     return mount != nullptr;
 }
 
-class SmbDrives : public testing::Test {
+class SmbDrives : public testing::Test
+{
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_server.Start()) << m_server.Error();
-        auto drives = std::make_unique<GioNetworkDrives>(wxString(m_server.Dir()) + "/data/DriveLetters.conf");
+        auto drives = std::make_unique<GioNetworkDrives>(wxString(m_server.Dir()) +
+                                                         "/data/DriveLetters.conf");
         m_drives = drives.get();
         m_previous = NetworkDrives::Install(std::move(drives));
     }
@@ -63,7 +66,7 @@ protected:
 
     std::string Uri(const char* share) const
     {
-        return std::string("smb://") + SmbTestServer::kAddress + "/" + share + "/";
+        return std::string("smb://") + SmbTestServer::ADDRESS + "/" + share + "/";
     }
 
     SmbTestServer m_server;
@@ -74,36 +77,42 @@ protected:
 TEST_F(SmbDrives, MountsRemapsReportsAndUnmounts)
 {
     // A letter mounted and remembered in a table only its owner can read.
-    EXPECT_EQ(MapNetworkDrive("Z:", kPublic, "root", "secret"), NETDRIVE_OK);
+    EXPECT_EQ(MapNetworkDrive("Z:", PUBLIC_SHARE, "root", "secret"), NETDRIVE_OK);
     wxString remote;
     EXPECT_EQ(m_drives->GetConnection("Z:", remote), NETDRIVE_OK);
-    EXPECT_EQ(remote, kPublic);
+    EXPECT_EQ(remote, PUBLIC_SHARE);
     EXPECT_NE(ListFolder(Uri("public")).find("hello.txt"), std::string::npos);
-    struct stat table {};
+    struct stat table
+    {};
     ASSERT_EQ(stat(m_drives->TablePath().fn_str(), &table), 0);
     EXPECT_EQ(table.st_mode & 0777, 0600u);
-    EXPECT_EQ(hdktest::ReadFile(m_drives->TablePath().ToStdString()), "Z:\t" + kPublic.ToStdString() + "\n");
+    EXPECT_EQ(hdktest::ReadFile(m_drives->TablePath().ToStdString()),
+              "Z:\t" + PUBLIC_SHARE.ToStdString() + "\n");
 
     // Mapped again under another account: what it writes is that account's.
-    EXPECT_EQ(MapNetworkDrive("Z:", kPublic, "daemon", "other"), NETDRIVE_OK);
+    EXPECT_EQ(MapNetworkDrive("Z:", PUBLIC_SHARE, "daemon", "other"), NETDRIVE_OK);
     GFile* written = g_file_new_for_uri((Uri("public") + "by-daemon.txt").c_str());
-    ASSERT_TRUE(g_file_replace_contents(written, "x", 1, nullptr, FALSE, G_FILE_CREATE_NONE, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(g_file_replace_contents(written, "x", 1, nullptr, FALSE, G_FILE_CREATE_NONE,
+                                        nullptr, nullptr, nullptr));
     g_object_unref(written);
-    struct stat file {};
+    struct stat file
+    {};
     ASSERT_EQ(stat((m_server.ShareDir("public") + "/by-daemon.txt").c_str(), &file), 0);
     EXPECT_EQ(file.st_uid, 1u); // daemon
 
     // Every failure says what went wrong, and leaves no letter behind.
-    struct Case {
+    struct Case
+    {
         const char* name;
         wxString remote;
         const char* password;
         int result;
     };
     const Case cases[] = {
-        {"wrong password", kPhoto, "wrong", NETDRIVE_LOGON_FAILURE},
-        {"missing share", kServer + "\\nosuch", "secret", NETDRIVE_BAD_NET_NAME},
-        {"nothing serves SMB there", "\\\\127.0.0.1\\public", "secret", NETDRIVE_CONNECTION_REFUSED},
+        {"wrong password", PHOTO_SHARE, "wrong", NETDRIVE_LOGON_FAILURE},
+        {"missing share", SERVER + "\\nosuch", "secret", NETDRIVE_BAD_NET_NAME},
+        {"nothing serves SMB there", "\\\\127.0.0.1\\public", "secret",
+         NETDRIVE_CONNECTION_REFUSED},
         {"not a remote name", "//host/share", "secret", NETDRIVE_BAD_NET_NAME},
     };
     for (const Case& c : cases) {
@@ -115,18 +124,20 @@ TEST_F(SmbDrives, MountsRemapsReportsAndUnmounts)
 
     // A share mounted by someone else's hand and unmounted again: the letter is only
     // remembered, and bringing the device's letters back mounts it again.
-    EXPECT_EQ(MapNetworkDrive("X:", kPhoto, "root", "secret"), NETDRIVE_OK);
-    EXPECT_EQ(m_drives->CancelConnection(kPhoto, true), NETDRIVE_NOT_CONNECTED); // it belongs to X
+    EXPECT_EQ(MapNetworkDrive("X:", PHOTO_SHARE, "root", "secret"), NETDRIVE_OK);
+    EXPECT_EQ(m_drives->CancelConnection(PHOTO_SHARE, true),
+              NETDRIVE_NOT_CONNECTED); // it belongs to X
     ASSERT_EQ(std::system(("gio mount -u " + Uri("photo")).c_str()), 0);
     EXPECT_EQ(m_drives->GetConnection("X:", remote), NETDRIVE_CONNECTION_UNAVAIL);
-    ReconnectHostDrives(SmbTestServer::kAddress, "", "root", "secret");
+    ReconnectHostDrives(SmbTestServer::ADDRESS, "", "root", "secret");
     EXPECT_EQ(m_drives->GetConnection("X:", remote), NETDRIVE_OK);
     EXPECT_EQ(m_drives->GetConnection("Z:", remote), NETDRIVE_OK);
 
     // The device itself without a letter (what the file manager is then opened on): GVfs
     // browses the server's shares; it keeps that mount out of sight and ends it itself.
-    EXPECT_EQ(MapNetworkDrive("", kServer, "root", "secret"), NETDRIVE_OK);
-    EXPECT_NE(ListFolder(std::string("smb://") + SmbTestServer::kAddress + "/").find("public"), std::string::npos);
+    EXPECT_EQ(MapNetworkDrive("", SERVER, "root", "secret"), NETDRIVE_OK);
+    EXPECT_NE(ListFolder(std::string("smb://") + SmbTestServer::ADDRESS + "/").find("public"),
+              std::string::npos);
 
     for (const char* letter : {"Z:", "X:"}) {
         EXPECT_EQ(m_drives->CancelConnection(letter, true), NETDRIVE_OK) << letter;
@@ -149,7 +160,8 @@ TEST(SmbDrivesWithoutClient, MissingClientHasItsOwnCode)
     setenv("GIO_USE_VFS", "local", 1);
     const std::string dir = hdktest::MakeTempDir("nogvfs");
     GioNetworkDrives drives(wxString(dir) + "/DriveLetters.conf");
-    EXPECT_EQ(drives.AddConnection("Z:", "\\\\10.79.0.5\\public", "root", "secret"), NETDRIVE_NO_NETWORK);
+    EXPECT_EQ(drives.AddConnection("Z:", "\\\\10.79.0.5\\public", "root", "secret"),
+              NETDRIVE_NO_NETWORK);
     wxString remote;
     EXPECT_EQ(drives.GetConnection("Z:", remote), NETDRIVE_NOT_CONNECTED);
     unsetenv("GIO_USE_VFS");

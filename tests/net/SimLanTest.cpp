@@ -37,8 +37,9 @@ std::multiset<std::string> DiscoverSources(const SimLan& lan)
     int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-    setsockopt(fd, SOL_SOCKET, SO_BINDTODEVICE, pc.name.c_str(), static_cast<socklen_t>(pc.name.size()));
-    sockaddr_in local {};
+    setsockopt(fd, SOL_SOCKET, SO_BINDTODEVICE, pc.name.c_str(),
+               static_cast<socklen_t>(pc.name.size()));
+    sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = htons(50127);
     bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
@@ -48,23 +49,25 @@ std::multiset<std::string> DiscoverSources(const SimLan& lan)
         pkt.push_back(b);
     pkt.push_back(0x00);
     pkt.push_back(0x14);
-    in_addr ip {}, mask {};
+    in_addr ip{}, mask{};
     inet_pton(AF_INET, pc.ip.c_str(), &ip);
     inet_pton(AF_INET, pc.mask.c_str(), &mask);
-    pkt.insert(pkt.end(), reinterpret_cast<unsigned char*>(&ip), reinterpret_cast<unsigned char*>(&ip) + 4);
-    pkt.insert(pkt.end(), reinterpret_cast<unsigned char*>(&mask), reinterpret_cast<unsigned char*>(&mask) + 4);
-    sockaddr_in to {};
+    pkt.insert(pkt.end(), reinterpret_cast<unsigned char*>(&ip),
+               reinterpret_cast<unsigned char*>(&ip) + 4);
+    pkt.insert(pkt.end(), reinterpret_cast<unsigned char*>(&mask),
+               reinterpret_cast<unsigned char*>(&mask) + 4);
+    sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(50127);
     to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
     sendto(fd, pkt.data(), pkt.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
 
-    timeval tv {1, 0};
+    timeval tv{1, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     std::multiset<std::string> sources;
     unsigned char buf[4312];
     while (true) {
-        sockaddr_in from {};
+        sockaddr_in from{};
         socklen_t len = sizeof from;
         ssize_t n = recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
         if (n < 0)
@@ -127,7 +130,8 @@ TEST(SimLan, DefaultLanAnswersLogsAndTakesControl)
 TEST(SimJson, ParsesWhatTheSimulatorWrites)
 {
     bool ok = false;
-    SimJson v = SimJson::Parse(R"({"a": [1, "x\tA\u00e9"], "items": [["ERROR", "InitHDD"]], "t": 1.5, "n": null})", &ok);
+    SimJson v = SimJson::Parse(
+        R"({"a": [1, "x\tA\u00e9"], "items": [["ERROR", "InitHDD"]], "t": 1.5, "n": null})", &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(v["a"][size_t(0)].Int(), 1);
     EXPECT_EQ(v["a"][size_t(1)].Str(), "x\tA\xc3\xa9");

@@ -37,11 +37,13 @@ private:
     std::string m_text;
 };
 
-const char* const kOkReply = "HTTP/1.0 200 OK\r\nSet-Cookie: authtok=t0k; path=/\r\nContent-Length: 2\r\n\r\nok";
+const char* const OK_REPLY =
+    "HTTP/1.0 200 OK\r\nSet-Cookie: authtok=t0k; path=/\r\nContent-Length: 2\r\n\r\nok";
 
 TEST(WebLogin, RequestOnTheWire)
 {
-    struct Case {
+    struct Case
+    {
         const char* user;
         const char* password; // UTF-8
         const char* body;
@@ -52,10 +54,11 @@ TEST(WebLogin, RequestOnTheWire)
         {"", "", "username=&password="},
     };
     ScriptedHttpServer server;
-    ASSERT_TRUE(server.Start({kOkReply}));
+    ASSERT_TRUE(server.Start({OK_REPLY}));
     for (const Case& c : cases)
         EXPECT_EQ(WebLogin("127.0.0.1", wxString::FromUTF8(c.user), wxString::FromUTF8(c.password),
-                           uint16_t(server.Port())), "t0k");
+                           uint16_t(server.Port())),
+                  "t0k");
 
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), std::size(cases));
@@ -65,7 +68,8 @@ TEST(WebLogin, RequestOnTheWire)
         EXPECT_EQ(request.requestLine, "POST /kelvo/cgi-bin/weblogin.cgi HTTP/1.0");
         EXPECT_EQ(request.body, cases[i].body);
         EXPECT_EQ(request.Header("Content-Length"), std::to_string(request.body.size()));
-        EXPECT_EQ(request.Header("Content-Type"), "application/x-www-form-urlencoded; charset=UTF-8");
+        EXPECT_EQ(request.Header("Content-Type"),
+                  "application/x-www-form-urlencoded; charset=UTF-8");
         EXPECT_EQ(request.Header("Host"), "127.0.0.1:" + std::to_string(server.Port()));
         EXPECT_EQ(request.Header("User-Agent"), "wxWidgets 2.x");
         EXPECT_EQ(request.headers.size(), 4u) << requests[i];
@@ -75,7 +79,7 @@ TEST(WebLogin, RequestOnTheWire)
 TEST(WebLogin, HostOnPort80IsTheBareAddress)
 {
     ScriptedHttpServer server;
-    ASSERT_TRUE(server.Start({kOkReply}, "127.0.0.1", 80));
+    ASSERT_TRUE(server.Start({OK_REPLY}, "127.0.0.1", 80));
     EXPECT_EQ(WebLogin("127.0.0.1", "admin", "pw", 80), "t0k");
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(hdktest::ParseHttpRequest(server.Requests()[0]).Header("Host"), "127.0.0.1");
@@ -83,18 +87,24 @@ TEST(WebLogin, HostOnPort80IsTheBareAddress)
 
 TEST(WebLogin, TokenOfEachReply)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* reply;
         const char* token;
     };
     const Case cases[] = {
-        {"redirect with path", "HTTP/1.1 302 Found\r\nLocation: /x\r\nSet-Cookie: authtok=abc; path=/\r\n\r\n", "abc"},
+        {"redirect with path",
+         "HTTP/1.1 302 Found\r\nLocation: /x\r\nSet-Cookie: authtok=abc; path=/\r\n\r\n", "abc"},
         {"lower-case header", "HTTP/1.0 200 OK\r\nset-cookie: authtok=low; path=/\r\n\r\n", "low"},
-        {"cookie name in capitals", "HTTP/1.0 200 OK\r\nSet-Cookie: AuthTok=Mixed\r\n\r\n", "Mixed"},
+        {"cookie name in capitals", "HTTP/1.0 200 OK\r\nSet-Cookie: AuthTok=Mixed\r\n\r\n",
+         "Mixed"},
         {"later cookie wins",
-         "HTTP/1.0 200 OK\r\nSet-Cookie: authtok=first; path=/\r\nSet-Cookie: authtok=second; path=/\r\n\r\n", "second"},
-        {"no ';'", "HTTP/1.0 200 OK\r\nSet-Cookie: authtok=to-the-end\r\nContent-Length: 0\r\n\r\n", "to-the-end"},
+         "HTTP/1.0 200 OK\r\nSet-Cookie: authtok=first; path=/\r\nSet-Cookie: authtok=second; "
+         "path=/\r\n\r\n",
+         "second"},
+        {"no ';'", "HTTP/1.0 200 OK\r\nSet-Cookie: authtok=to-the-end\r\nContent-Length: 0\r\n\r\n",
+         "to-the-end"},
         {"another cookie only", "HTTP/1.0 200 OK\r\nSet-Cookie: session=1\r\n\r\n", ""},
         {"refused", "HTTP/1.0 401 Unauthorized\r\nSet-Cookie: authtok=never\r\n\r\n", ""},
         {"server error", "HTTP/1.0 500 Oops\r\nSet-Cookie: authtok=never\r\n\r\n", ""},
@@ -115,7 +125,8 @@ TEST(WebLogin, SilentServerAndRefusedPortGiveNoTokenInBoundedTime)
     ASSERT_TRUE(server.Start({"", 0, true}));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(WebLogin("127.0.0.1", "admin", "pw", uint16_t(server.Port())), "");
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, 9.0);
     EXPECT_LT(seconds, 13.0);
     server.Stop();
@@ -129,22 +140,25 @@ TEST(WebLogin, SilentServerAndRefusedPortGiveNoTokenInBoundedTime)
 TEST(WebLogin, NoEventIsHandledWhileItWaits)
 {
     ScriptedHttpServer server;
-    ASSERT_TRUE(server.Start({kOkReply, 700}));
+    ASSERT_TRUE(server.Start({OK_REPLY, 700}));
     bool handled = false;
     bool handledDuring = true;
     // Something that fires while the login waits, as a click would come in.
-    struct Flag : wxTimer {
+    struct Flag : wxTimer
+    {
         bool* set;
         explicit Flag(bool* s) : set(s) {}
         void Notify() override { *set = true; }
     } timer(&handled);
     // Called as a click handler would be, with the event loop running.
-    hdktest::WaitFor([&] {
-        timer.StartOnce(100);
-        EXPECT_EQ(WebLogin("127.0.0.1", "admin", "pw", uint16_t(server.Port())), "t0k");
-        handledDuring = handled;
-        return true;
-    }, 1000);
+    hdktest::WaitFor(
+        [&] {
+            timer.StartOnce(100);
+            EXPECT_EQ(WebLogin("127.0.0.1", "admin", "pw", uint16_t(server.Port())), "t0k");
+            handledDuring = handled;
+            return true;
+        },
+        1000);
     EXPECT_FALSE(handledDuring); // a click queued meanwhile cannot start a login inside this one
     EXPECT_TRUE(hdktest::WaitFor([&] { return handled; }, 2000));
 }
@@ -184,7 +198,8 @@ TEST(WebLogin, SimulatedDeviceAcceptsOnlyTheRightAccountAndLogsNoSecret)
     ASSERT_TRUE(lan.SetPort80("office", "drop"));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(WebLogin(ip, "carol", "carolpw", 80), "");
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, 9.0);
     EXPECT_LT(seconds, 13.0);
 }

@@ -86,7 +86,8 @@ public:
     // Sends bytes; false once the client is gone or the test ends.
     bool Send(int fd, const std::string& bytes)
     {
-        return !m_stop && ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+        return !m_stop && ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+                              static_cast<ssize_t>(bytes.size());
     }
 
     // Waits up to ms for the client to send something or go; false when it is gone.
@@ -189,7 +190,7 @@ struct Hostility
 {
     const char* name;
     ScriptedFtpServer::Script script;
-    JobFault fault;   // how the job must end
+    JobFault fault; // how the job must end
 };
 
 // Each way a server goes wrong, after a login as far as the step named.
@@ -225,9 +226,7 @@ const std::vector<Hostility>& Hostilities()
                  }
          },
          FAULT_BAD_REPLY},
-        {"no greeting",
-         [](ScriptedFtpServer& s, int fd) { s.Silence(fd); },
-         FAULT_NO_ANSWER},
+        {"no greeting", [](ScriptedFtpServer& s, int fd) { s.Silence(fd); }, FAULT_NO_ANSWER},
         {"silence after the greeting",
          [](ScriptedFtpServer& s, int fd) {
              if (s.LoginUpTo(fd, "USER"))
@@ -238,7 +237,7 @@ const std::vector<Hostility>& Hostilities()
          [](ScriptedFtpServer& s, int fd) {
              int data = -1;
              if (s.LoginUpTo(fd, "STOR", &data) && s.Send(fd, "150 go ahead\r\n"))
-                 s.Silence(fd);   // and the data connection is never read
+                 s.Silence(fd); // and the data connection is never read
              if (data >= 0)
                  ::close(data);
          },
@@ -318,7 +317,9 @@ TEST_F(FerryHostileServer, PauseRemoveAndExitAnswerAtOnce)
         if (h.fault != FAULT_NO_ANSWER)
             continue;
         for (Action action : {PAUSE, REMOVE, EXIT}) {
-            SCOPED_TRACE(std::string(h.name) + (action == PAUSE ? ", pause" : action == REMOVE ? ", remove" : ", exit"));
+            SCOPED_TRACE(std::string(h.name) + (action == PAUSE    ? ", pause"
+                                                : action == REMOVE ? ", remove"
+                                                                   : ", exit"));
             ScriptedFtpServer server(h.script);
             xFerryFTPList list;
             auto uploader = std::make_unique<xFerryUploader>(list);

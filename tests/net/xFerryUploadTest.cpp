@@ -68,7 +68,8 @@ protected:
         return job;
     }
 
-    JobId AddJob(const std::string& localName, const wxString& destination, const wxString& account = "hdk")
+    JobId AddJob(const std::string& localName, const wxString& destination,
+                 const wxString& account = "hdk")
     {
         return m_list.Append(MakeJob(localName, destination, account));
     }
@@ -142,7 +143,8 @@ TEST_F(FerryUpload, ConnectionReadsWholeRepliesAndNoticesADeadServer)
 TEST_F(FerryUpload, FilesAndNestedFoldersArriveByteIdenticalOverOneLogin)
 {
     StartServer();
-    const std::string big = PatternBytes(1000003, 1), deep = PatternBytes(100000, 2), utf = PatternBytes(5000, 3);
+    const std::string big = PatternBytes(1000003, 1), deep = PatternBytes(100000, 2),
+                      utf = PatternBytes(5000, 3);
     WriteFile(m_local + "/big.bin", big);
     WriteFile(m_local + "/empty.txt", "");
     WriteFile(m_local + "/deep.bin", deep);
@@ -192,7 +194,12 @@ TEST_F(FerryUpload, DestinationWithoutAnExistingFolderStopsWithoutCreatingAnythi
 // server's copy ends and the result is byte-identical.
 TEST_F(FerryUpload, CutUploadResumesToIdenticalFile)
 {
-    struct Case { const char* name; std::vector<std::string> options; bool kill; };
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> options;
+        bool kill;
+    };
     const Case cases[] = {
         {"server killed", {"--throttle", "2000000"}, true},
         {"connection dropped", {"--drop-after", "3000000"}, false},
@@ -239,7 +246,7 @@ TEST_F(FerryUpload, ServerThatRefusesRestGetsTheWholeFileAgain)
     m_uploader->RetryJob(id);
     ASSERT_TRUE(WaitState(id, JOB_DONE)) << "fault " << FaultOf(id);
     EXPECT_TRUE(ReadFile(m_root + "/pub/disk.img") == bytes);
-    EXPECT_EQ(CountCommands("REST "), 1u);   // asked, refused, then a full STOR
+    EXPECT_EQ(CountCommands("REST "), 1u); // asked, refused, then a full STOR
     EXPECT_EQ(CountCommands("STOR "), 2u);
 }
 
@@ -288,7 +295,11 @@ TEST_F(FerryUpload, PausedJobDoesNotContinueWhatAnotherJobSentSince)
 // saying so, and a retry sends the file as it is now, from the start.
 TEST_F(FerryUpload, FileChangedWhileSentIsNeverDoneAndARetrySendsItAnew)
 {
-    struct Case { const char* name; bool append; };
+    struct Case
+    {
+        const char* name;
+        bool append;
+    };
     for (const Case& c : {Case{"rewritten in place", false}, Case{"appended to", true}}) {
         SCOPED_TRACE(c.name);
         const std::string before = PatternBytes(16 * 1000 * 1000, 81);
@@ -301,8 +312,9 @@ TEST_F(FerryUpload, FileChangedWhileSentIsNeverDoneAndARetrySendsItAnew)
         ASSERT_EQ(m_list.GetState(id), JOB_TRANSFERRING);
         std::string after;
         {
-            std::fstream out(m_local + "/log.bin", std::ios::binary | std::ios::in | std::ios::out |
-                                                       (c.append ? std::ios::app : std::ios::openmode()));
+            std::fstream out(m_local + "/log.bin",
+                             std::ios::binary | std::ios::in | std::ios::out |
+                                 (c.append ? std::ios::app : std::ios::openmode()));
             const std::string bytes = PatternBytes(c.append ? 1000000 : before.size(), 82);
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             after = c.append ? before + bytes : bytes;
@@ -387,7 +399,11 @@ TEST_F(FerryUpload, NamesWithCommandBreaksAreRefused)
 {
     StartServer();
     WriteFile(m_local + "/a.txt", "a");
-    struct Case { wxString destination; wxString account; };
+    struct Case
+    {
+        wxString destination;
+        wxString account;
+    };
     const Case cases[] = {
         {"/pub/a\r\nDELE b.txt", "hdk"},
         {"/pub/x\nMKD evil/a.txt", "hdk"},
@@ -586,7 +602,7 @@ TEST_F(FerryUpload, VsftpdPausedAndCutUploadsResumeToIdenticalFiles)
     EXPECT_TRUE(m_uploader->RetryJob(id));
     ASSERT_TRUE(WaitState(id, JOB_DONE)) << "fault " << FaultOf(id);
     EXPECT_TRUE(ReadFile(m_root + "/pub/film.mkv") == bytes);
-    EXPECT_LT(m_uploader->TakeByteCount(), bytes.size() - 5000000);   // resumed, not resent
+    EXPECT_LT(m_uploader->TakeByteCount(), bytes.size() - 5000000); // resumed, not resent
 }
 
 // Jobs are saved on every change, in the toolkit's configuration form, readable by the
@@ -691,8 +707,11 @@ TEST(FerryTaskFile, ReadsWhatTheToolkitWrites)
 {
     const std::string dir = MakeTempDir("taskfile");
     const wxString awkward[] = {
-        " leading blank", "\"quoted\" and \\ back\\slash", wxString::FromUTF8("tab\there, Ünïcode é"),
-        "trailing blank ", "equals=sign;and#hash",
+        " leading blank",
+        "\"quoted\" and \\ back\\slash",
+        wxString::FromUTF8("tab\there, Ünïcode é"),
+        "trailing blank ",
+        "equals=sign;and#hash",
     };
     {
         wxMemoryInputStream empty("", 0);
@@ -728,7 +747,8 @@ TEST(FerryTaskFile, ReadsWhatTheToolkitWrites)
     }
 
     // A damaged count neither hangs the start-up nor makes jobs of missing groups.
-    WriteFile(dir + "/FerryTask.conf", "[Task-3]\nFileName=/a\n[Info]\nTask_Num=9223372036854775807\n");
+    WriteFile(dir + "/FerryTask.conf",
+              "[Task-3]\nFileName=/a\n[Info]\nTask_Num=9223372036854775807\n");
     jobs = xFerryTaskFile(wxString::FromUTF8(dir + "/FerryTask.conf")).Load();
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0]->m_localFile.GetFullPath(), "/a");

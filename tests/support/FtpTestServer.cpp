@@ -23,8 +23,7 @@ namespace hdktest {
 
 FtpTestServer::FtpTestServer(const std::string& root, std::vector<std::string> options)
     : m_root(root), m_options(std::move(options)), m_log(root + ".commands.log")
-{
-}
+{}
 
 FtpTestServer::~FtpTestServer()
 {
@@ -38,8 +37,14 @@ bool FtpTestServer::Start(int port)
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
         return false;
-    std::vector<std::string> args = {"/usr/bin/python3", std::string(HDK_SOURCE_DIR) + "/tests/support/ftp_server.py",
-                                     "--root", m_root, "--port", std::to_string(port), "--log", m_log};
+    std::vector<std::string> args = {"/usr/bin/python3",
+                                     std::string(HDK_SOURCE_DIR) + "/tests/support/ftp_server.py",
+                                     "--root",
+                                     m_root,
+                                     "--port",
+                                     std::to_string(port),
+                                     "--log",
+                                     m_log};
     args.insert(args.end(), m_options.begin(), m_options.end());
     const int pid = SpawnChild(std::move(args), pipeFds[1], false);
     close(pipeFds[1]);

@@ -41,7 +41,7 @@ private:
     std::string m_root;
     std::vector<std::string> m_options;
     std::string m_log;
-    std::string m_vsftpdConfig;   // set while vsftpd is the server
+    std::string m_vsftpdConfig; // set while vsftpd is the server
     int m_pid = -1;
     int m_port = 0;
 };

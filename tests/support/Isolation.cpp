@@ -18,7 +18,7 @@ static bool BringLoopbackUp()
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
     if (fd < 0)
         return false;
-    ifreq req {};
+    ifreq req{};
     std::strncpy(req.ifr_name, "lo", IFNAMSIZ - 1);
     bool ok = ioctl(fd, SIOCGIFFLAGS, &req) == 0;
     if (ok) {

@@ -35,7 +35,10 @@ public:
     void UploadToolpack(const NAS& reply) override;
     void ShowFirmwarePage(bool initDisk) override;
     void ShowConnectionFail() override { calls.push_back("ShowConnectionFail"); }
-    void OnTaskProgress(int percent) override { calls.push_back("OnTaskProgress " + std::to_string(percent)); }
+    void OnTaskProgress(int percent) override
+    {
+        calls.push_back("OnTaskProgress " + std::to_string(percent));
+    }
     void OnInvalidFirmware() override { calls.push_back("OnInvalidFirmware"); }
     void OnInitHDDDone() override { calls.push_back("OnInitHDDDone"); }
     void OnConnectionTimeout() override { calls.push_back("OnConnectionTimeout"); }

@@ -68,8 +68,9 @@ bool ScriptedHttpServer::Start(const Script& script, const std::string& address,
     local.sin_port = htons(uint16_t(port));
     inet_pton(AF_INET, address.c_str(), &local.sin_addr);
     socklen_t length = sizeof local;
-    if (bind(m_listener, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 || listen(m_listener, 8) != 0
-        || getsockname(m_listener, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+    if (bind(m_listener, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        listen(m_listener, 8) != 0 ||
+        getsockname(m_listener, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
         close(m_listener);
         m_listener = -1;
         return false;
@@ -115,7 +116,8 @@ void ScriptedHttpServer::Serve()
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
         } else {
             for (size_t sent = 0; sent < m_script.reply.size();) {
-                const ssize_t n = write(fd, m_script.reply.data() + sent, m_script.reply.size() - sent);
+                const ssize_t n =
+                    write(fd, m_script.reply.data() + sent, m_script.reply.size() - sent);
                 if (n <= 0)
                     break;
                 sent += size_t(n);

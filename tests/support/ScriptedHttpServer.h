@@ -15,7 +15,8 @@ class ScriptedHttpServer
 public:
     // reply: the bytes sent back after a request's headers and body are in; delayMs:
     // how long to wait first; silent: send nothing and hold the connection open.
-    struct Script {
+    struct Script
+    {
         std::string reply;
         int delayMs = 0;
         bool silent = false;
@@ -47,7 +48,8 @@ private:
 };
 
 // The headers of a request's bytes as name -> value (names as sent), and its body.
-struct HttpRequest {
+struct HttpRequest
+{
     std::string requestLine;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;

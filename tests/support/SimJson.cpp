@@ -5,7 +5,8 @@
 
 namespace hdktest {
 
-class SimJsonParser {
+class SimJsonParser
+{
 public:
     explicit SimJsonParser(const std::string& text) : m_text(text) {}
 
@@ -119,11 +120,21 @@ private:
                 return false;
             char e = m_text[m_pos++];
             switch (e) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
             case 'u': {
                 unsigned cp = 0;
                 if (!Hex4(cp))
@@ -138,7 +149,9 @@ private:
                 AppendUtf8(out, cp);
                 break;
             }
-            default: out += e; break;
+            default:
+                out += e;
+                break;
             }
         }
         return false;
@@ -242,14 +255,17 @@ size_t SimJson::Size() const
 std::string SimJson::Str() const
 {
     switch (m_type) {
-    case String: return m_string;
-    case Bool: return m_bool ? "true" : "false";
+    case String:
+        return m_string;
+    case Bool:
+        return m_bool ? "true" : "false";
     case Number: {
         if (m_number == static_cast<double>(static_cast<long long>(m_number)))
             return std::to_string(static_cast<long long>(m_number));
         return std::to_string(m_number);
     }
-    default: return "";
+    default:
+        return "";
     }
 }
 

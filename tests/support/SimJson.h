@@ -8,7 +8,8 @@
 
 namespace hdktest {
 
-class SimJson {
+class SimJson
+{
 public:
     enum Type { Null, Bool, Number, String, Array, Object };
 
@@ -27,9 +28,9 @@ public:
     bool Has(const std::string& key) const;
     size_t Size() const; // elements of an array or members of an object
 
-    std::string Str() const;       // a string's text; a number or bool as text; "" otherwise
-    long long Int() const;         // a number (or a numeric string) as integer; 0 otherwise
-    bool Truthy() const;           // true, a non-zero number or a non-empty string
+    std::string Str() const; // a string's text; a number or bool as text; "" otherwise
+    long long Int() const;   // a number (or a numeric string) as integer; 0 otherwise
+    bool Truthy() const;     // true, a non-zero number or a non-empty string
     const std::map<std::string, SimJson>& Members() const { return m_object; }
     const std::vector<SimJson>& Elements() const { return m_array; }
 

@@ -92,9 +92,10 @@ SimLan::SimLan(const std::string& scenario, int adapters)
     static unsigned counter = 0;
     // at most 8 characters: interface names must stay within 15
     m_prefix = "c" + Base36(static_cast<unsigned long>(getpid())) + Base36(counter++ % 36);
-    std::string cmd = Quote(SourceDir() + "/sim/testnet") + " up --scenario " + Quote(ScenarioPath(scenario)) +
-                      " --prefix " + m_prefix + " --pc-pid " + std::to_string(getpid()) +
-                      " --adapters " + std::to_string(adapters == 2 ? 2 : 1);
+    std::string cmd = Quote(SourceDir() + "/sim/testnet") + " up --scenario " +
+                      Quote(ScenarioPath(scenario)) + " --prefix " + m_prefix + " --pc-pid " +
+                      std::to_string(getpid()) + " --adapters " +
+                      std::to_string(adapters == 2 ? 2 : 1);
     std::string output;
     int status = Run(cmd, output);
     bool ok = false;
@@ -181,14 +182,15 @@ SimJson SimLan::WaitFor(const std::string& device, const std::string& kind, doub
 SimJson SimLan::Control(const std::string& device, const std::string& requestJson) const
 {
     std::string output;
-    std::string cmd = Quote(SourceDir() + "/sim/testnet") + " ctl --prefix " + m_prefix + " " + Quote(device) +
-                      " " + Quote(requestJson);
+    std::string cmd = Quote(SourceDir() + "/sim/testnet") + " ctl --prefix " + m_prefix + " " +
+                      Quote(device) + " " + Quote(requestJson);
     if (Run(cmd, output) != 0)
         return SimJson();
     return SimJson::Parse(LastJsonLine(output));
 }
 
-bool SimLan::SetFault(const std::string& device, const std::string& fault, const std::string& valueJson) const
+bool SimLan::SetFault(const std::string& device, const std::string& fault,
+                      const std::string& valueJson) const
 {
     std::string name;
     for (char c : fault)

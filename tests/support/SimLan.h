@@ -12,31 +12,34 @@
 
 namespace hdktest {
 
-struct SimAdapter {
+struct SimAdapter
+{
     std::string name; // interface name inside this process's namespace
     std::string mac;  // "02:50:43:00:00:01"
     std::string ip;
     std::string mask;
 };
 
-struct SimPort {
+struct SimPort
+{
     std::string iface;
     std::string mac;
     std::string ip;
     std::string mask;
 };
 
-struct SimDevice {
-    std::string name;     // the scenario's device name
+struct SimDevice
+{
+    std::string name; // the scenario's device name
     std::string model;
     std::string hostname;
-    std::string mac;      // first port's MAC, lower case with ':'
-    std::string ip;       // first port's address
+    std::string mac; // first port's MAC, lower case with ':'
+    std::string ip;  // first port's address
     std::string mask;
     std::string nasId;
-    std::string key;      // Base64 DER public key as the device reports it
-    std::string log;      // JSON-lines request log
-    std::string ftpRoot;  // folder behind the device's FTP server (shares and "sysdisk")
+    std::string key;     // Base64 DER public key as the device reports it
+    std::string log;     // JSON-lines request log
+    std::string ftpRoot; // folder behind the device's FTP server (shares and "sysdisk")
     std::string adminPassword;
     int headerVersion = 2;
     int status = 1;
@@ -44,7 +47,8 @@ struct SimDevice {
     std::vector<SimPort> ports;
 };
 
-class SimLan {
+class SimLan
+{
 public:
     // scenario: a name under sim/scenarios (without ".json") or a path; adapters: 1 or 2.
     explicit SimLan(const std::string& scenario = "default", int adapters = 1);
@@ -71,9 +75,11 @@ public:
     // Control channel: sends one JSON request (see sim/README.md), returns the reply (Null on failure).
     SimJson Control(const std::string& device, const std::string& requestJson) const;
     // Shorthands. valueJson is JSON: "true", "2", "\"Other\"", "[\"bad_magic\"]", "null" removes.
-    bool SetFault(const std::string& device, const std::string& fault, const std::string& valueJson) const;
+    bool SetFault(const std::string& device, const std::string& fault,
+                  const std::string& valueJson) const;
     bool ClearFaults(const std::string& device) const;
-    bool SetPort80(const std::string& device, const std::string& mode) const; // "open", "closed", "drop"
+    bool SetPort80(const std::string& device,
+                   const std::string& mode) const; // "open", "closed", "drop"
     // The device's current state (what it would report), as the simulator keeps it.
     SimJson State(const std::string& device) const;
 

@@ -67,14 +67,16 @@ bool SmbTestServer::Fail(const std::string& why)
 
 bool SmbTestServer::Start()
 {
-    for (const char* program : {"/usr/sbin/smbd", "/usr/bin/smbpasswd", "/usr/bin/dbus-daemon", "/usr/libexec/gvfsd-smb"})
+    for (const char* program :
+         {"/usr/sbin/smbd", "/usr/bin/smbpasswd", "/usr/bin/dbus-daemon", "/usr/libexec/gvfsd-smb"})
         if (access(program, X_OK) != 0)
             return Fail(std::string(program) + " is missing (scripts/deps installs it)");
-    if (!Run(std::string("ip link add hdksmb0 type veth peer name hdksmb1 && ip addr add ") + kAddress +
-             "/24 dev hdksmb0 && ip link set hdksmb0 up && ip link set hdksmb1 up"))
+    if (!Run(std::string("ip link add hdksmb0 type veth peer name hdksmb1 && ip addr add ") +
+             ADDRESS + "/24 dev hdksmb0 && ip link set hdksmb0 up && ip link set hdksmb1 up"))
         return Fail("cannot make the test address");
 
-    for (const char* sub : {"state", "lock", "cache", "private", "run", "public", "photo", "home", "runtime"})
+    for (const char* sub :
+         {"state", "lock", "cache", "private", "run", "public", "photo", "home", "runtime"})
         mkdir((m_dir + "/" + sub).c_str(), 0755);
     // The second account reaches the shares only through a folder it may enter.
     chmod(m_dir.c_str(), 0755);
@@ -85,7 +87,7 @@ bool SmbTestServer::Start()
     const std::string config = m_dir + "/smb.conf";
     std::ofstream out(config);
     out << "[global]\n"
-        << "interfaces = " << kAddress << "\nbind interfaces only = yes\nsmb ports = 445\n"
+        << "interfaces = " << ADDRESS << "\nbind interfaces only = yes\nsmb ports = 445\n"
         << "disable netbios = yes\nserver role = standalone server\nmap to guest = never\n"
         << "state directory = " << m_dir << "/state\nlock directory = " << m_dir << "/lock\n"
         << "cache directory = " << m_dir << "/cache\nprivate dir = " << m_dir << "/private\n"
@@ -96,11 +98,14 @@ bool SmbTestServer::Start()
         << "[public]\npath = " << m_dir << "/public\nread only = no\nguest ok = no\n"
         << "[photo]\npath = " << m_dir << "/photo\nread only = yes\nguest ok = no\n";
     out.close();
-    for (const auto& [user, password] : {std::pair<std::string, std::string>{"root", "secret"}, {"daemon", "other"}})
-        if (!Run("printf '" + password + "\\n" + password + "\\n' | smbpasswd -c " + config + " -s -a " + user + " >/dev/null"))
+    for (const auto& [user, password] :
+         {std::pair<std::string, std::string>{"root", "secret"}, {"daemon", "other"}})
+        if (!Run("printf '" + password + "\\n" + password + "\\n' | smbpasswd -c " + config +
+                 " -s -a " + user + " >/dev/null"))
             return Fail("smbpasswd refused " + user);
-    m_smbd = SpawnOwned({"/usr/sbin/smbd", "--foreground", "--no-process-group", "--configfile=" + config});
-    if (!WaitUntilListening(kAddress, 445, 250))
+    m_smbd = SpawnOwned(
+        {"/usr/sbin/smbd", "--foreground", "--no-process-group", "--configfile=" + config});
+    if (!WaitUntilListening(ADDRESS, 445, 250))
         return Fail("smbd did not come up (see " + m_dir + "/smbd.log)");
 
     // The desktop's session for the SMB client: a bus of its own, a home and runtime
@@ -115,7 +120,8 @@ bool SmbTestServer::Start()
     if (pipe2(fds, O_CLOEXEC) != 0)
         return Fail("pipe");
     m_bus = SpawnOwned({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1",
-                   "--address=unix:path=" + m_dir + "/runtime/bus"}, fds[1]);
+                        "--address=unix:path=" + m_dir + "/runtime/bus"},
+                       fds[1]);
     close(fds[1]);
     std::string address;
     char c;

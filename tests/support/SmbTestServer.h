@@ -14,7 +14,7 @@ namespace hdktest {
 class SmbTestServer
 {
 public:
-    static constexpr const char* kAddress = "10.79.0.5";
+    static constexpr const char* ADDRESS = "10.79.0.5";
 
     SmbTestServer();
     ~SmbTestServer();

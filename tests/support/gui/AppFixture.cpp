@@ -78,10 +78,12 @@ void AppFixture::Start(const std::string& scenario, const wxString& config)
 
 bool AppFixture::WaitForDevices(size_t wired, size_t wireless, int ms)
 {
-    return WaitFor([&] {
-        return Controller().m_wiredDevices.size() == wired &&
-               Controller().m_wirelessDevices.size() == wireless;
-    }, ms);
+    return WaitFor(
+        [&] {
+            return Controller().m_wiredDevices.size() == wired &&
+                   Controller().m_wirelessDevices.size() == wireless;
+        },
+        ms);
 }
 
 NAS* AppFixture::FindByHost(const wxString& host)
@@ -96,10 +98,12 @@ NAS* AppFixture::FindByHost(const wxString& host)
 NAS* AppFixture::SelectDevice(const wxString& host, int ms)
 {
     NAS* record = nullptr;
-    if (!WaitFor([&] {
-            record = FindByHost(host);
-            return record && record->m_status != NAS_DOWN;
-        }, ms))
+    if (!WaitFor(
+            [&] {
+                record = FindByHost(host);
+                return record && record->m_status != NAS_DOWN;
+            },
+            ms))
         return nullptr;
     Controller().SetSelected(record);
     return record;

@@ -51,7 +51,8 @@
 namespace hdktest {
 
 // The application with its start-up message boxes recorded instead of shown.
-class TestApplication : public HPTApp {
+class TestApplication : public HPTApp
+{
 public:
     std::vector<std::pair<wxString, wxString>> messages; // text, caption
 
@@ -74,7 +75,8 @@ std::unique_ptr<TestApplication> MakeApplication();
 // harness's application again.
 void EndApplication(std::unique_ptr<TestApplication>& app);
 
-class AppFixture : public testing::Test {
+class AppFixture : public testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;

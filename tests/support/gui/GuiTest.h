@@ -49,7 +49,8 @@ void Iconize(wxTopLevelWindow* window, bool iconized = true);
 // always the one wanted); a failure when none does and it was required. Call before
 // the step that opens it. The watcher deletes itself.
 template <class Dialog>
-class ModalOfType : public wxTimer {
+class ModalOfType : public wxTimer
+{
 public:
     ModalOfType(std::function<void(Dialog*)> action, int ms, bool required)
         : m_action(std::move(action)), m_left(ms / 20), m_required(required)

@@ -28,17 +28,18 @@ namespace {
 
 // The application pages see while a test runs: a controller with no sockets and a
 // data folder of its own in the throw-away home.
-class GuiTestApp : public HPTAppBase {
+class GuiTestApp : public HPTAppBase
+{
 public:
     bool OnInit() override { return true; }
 };
 
-void FailOnAssert(const wxString& file, int line, const wxString& func,
-                  const wxString& cond, const wxString& msg)
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg)
 {
     ADD_FAILURE_AT(file.utf8_str().data(), line)
-        << "wx assertion in " << func.utf8_str().data() << ": "
-        << cond.utf8_str().data() << " " << msg.utf8_str().data();
+        << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
+        << msg.utf8_str().data();
 }
 
 std::string MakeTemporaryHome()
@@ -66,8 +67,8 @@ pid_t StartOwnDisplay()
     if (pid == 0) {
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+               "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -98,7 +99,8 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     if (!hdktest::EnterPrivateNetwork()) {
-        std::fprintf(stderr, "gui_tests: cannot enter a private network namespace (run as root, inside scripts/test)\n");
+        std::fprintf(stderr, "gui_tests: cannot enter a private network namespace (run as root, "
+                             "inside scripts/test)\n");
         return 1;
     }
     const std::string home = MakeTemporaryHome();
@@ -123,7 +125,8 @@ int main(int argc, char** argv)
         display = -1;
     }
     if (display < 0)
-        std::fprintf(stderr, "gui_tests: no display of our own, using DISPLAY=%s\n", getenv("DISPLAY") ? getenv("DISPLAY") : "");
+        std::fprintf(stderr, "gui_tests: no display of our own, using DISPLAY=%s\n",
+                     getenv("DISPLAY") ? getenv("DISPLAY") : "");
 
     auto* app = new GuiTestApp;
     app->m_dataDir = wxString::FromUTF8(home + "/test-app");

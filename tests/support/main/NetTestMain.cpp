@@ -14,12 +14,12 @@
 
 namespace {
 
-void FailOnAssert(const wxString& file, int line, const wxString& func,
-                  const wxString& cond, const wxString& msg)
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg)
 {
     ADD_FAILURE_AT(file.utf8_str().data(), line)
-        << "wx assertion in " << func.utf8_str().data() << ": "
-        << cond.utf8_str().data() << " " << msg.utf8_str().data();
+        << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
+        << msg.utf8_str().data();
 }
 
 } // namespace
@@ -31,7 +31,8 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     if (!hdktest::EnterPrivateNetwork()) {
-        std::fprintf(stderr, "net_tests: cannot enter a private network namespace (run as root, inside scripts/test)\n");
+        std::fprintf(stderr, "net_tests: cannot enter a private network namespace (run as root, "
+                             "inside scripts/test)\n");
         return 1;
     }
     wxInitializer init(argc, argv);
