@@ -57,12 +57,7 @@ HPTConfirmDlg::HPTConfirmDlg(wxWindow* parent)
     m_next = OlderChain::PictureButton(this, ID_CONFIRM_NEXT, "i_next");
     m_cancel = OlderChain::PictureButton(this, ID_CONFIRM_CANCEL, "i_cancel");
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(m_back);
-    buttons->AddSpacer(25);
-    buttons->Add(m_next);
-    buttons->AddSpacer(25);
-    buttons->Add(m_cancel);
+    wxBoxSizer* buttons = OlderChain::ButtonRow(m_back, m_next, m_cancel);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->AddSpacer(20);

@@ -57,12 +57,7 @@ HPTFWPathDlg::HPTFWPathDlg(wxWindow* parent)
     m_next = OlderChain::PictureButton(this, ID_FWPATH_NEXT, "i_next");
     m_cancel = OlderChain::PictureButton(this, ID_FWPATH_CANCEL, "i_cancel");
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(m_back);
-    buttons->AddSpacer(25);
-    buttons->Add(m_next);
-    buttons->AddSpacer(25);
-    buttons->Add(m_cancel);
+    wxBoxSizer* buttons = OlderChain::ButtonRow(m_back, m_next, m_cancel);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(new wxStaticText(this, wxID_ANY, _("Please select the firmware to update")), 0,

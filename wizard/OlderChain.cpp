@@ -3,6 +3,7 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/intl.h>
+#include <wx/sizer.h>
 
 #include "HPTAppBase.h"
 #include "Painting.h"
@@ -19,6 +20,17 @@ wxBitmap LoadBMP(const wxString& path)
 }
 
 } // namespace
+
+wxBoxSizer* OlderChain::ButtonRow(wxWindow* back, wxWindow* next, wxWindow* cancel)
+{
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(back);
+    buttons->AddSpacer(25);
+    buttons->Add(next);
+    buttons->AddSpacer(25);
+    buttons->Add(cancel);
+    return buttons;
+}
 
 wxBitmapButton* OlderChain::PictureButton(wxWindow* parent, int id, const wxString& stem,
                                           bool withDisabled)

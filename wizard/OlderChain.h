@@ -8,6 +8,7 @@
 
 class HPTController;
 class wxBitmapButton;
+class wxBoxSizer;
 class wxWindow;
 
 class OlderChain
@@ -17,6 +18,8 @@ public:
     // and, when withDisabled, disabled "<stem>_disable.bmp"; paths go through the catalog.
     static wxBitmapButton* PictureButton(wxWindow* parent, int id, const wxString& stem,
                                          bool withDisabled = false);
+    // Back, Next and Cancel in a row, 25 pixels apart.
+    static wxBoxSizer* ButtonRow(wxWindow* back, wxWindow* next, wxWindow* cancel);
     // Draws the title into the main frame's header band, then selects the page.
     static void Show(wxWindow* page, int pageId, const wxString& title);
     static void DrawTitle(wxWindow* page, const wxString& title);
