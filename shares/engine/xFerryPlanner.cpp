@@ -6,19 +6,11 @@
 
 #include <algorithm>
 
+#include "FileNameBytes.h"
 #include "MediaType.h"
+#include "xFerryLocalFile.h"
 
 namespace {
-
-wxString FromNative(const std::string& bytes)
-{
-    return wxString(bytes.c_str(), *wxConvFileName);
-}
-
-std::string ToNative(const wxString& path)
-{
-    return std::string(path.fn_str());
-}
 
 bool IsFolder(const std::string& path)
 {
@@ -81,7 +73,7 @@ bool xFerryPlanner::Step(size_t maxFiles, std::vector<std::unique_ptr<xFerryFTPJ
         if (lstat(path.c_str(), &st) != 0)
             continue;
         if (S_ISDIR(st.st_mode)) {
-            const wxString relative = folder.relative + FromNative(name) + "/";
+            const wxString relative = folder.relative + NameFromBytes(name) + "/";
             EnterFolder(path, relative); // folder is no longer valid from here
             continue;
         }
@@ -91,7 +83,7 @@ bool xFerryPlanner::Step(size_t maxFiles, std::vector<std::unique_ptr<xFerryFTPJ
             continue;
         if (!S_ISREG(st.st_mode))
             continue;
-        jobs.push_back(MakeJob(m_share, true, folder.relative, wxFileName(FromNative(path))));
+        jobs.push_back(MakeJob(m_share, true, folder.relative, wxFileName(NameFromBytes(path))));
     }
     return !Done();
 }
@@ -111,7 +103,7 @@ void xFerryPlanner::PlanPath(const wxString& path, std::vector<std::unique_ptr<x
         PlanAutomatic(path, jobs);
         return;
     }
-    std::string native = ToNative(path);
+    std::string native = NameToBytes(path);
     if (IsFolder(native)) {
         while (native.size() > 1 && native.back() == '/')
             native.pop_back();
@@ -167,9 +159,9 @@ std::unique_ptr<xFerryFTPJob> xFerryPlanner::MakeJob(const wxString& base, bool 
     job->m_port = m_settings.port;
     job->m_destination =
         Destination(base, dated, m_lastDate.Format("%Y-%m-%d"), relative, file.GetFullName());
-    struct stat st;
-    job->m_total =
-        stat(file.GetFullPath().fn_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    std::int64_t modTime = 0;
+    if (!xFerryLocalFile::Stat(file, job->m_total, modTime))
+        job->m_total = 0;
     job->m_transferred = 0;
     job->m_mediaType = GetMediaType(file);
     job->m_state = JOB_QUEUED;

@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "FileNameBytes.h"
 #include "FtpTestServer.h"
 #include "MediaType.h"
 #include "xFerryPlanner.h"
@@ -250,4 +251,19 @@ TEST_F(Planner, JobsCarryTheLoginAndTheFileSize)
     EXPECT_EQ(jobs[0]->m_transferred, 0u);
     EXPECT_EQ(jobs[0]->m_mediaType, MEDIA_OTHER);
     EXPECT_TRUE(planner.LastDate().IsSameDate(PLAN_DAY));
+}
+
+// A Linux name is bytes: a file in a dropped folder whose name is not UTF-8 is planned
+// under its very bytes, with its size, and its remote name keeps them too.
+TEST_F(Planner, NamesInDroppedFoldersStayTheirBytes)
+{
+    const std::string file = Make("Album/caf\xe9.jpg", "12345");
+    xFerryPlanner planner(true, "s", Paths({m_dir + "/Album"}), DeviceWith({}), {},
+                          [] { return PLAN_DAY; });
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    EXPECT_FALSE(planner.Step(10, jobs));
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(NameToBytes(jobs[0]->m_localFile.GetFullPath()), file);
+    EXPECT_EQ(jobs[0]->m_total, 5u);
+    EXPECT_EQ(NameToBytes(jobs[0]->m_destination), "s/2011-03-05/Album/caf\xe9.jpg");
 }
