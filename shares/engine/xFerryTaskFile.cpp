@@ -19,7 +19,6 @@
 #include "MediaType.h"
 #include "StoredPassword.h"
 #include "FileNameBytes.h"
-#include "WireText.h"
 #include "xFerryLocalFile.h"
 
 // A value escaped as the toolkit's file configuration writes it: a leading blank or
@@ -136,7 +135,7 @@ static bool WriteAll(int fd, const char* data, size_t size)
 
 bool xFerryTaskFile::Write(const std::string& text, bool sync)
 {
-    const std::string path = ToWire(m_path);
+    const std::string path = NameToBytes(m_path);
     const std::string temp = path + ".new";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)

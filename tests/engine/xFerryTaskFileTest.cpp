@@ -141,6 +141,19 @@ TEST_F(FerryTaskFileSafety, NamesRoundTripByteForByte)
 // A port outside 1 to 65535 is no port: the job is kept, fails with a state that says
 // so when it is taken, and the file is kept aside since it cannot be written back as
 // it was. The other tasks, and an over-long line's neighbours, load as they are.
+// The file itself may live under a name that is not UTF-8: it is written where it is read.
+TEST_F(FerryTaskFileSafety, ATaskFileUnderALatin1FolderIsWrittenWhereItIsRead)
+{
+    const std::string folder = m_dir + "/donn\xe9es";
+    ASSERT_TRUE(fs::create_directory(folder));
+    xFerryTaskFile file(NameFromBytes(folder + "/FerryTask.conf"));
+    ASSERT_TRUE(file.Write(Task(0, "/a") + "[Info]\nTask_Num=1\n", false));
+    EXPECT_EQ(ReadFile(folder + "/FerryTask.conf"), Task(0, "/a") + "[Info]\nTask_Num=1\n");
+    auto jobs = file.Load();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0]->m_localFile.GetFullPath(), "/a");
+}
+
 TEST_F(FerryTaskFileSafety, DamagedEntriesFailTheirJobOrAreSkippedAndTheFileIsKeptAside)
 {
     const std::string original = Task(0, "/a", "99999999999") + Task(1, "/b", "0") +
