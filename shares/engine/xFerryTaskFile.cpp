@@ -284,16 +284,8 @@ void xFerryTaskFile::KeepAside(const std::string& bytes, bool moveFile, const ch
                 ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             kept = fd >= 0;
             if (kept) {
-                size_t done = 0;
-                while (done < bytes.size()) {
-                    const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-                    if (w < 0 && errno == EINTR)
-                        continue;
-                    if (w <= 0)
-                        break;
-                    done += static_cast<size_t>(w);
-                }
-                kept = ::close(fd) == 0 && done == bytes.size();
+                const bool written = WriteAll(fd, bytes.data(), bytes.size());
+                kept = ::close(fd) == 0 && written;
                 if (!kept)
                     ::unlink(aside.c_str());
             }
