@@ -25,48 +25,44 @@ static const char* const DECODER_NAMES[] = {
 };
 static const int DECODER_COUNT = int(sizeof DECODER_NAMES / sizeof DECODER_NAMES[0]);
 
+// Decodes the bytes as a reply packet of type P into the record.
+template <typename P>
+void DecodeReply(const uint8_t* data, size_t size, NAS& record)
+{
+    P p;
+    p.Decode(data, size, record);
+}
+
 // Decodes the bytes as one kind; the input is exactly the bytes received.
 inline void DecodeAs(int kind, const uint8_t* data, size_t size)
 {
     NAS record;
     HPTPacket::PeekPcode(data, size);
     switch (kind) {
-    case 0: {
-        DiscoverRespPacket p;
-        p.Decode(data, size, record);
+    case 0:
+        DecodeReply<DiscoverRespPacket>(data, size, record);
         break;
-    }
-    case 1: {
-        ConfigurationRespPacket p;
-        p.Decode(data, size, record);
+    case 1:
+        DecodeReply<ConfigurationRespPacket>(data, size, record);
         break;
-    }
-    case 2: {
-        ConfigNetworkRespPacket p;
-        p.Decode(data, size, record);
+    case 2:
+        DecodeReply<ConfigNetworkRespPacket>(data, size, record);
         break;
-    }
-    case 3: {
-        AuthRespPacket p;
-        p.Decode(data, size, record);
+    case 3:
+        DecodeReply<AuthRespPacket>(data, size, record);
         break;
-    }
-    case 4: {
-        WIZ_ConfigRespPacket p;
-        p.Decode(data, size, record);
+    case 4:
+        DecodeReply<WIZ_ConfigRespPacket>(data, size, record);
         break;
-    }
     case 5: {
         ProgressPacket p;
         unsigned char percent = 0, stage = 0;
         p.Decode(data, size, record, percent, stage);
         break;
     }
-    case 6: {
-        InitSystemRespPacket p;
-        p.Decode(data, size, record);
+    case 6:
+        DecodeReply<InitSystemRespPacket>(data, size, record);
         break;
-    }
     case 7: {
         // A device's "KEY" text: Base64, then a DER public key, then an encryption with it.
         DevicePublicKey key;
