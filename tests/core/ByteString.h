@@ -35,6 +35,13 @@ struct ByteString
         bytes.at(11) = static_cast<unsigned char>(length & 0xFF);
         return *this;
     }
+    // Overwrites the bytes from the offset on (a patched field in a golden packet).
+    ByteString& Set(size_t offset, const std::vector<int>& values)
+    {
+        for (size_t i = 0; i < values.size(); ++i)
+            bytes.at(offset + i) = static_cast<unsigned char>(values[i]);
+        return *this;
+    }
     const unsigned char* data() const { return bytes.data(); }
     size_t size() const { return bytes.size(); }
 };

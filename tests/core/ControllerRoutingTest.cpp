@@ -219,49 +219,21 @@ TEST_F(ControllerRouting, EachReplyReachesItsPageByTaskStatusAndGate)
         {"reply to another adapter of ours",
          1,
          "",
-         [] {
-             ByteString b = NetworkReply(0x06, 2, "ERROR:WizardNetworkSetting");
-             std::copy(OTHER_ADAPTER_MAC.begin(), OTHER_ADAPTER_MAC.end(), b.bytes.begin() + 4);
-             return b;
-         }(),
+         NetworkReply(0x06, 2, "ERROR:WizardNetworkSetting").Set(4, OTHER_ADAPTER_MAC),
          {"OnNetworkSetFailed"}},
         {"reply to another PC",
          1,
          "",
-         [] {
-             ByteString b = NetworkReply(0x06, 2, "ERROR:WizardNetworkSetting");
-             std::copy(FOREIGN_MAC.begin(), FOREIGN_MAC.end(), b.bytes.begin() + 4);
-             return b;
-         }(),
+         NetworkReply(0x06, 2, "ERROR:WizardNetworkSetting").Set(4, FOREIGN_MAC),
          {}},
-        {"bad magic",
-         1,
-         "",
-         [] {
-             ByteString b = InitSystemReply(8, "x");
-             b.bytes[1] = 0x43;
-             return b;
-         }(),
-         {}},
+        {"bad magic", 1, "", InitSystemReply(8, "x").Set(1, {0x43}), {}},
         {"length field below a header", 1, "", InitSystemReply(8, "x").SetLengthField(11), {}},
         {"our own InitSystem request heard back",
          1,
          "",
-         [] {
-             ByteString b = InitSystemReply(8, "x");
-             b.bytes[3] = 0x07;
-             return b;
-         }(),
+         InitSystemReply(8, "x").Set(3, {0x07}),
          {}},
-        {"a code nobody handles",
-         1,
-         "",
-         [] {
-             ByteString b = InitSystemReply(8, "x");
-             b.bytes[3] = 0x33;
-             return b;
-         }(),
-         {}},
+        {"a code nobody handles", 1, "", InitSystemReply(8, "x").Set(3, {0x33}), {}},
     };
     for (const auto& c : cases) {
         m_pages.calls.clear();
