@@ -28,11 +28,7 @@ static_assert(ID_CONFIG_DNS2 == ID_CONFIG_DHCP + 8, "the address controls take n
 
 namespace {
 // Why the request could not be built, as the user is told.
-const struct
-{
-    int result;
-    const char* message;
-} g_SendFaults[] = {
+const SendFault g_SendFaults[] = {
     {ENCODE_NO_KEY,
      wxTRANSLATE("The NAS has not reported a key to protect the password. Please search "
                  "for the NAS again and retry.")},
@@ -116,11 +112,9 @@ void HDKConfigDlg::OnNext(wxCommandEvent&)
     const int result = controller.SendConfiguration(*selected, *pending);
     if (result != ENCODE_OK) {
         // Nothing went out: say so, instead of returning as if the device had it.
-        wxString message = _("The settings could not be sent. Please check the entries.");
-        for (const auto& fault : g_SendFaults)
-            if (fault.result == result)
-                message = wxGetTranslation(fault.message);
-        ShowWarning(this, message);
+        ShowWarning(
+            this, SendFaultMessage(g_SendFaults, result,
+                                   _("The settings could not be sent. Please check the entries.")));
         return;
     }
     SelectPage(PAGE_MAIN);

@@ -17,11 +17,7 @@
 namespace {
 
 // Why a request could not be built, as the user is told.
-const struct
-{
-    int result;
-    const char* message;
-} g_SendFaults[] = {
+const SendFault g_SendFaults[] = {
     {ENCODE_NO_KEY,
      wxTRANSLATE("The NAS has not reported a key to protect the PPPoE password. Please search for "
                  "the NAS again and retry.")},
@@ -81,11 +77,10 @@ void HDKConfigWiz_SetupPPPoE::SendNetworkSettings()
     const int result = controller.SendConfigNetwork(*controller.m_pending);
     if (result != ENCODE_OK) {
         // Nothing went out: no wait, and the PPPoE password never travels unprotected.
-        wxString message = _("The network settings could not be sent. Please check the entries.");
-        for (const auto& fault : g_SendFaults)
-            if (fault.result == result)
-                message = wxGetTranslation(fault.message);
-        ShowWarning(this, message);
+        ShowWarning(this,
+                    SendFaultMessage(
+                        g_SendFaults, result,
+                        _("The network settings could not be sent. Please check the entries.")));
         return;
     }
     if (auto* checkNet = FindPage<HDKConfigWiz_CheckNet>(m_notebook, PAGE_CHECKNET))

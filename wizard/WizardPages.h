@@ -2,6 +2,9 @@
 // and the two checks that answer with a warning pop-up.
 #pragma once
 
+#include <cstddef>
+
+#include <wx/intl.h>
 #include <wx/string.h>
 
 #include "HPTNotebook.h"
@@ -26,6 +29,23 @@ WizardState CurrentWizardState(HPTNotebook* notebook);
 
 // Shows the page the routing table gives for a page's event; a page that stays shows nothing new.
 void FollowRoute(HPTNotebook* notebook, int page, WizardEvent event);
+
+// A send result with the text the user is told for it (marked with wxTRANSLATE).
+struct SendFault
+{
+    int result;
+    const char* message;
+};
+
+// The translated text faults give for result, else fallback.
+template <std::size_t N>
+wxString SendFaultMessage(const SendFault (&faults)[N], int result, const wxString& fallback)
+{
+    for (const SendFault& fault : faults)
+        if (fault.result == result)
+            return wxGetTranslation(fault.message);
+    return fallback;
+}
 
 // The warning pop-up over page, shown until it is answered.
 void ShowWarning(wxWindow* page, const wxString& message);
