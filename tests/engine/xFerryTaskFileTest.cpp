@@ -144,7 +144,7 @@ TEST_F(FerryTaskFileSafety, NamesRoundTripByteForByte)
 // The file itself may live under a name that is not UTF-8: it is written where it is read.
 TEST_F(FerryTaskFileSafety, ATaskFileUnderALatin1FolderIsWrittenWhereItIsRead)
 {
-    const std::string folder = m_dir + "/donn\xe9es";
+    const std::string folder = m_dir + "/donn\xe9" "es";
     ASSERT_TRUE(fs::create_directory(folder));
     xFerryTaskFile file(NameFromBytes(folder + "/FerryTask.conf"));
     ASSERT_TRUE(file.Write(Task(0, "/a") + "[Info]\nTask_Num=1\n", false));
