@@ -303,101 +303,125 @@ void xFerryTaskFile::KeepAside(const std::string& bytes, bool moveFile, const ch
                  why);
 }
 
-std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load(const std::atomic<bool>* stop)
+bool xFerryTaskFile::ReadBytes(std::string& bytes)
 {
-    auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
-    m_keptAside.clear();
-    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
-    std::string bytes;
-    {
-        // Never through a link, never waiting on a pipe or a device; a regular file of a
-        // sane size only, read no further than the size it has now.
-        const std::string path = NameToBytes(m_path);
-        const int fd =
-            ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-        if (fd < 0) {
-            if (errno != ENOENT)
-                KeepAside(bytes, true, errno == ELOOP ? "is a symbolic link" : "cannot be opened");
-            return jobs;
-        }
-        struct stat st;
-        const char* fault = nullptr;
-        if (::fstat(fd, &st) != 0)
-            fault = "cannot be read";
-        else if (!S_ISREG(st.st_mode))
-            fault = "is not a regular file";
-        else if (static_cast<unsigned long long>(st.st_size) > MAX_SIZE)
-            fault = "is too large";
-        if (!fault) {
-            bytes.resize(static_cast<size_t>(st.st_size));
-            size_t got = 0;
-            while (got < bytes.size()) {
-                const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n < 0)
-                    fault = "cannot be read";
-                if (n <= 0)
-                    break;
-                got += static_cast<size_t>(n);
-            }
-            bytes.resize(got);
-        }
-        ::close(fd);
-        if (fault) {
-            KeepAside(std::string(), true, fault);
-            return jobs;
-        }
+    // Never through a link, never waiting on a pipe or a device; a regular file of a
+    // sane size only, read no further than the size it has now.
+    const std::string path = NameToBytes(m_path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            KeepAside(bytes, true, errno == ELOOP ? "is a symbolic link" : "cannot be opened");
+        return false;
     }
-
-    // The toolkit's configuration text, read line by line straight into job records, so
-    // a long list costs no more than its jobs while it is read.
-    std::map<long, std::unique_ptr<xFerryFTPJob>> tasks;
-    xFerryFTPJob* current = nullptr;
-    bool inInfo = false;
-    bool damaged = false;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        if (stopped())
-            return {};
-        size_t eol = bytes.find('\n', pos);
-        if (eol == std::string::npos)
-            eol = bytes.size();
-        if (eol - pos > MAX_LINE) {
-            damaged = true;
-            pos = eol + 1;
-            continue;
+    struct stat st;
+    const char* fault = nullptr;
+    if (::fstat(fd, &st) != 0)
+        fault = "cannot be read";
+    else if (!S_ISREG(st.st_mode))
+        fault = "is not a regular file";
+    else if (static_cast<unsigned long long>(st.st_size) > MAX_SIZE)
+        fault = "is too large";
+    if (!fault) {
+        bytes.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                fault = "cannot be read";
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
         }
-        std::string line = bytes.substr(pos, eol - pos);
-        pos = eol + 1;
+        bytes.resize(got);
+    }
+    ::close(fd);
+    if (fault) {
+        KeepAside(std::string(), true, fault);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool Stopped(const std::atomic<bool>* stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
+// The toolkit's configuration text, read line by line straight into job records, so a
+// long list costs no more than its jobs while it is read.
+class TaskParser
+{
+public:
+    using Tasks = std::map<long, std::unique_ptr<xFerryFTPJob>>;
+
+    explicit TaskParser(Tasks& tasks) : m_tasks(tasks) {}
+
+    // Reads every line; false when a stop came first.
+    bool Parse(const std::string& bytes, const std::atomic<bool>* stop)
+    {
+        for (size_t pos = 0; pos < bytes.size();) {
+            if (Stopped(stop))
+                return false;
+            size_t eol = bytes.find('\n', pos);
+            if (eol == std::string::npos)
+                eol = bytes.size();
+            if (eol - pos > xFerryTaskFile::MAX_LINE)
+                m_damaged = true;
+            else
+                Line(bytes.substr(pos, eol - pos));
+            pos = eol + 1;
+        }
+        return true;
+    }
+    // Notes in Damaged() what it cannot understand.
+    bool Damaged() const { return m_damaged; }
+
+private:
+    // One line without its end.
+    void Line(std::string line)
+    {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == ';' || line[first] == '#')
-            continue;
+            return;
         line.erase(0, first);
-        if (line[0] == '[') {
-            const size_t close = line.find(']');
-            std::string group =
-                Lower(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-            group.erase(std::remove(group.begin(), group.end(), '\\'), group.end());
-            inInfo = group == "info";
-            current = nullptr;
-            char* end = nullptr;
-            if (group.rfind("task-", 0) == 0 && group.size() > 5 &&
-                std::isdigit(static_cast<unsigned char>(group[5]))) {
-                errno = 0;
-                const long n = std::strtol(group.c_str() + 5, &end, 10);
-                if (end && *end == '\0' && errno == 0) {
-                    auto& slot = tasks[n];
-                    if (!slot)
-                        slot = std::make_unique<xFerryFTPJob>();
-                    current = slot.get();
-                }
+        if (line[0] == '[')
+            Group(line);
+        else
+            Key(line);
+    }
+
+    void Group(const std::string& line)
+    {
+        const size_t close = line.find(']');
+        std::string group =
+            Lower(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+        group.erase(std::remove(group.begin(), group.end(), '\\'), group.end());
+        m_inInfo = group == "info";
+        m_current = nullptr;
+        char* end = nullptr;
+        if (group.rfind("task-", 0) == 0 && group.size() > 5 &&
+            std::isdigit(static_cast<unsigned char>(group[5]))) {
+            errno = 0;
+            const long n = std::strtol(group.c_str() + 5, &end, 10);
+            if (end && *end == '\0' && errno == 0) {
+                auto& slot = m_tasks[n];
+                if (!slot)
+                    slot = std::make_unique<xFerryFTPJob>();
+                m_current = slot.get();
             }
-            damaged = damaged || close == std::string::npos || (!current && !inInfo);
-            continue;
         }
+        m_damaged = m_damaged || close == std::string::npos || (!m_current && !m_inInfo);
+    }
+
+    void Key(const std::string& line)
+    {
         size_t equals = std::string::npos;
         for (size_t i = 0; i < line.size(); ++i) {
             if (line[i] == '\\')
@@ -408,8 +432,8 @@ std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load(const std::atomi
             }
         }
         if (equals == std::string::npos) {
-            damaged = true;
-            continue;
+            m_damaged = true;
+            return;
         }
         std::string key = line.substr(0, equals);
         key.erase(key.find_last_not_of(" \t") + 1);
@@ -418,21 +442,34 @@ std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load(const std::atomi
         const size_t valueStart = line.find_first_not_of(" \t", equals + 1);
         const std::string value = UnescapeValue(
             valueStart == std::string::npos ? std::string() : line.substr(valueStart));
-        if (current)
-            damaged = !ReadTaskKey(*current, key, value) || damaged;
-        else if (!(inInfo && key == "task_num"))
-            damaged = true;
+        if (m_current)
+            m_damaged = !ReadTaskKey(*m_current, key, value) || m_damaged;
+        else if (!(m_inInfo && key == "task_num"))
+            m_damaged = true;
         // The count is not needed: every task group that names a file is a job, so a
         // count that is wrong, negative or huge can neither hide nor invent one.
     }
 
-    // The groups in number order.
+    Tasks& m_tasks;
+    xFerryFTPJob* m_current = nullptr;
+    bool m_inInfo = false;
+    bool m_damaged = false;
+};
+
+} // namespace
+
+// The tasks in the order of their group numbers, each queued again as its file stands
+// on the disk now; a task that names no file is dropped and marks the file damaged.
+static std::vector<std::unique_ptr<xFerryFTPJob>>
+QueueInOrder(TaskParser::Tasks& tasks, const std::atomic<bool>* stop, bool& damaged)
+{
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
     for (auto& task : tasks) {
-        if (stopped())
+        if (Stopped(stop))
             return {};
         std::unique_ptr<xFerryFTPJob> job = std::move(task.second);
         if (!job->m_localFile.IsOk()) {
-            damaged = true; // no file to send
+            damaged = true;
             continue;
         }
         std::int64_t modTime = 0;
@@ -446,7 +483,22 @@ std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load(const std::atomi
         }
         jobs.push_back(std::move(job));
     }
-    if (damaged)
+    return jobs;
+}
+
+std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load(const std::atomic<bool>* stop)
+{
+    m_keptAside.clear();
+    std::string bytes;
+    if (!ReadBytes(bytes))
+        return {};
+    TaskParser::Tasks tasks;
+    TaskParser parser(tasks);
+    if (!parser.Parse(bytes, stop))
+        return {};
+    bool damaged = parser.Damaged();
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs = QueueInOrder(tasks, stop, damaged);
+    if (damaged && !Stopped(stop))
         KeepAside(bytes, false, "holds entries that cannot be understood");
     return jobs;
 }

@@ -58,6 +58,8 @@ public:
     const wxString& GetKeptAside() const { return m_keptAside; }
 
 private:
+    // The file's bytes; false when there are none to parse (no file, or one kept aside).
+    bool ReadBytes(std::string& bytes);
     void KeepAside(const std::string& bytes, bool moveFile, const char* why);
 
     wxString m_path;

@@ -13,7 +13,6 @@
 #include "Pictures.h"
 #include "ScrollBars.h"
 #include "TextWrap.h"
-#include "xFerryJobQueueDlg.h"
 #include "xFerryUploader.h"
 
 namespace {
@@ -43,11 +42,12 @@ wxString PercentText(std::uint64_t transferred, std::uint64_t total)
 
 } // namespace
 
-ScrollJobQueue::ScrollJobQueue(xFerryJobQueueDlg* page)
-    : wxScrolledWindow(page, 8964, wxPoint(28, 49), wxSize(706, LIST_HEIGHT),
+ScrollJobQueue::ScrollJobQueue(wxWindow* parent, xFerryUploader& uploader)
+    : wxScrolledWindow(parent, 8964, wxPoint(28, 49), wxSize(706, LIST_HEIGHT),
                        wxVSCROLL | wxALWAYS_SHOW_SB),
-      m_page(page), m_listColour(199, 204, 207), m_alternateColour(212, 223, 227),
-      m_failedColour(*wxRED), m_doneColour(121, 121, 121), m_transferColour(*wxBLUE)
+      m_uploader(uploader), m_list(uploader.GetList()), m_listColour(199, 204, 207),
+      m_alternateColour(212, 223, 227), m_failedColour(*wxRED), m_doneColour(121, 121, 121),
+      m_transferColour(*wxBLUE)
 {
     SetBackgroundColour(m_listColour);
     SetFont(PageFont(9));
@@ -84,7 +84,7 @@ ScrollJobQueue::ScrollJobQueue(xFerryJobQueueDlg* page)
 
 std::vector<JobId> ScrollJobQueue::AddJobRows(std::vector<std::unique_ptr<xFerryFTPJob>> jobs)
 {
-    std::vector<JobId> ids = m_page->GetUploader().GetList().AppendAll(std::move(jobs));
+    std::vector<JobId> ids = m_list.AppendAll(std::move(jobs));
     UpdateRows();
     UpdateScrollbars();
     return ids;
@@ -140,7 +140,7 @@ wxString ScrollJobQueue::RowText(const xFerryFTPJob& job)
 void ScrollJobQueue::UpdateRows()
 {
     m_visible.clear();
-    m_page->GetUploader().GetList().VisitJobs([this](const xFerryFTPList::JobPtr& job) {
+    m_list.VisitJobs([this](const xFerryFTPList::JobPtr& job) {
         if (job->m_state != JOB_CLEARED)
             m_visible.push_back(job);
     });
@@ -152,7 +152,7 @@ void ScrollJobQueue::ForgetControls(const xFerryFTPList::JobPtr& job)
 {
     if (!job)
         return;
-    m_page->GetUploader().GetList().Modify(job, [](xFerryFTPJob& j) {
+    m_list.Modify(job, [](xFerryFTPJob& j) {
         j.m_gauge = nullptr;
         j.m_percentText = nullptr;
         j.m_actionButton = nullptr;
@@ -162,9 +162,8 @@ void ScrollJobQueue::ForgetControls(const xFerryFTPList::JobPtr& job)
 
 void ScrollJobQueue::BindRow(RowControls& row, int visibleRow)
 {
-    xFerryFTPList& list = m_page->GetUploader().GetList();
     if (row.job != 0)
-        ForgetControls(list.Find(row.job));
+        ForgetControls(m_list.Find(row.job));
     if (visibleRow < 0 || visibleRow >= static_cast<int>(m_visible.size())) {
         row.job = 0;
         row.action->SetJobId(0);
@@ -178,7 +177,7 @@ void ScrollJobQueue::BindRow(RowControls& row, int visibleRow)
     const xFerryFTPList::JobPtr& job = m_visible[visibleRow];
     JobState state = JOB_QUEUED;
     std::uint64_t transferred = 0, total = 0;
-    list.Modify(job, [&](xFerryFTPJob& j) {
+    m_list.Modify(job, [&](xFerryFTPJob& j) {
         state = j.m_state;
         transferred = j.m_transferred;
         total = j.m_total;
@@ -237,8 +236,7 @@ void ScrollJobQueue::UpdateScrollbars()
 {
     int x = 0, y = 0;
     GetViewStart(&x, &y);
-    const int units =
-        ROW_HEIGHT * static_cast<int>(m_page->GetUploader().GetList().Count()) / SCROLL_UNIT;
+    const int units = ROW_HEIGHT * static_cast<int>(m_list.Count()) / SCROLL_UNIT;
     SetScrollbars(0, SCROLL_UNIT, 0, units, 0, y);
     LayoutRows();
 }
@@ -252,7 +250,7 @@ void ScrollJobQueue::ScrollWindow(int dx, int dy, const wxRect* rect)
 
 void ScrollJobQueue::CleanupFinished()
 {
-    for (const xFerryFTPList::JobPtr& job : m_page->GetUploader().GetList().RemoveFinished())
+    for (const xFerryFTPList::JobPtr& job : m_list.RemoveFinished())
         ForgetControls(job);
     UpdateRows();
     UpdateScrollbars();
@@ -260,7 +258,6 @@ void ScrollJobQueue::CleanupFinished()
 
 void ScrollJobQueue::OnDraw(wxDC& dc)
 {
-    xFerryFTPList& list = m_page->GetUploader().GetList();
     const int first = FirstRowInView();
     const int last = std::min<int>(first + ROWS_IN_VIEW, static_cast<int>(m_visible.size()));
     dc.SetFont(GetFont());
@@ -276,7 +273,7 @@ void ScrollJobQueue::OnDraw(wxDC& dc)
         JobState state = JOB_QUEUED;
         MediaType type = MEDIA_OTHER;
         wxString text;
-        list.Modify(m_visible[r], [&](xFerryFTPJob& j) {
+        m_list.Modify(m_visible[r], [&](xFerryFTPJob& j) {
             state = j.m_state;
             type = j.m_mediaType;
             text = RowText(j);
@@ -308,19 +305,18 @@ void ScrollJobQueue::OnActionButton(wxCommandEvent& event)
     if (!button)
         return;
     const JobId id = button->GetJobId();
-    xFerryUploader& uploader = m_page->GetUploader();
     button->Disable();
-    const int state = uploader.GetList().GetState(id);
+    const int state = m_list.GetState(id);
     switch (state) {
     case JOB_TRANSFERRING:
-        uploader.PauseJob(id);
+        m_uploader.PauseJob(id);
         break;
     case JOB_STOPPED:
     case JOB_QUEUED:
-        uploader.RetryJob(id);
+        m_uploader.RetryJob(id);
         break;
     case JOB_DONE:
-        uploader.ClearJob(id);
+        m_uploader.ClearJob(id);
         break;
     case JOB_CLEARED:
     case JOB_REQUEUED:
@@ -340,7 +336,7 @@ void ScrollJobQueue::OnStopButton(wxCommandEvent& event)
         return;
     button->Disable();
     // The row controls are kept for the rows in view, so the clicked button lives on.
-    ForgetControls(m_page->GetUploader().RemoveJob(button->GetJobId()));
+    ForgetControls(m_uploader.RemoveJob(button->GetJobId()));
     UpdateRows();
     UpdateScrollbars();
     button->Enable();

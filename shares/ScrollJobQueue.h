@@ -16,7 +16,7 @@
 class HDKGauge;
 class wxStaticText;
 class JobQueueButton;
-class xFerryJobQueueDlg;
+class xFerryUploader;
 
 class ScrollJobQueue : public wxScrolledWindow
 {
@@ -25,7 +25,8 @@ public:
     static const int ROW_HEIGHT = 56;
     static const int SCROLL_UNIT = 8;
 
-    explicit ScrollJobQueue(xFerryJobQueueDlg* page);
+    // Shows the jobs of the uploader's list; its buttons act through the uploader.
+    ScrollJobQueue(wxWindow* parent, xFerryUploader& uploader);
 
     // Appends jobs to the list (saved at once) and shows their rows.
     std::vector<JobId> AddJobRows(std::vector<std::unique_ptr<xFerryFTPJob>> jobs);
@@ -72,7 +73,8 @@ private:
     void BindRow(RowControls& row, int visibleRow);
     void ForgetControls(const xFerryFTPList::JobPtr& job);
 
-    xFerryJobQueueDlg* m_page;
+    xFerryUploader& m_uploader;
+    xFerryFTPList& m_list;
     wxColour m_listColour, m_alternateColour, m_failedColour, m_doneColour, m_transferColour;
     wxBitmap m_kind[6], m_kindError[6];
     wxBitmap m_pause, m_pauseHover, m_retry, m_retryHover, m_stop, m_stopHover;

@@ -46,7 +46,7 @@ xFerryJobQueueDlg::xFerryJobQueueDlg(wxWindow* parent)
     m_cleanupButton =
         CreatePictureButton(this, ID_CLEANUP, wxPoint(647, 17), "resource/btn_cleanup.png",
                             "resource/btn_cleanup_on.png");
-    m_jobList = new ScrollJobQueue(this);
+    m_jobList = new ScrollJobQueue(this, m_uploader);
     m_planTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ContinuePlanning(); });
     UseTaskFile(g_App->GetDataDir() + wxFILE_SEP_PATH + "FerryTask.conf");
     // A click or a finished job never waits while a long list is written.
