@@ -26,6 +26,13 @@ struct xFerryUploader::Work
     bool started = false;
     std::uint64_t startedSize = 0;
     std::int64_t startedTime = 0;
+
+    // Filled in as the upload goes: where the file goes, its size, where the transfer
+    // began and how far it got, and why it stopped.
+    wxString folder, name;
+    std::uint64_t total = 0, offset = 0, position = 0;
+    bool error = false;
+    JobFault fault = FAULT_NONE;
 };
 
 // A text the FTP client can send: no command break, and convertible to bytes by the
@@ -202,8 +209,8 @@ static JobFault FaultOf(xFerryFTPConnection::Failure failure, JobFault otherwise
     }
 }
 
-int xFerryUploader::Fail(const xFerryFTPList::JobPtr& job, JobFault fault, bool dropConnection,
-                         const Work& work)
+bool xFerryUploader::Fail(const xFerryFTPList::JobPtr& job, JobFault fault, bool dropConnection,
+                          const Work& work)
 {
     if (m_ftp)
         fault = FaultOf(m_ftp->GetFailure(), fault);
@@ -213,7 +220,7 @@ int xFerryUploader::Fail(const xFerryFTPList::JobPtr& job, JobFault fault, bool 
         KeepOrCloseConnection(work, false);
     m_list.SetState(job, JOB_STOPPED, fault);
     Notify(*job);
-    return -1;
+    return false;
 }
 
 void xFerryUploader::WaitForWork()
@@ -254,26 +261,34 @@ int xFerryUploader::UploadJob(JobId id)
         return -1;
     Notify(*job);
 
+    xFerryLocalFile file;
+    if (!OpenTransfer(job, work, file))
+        return -1;
+    SendFile(job, work, file);
+    FinishTransfer(job, work, file);
+    return 1;
+}
+
+bool xFerryUploader::OpenTransfer(const xFerryFTPList::JobPtr& job, Work& work,
+                                  xFerryLocalFile& file)
+{
     // Nothing is sent for a job whose names would break or empty an FTP command.
-    wxString folder, name;
-    SplitDestination(work.destination, folder, name);
-    if (name.empty() || HasCommandBreak(work.destination) || !Sendable(work.account) ||
+    SplitDestination(work.destination, work.folder, work.name);
+    if (work.name.empty() || HasCommandBreak(work.destination) || !Sendable(work.account) ||
         !Sendable(work.password))
         return Fail(job, FAULT_BAD_NAME, false, work);
     if (work.port < 1 || work.port > 65535)
         return Fail(job, FAULT_BAD_PORT, false, work);
 
     // The local file is opened and checked before the server is touched.
-    xFerryLocalFile file;
     if (!file.Open(work.local))
         return Fail(job, FAULT_LOCAL_FILE, false, work);
-    const std::uint64_t total = file.Size();
-    m_list.Modify(job, [&](xFerryFTPJob& j) { j.m_total = total; });
+    work.total = file.Size();
+    m_list.Modify(job, [&](xFerryFTPJob& j) { j.m_total = work.total; });
 
     // A kept connection may have been closed by the server meanwhile: what fails on it
     // before the transfer starts is tried once more on a fresh connection.
     bool open = false;
-    std::uint64_t offset = 0;
     for (int attempt = 0; !open; ++attempt) {
         const int connected = m_stop ? -1 : Connect(work);
         if (connected < 0)
@@ -293,7 +308,7 @@ int xFerryUploader::UploadJob(JobId id)
         }
         // Every job: names travel as UTF-8; the reply does not matter.
         m_ftp->SendCommand("OPTS UTF8 ON");
-        if (!EnterFolder(folder)) {
+        if (!EnterFolder(work.folder)) {
             if (kept) {
                 CloseConnection();
                 continue;
@@ -305,17 +320,18 @@ int xFerryUploader::UploadJob(JobId id)
         m_ftp->SetBinary();
         // Resume only what this program began for this job from this very local file;
         // any other file of that name is replaced, never continued.
-        offset = 0;
-        if (work.started && work.startedSize == total && work.startedTime == file.ModTime()) {
-            const long long remote = RemoteSize(name);
-            if (remote > 0 && static_cast<std::uint64_t>(remote) < total)
-                offset = static_cast<std::uint64_t>(remote);
+        work.offset = 0;
+        if (work.started && work.startedSize == work.total &&
+            work.startedTime == file.ModTime()) {
+            const long long remote = RemoteSize(work.name);
+            if (remote > 0 && static_cast<std::uint64_t>(remote) < work.total)
+                work.offset = static_cast<std::uint64_t>(remote);
         }
-        if (offset != 0 && !Restart(offset))
-            offset = 0;
-        m_list.Modify(job, [&](xFerryFTPJob& j) { j.m_transferred = offset; });
+        if (work.offset != 0 && !Restart(work.offset))
+            work.offset = 0;
+        m_list.Modify(job, [&](xFerryFTPJob& j) { j.m_transferred = work.offset; });
 
-        open = m_ftp->OpenUpload(name);
+        open = m_ftp->OpenUpload(work.name);
         if (!open) {
             const JobFault why = FaultOf(m_ftp->GetFailure(), FAULT_REFUSED);
             CloseConnection();
@@ -323,16 +339,20 @@ int xFerryUploader::UploadJob(JobId id)
                 return Fail(job, why, true, work);
         }
     }
-    m_list.MarkStarted(job, total, file.ModTime(), total > SAVE_STARTED_ABOVE);
+    m_list.MarkStarted(job, work.total, file.ModTime(), work.total > SAVE_STARTED_ABOVE);
     {
         std::lock_guard<std::mutex> lock(m_dataMutex);
         m_dataSocket = m_ftp->DataSocket();
     }
+    return true;
+}
 
-    std::uint64_t position = offset;
+void xFerryUploader::SendFile(const xFerryFTPList::JobPtr& job, Work& work,
+                              xFerryLocalFile& file)
+{
+    const std::uint64_t total = work.total;
+    std::uint64_t position = work.offset;
     std::uint64_t blocks = 0;
-    bool error = false;
-    JobFault fault = FAULT_NONE;
     int shownPercent = total ? static_cast<int>(static_cast<double>(position) / total * 100) : 0;
     do {
         const size_t want =
@@ -342,8 +362,8 @@ int xFerryUploader::UploadJob(JobId id)
         // shorter than when it was opened, or new size or times now and then.
         if (got < 0 || (got == 0 && want > 0) ||
             (++blocks % CHECK_EVERY == 0 && !file.SameContent())) {
-            error = true;
-            fault = got < 0 ? FAULT_LOCAL_FILE : FAULT_CHANGED;
+            work.error = true;
+            work.fault = got < 0 ? FAULT_LOCAL_FILE : FAULT_CHANGED;
             break;
         }
         size_t written = 0;
@@ -355,8 +375,8 @@ int xFerryUploader::UploadJob(JobId id)
             // A short write is no reason to wait and try again: the connection was lost,
             // or the server took nothing for the whole time-out. (A stop also cuts a
             // write short; the loop ends below.)
-            error = true;
-            fault = m_ftp->DataLost() ? FAULT_TRANSFER : FAULT_NO_ANSWER;
+            work.error = true;
+            work.fault = m_ftp->DataLost() ? FAULT_TRANSFER : FAULT_NO_ANSWER;
             break;
         }
         m_list.Modify(job, [&](xFerryFTPJob& j) {
@@ -370,7 +390,15 @@ int xFerryUploader::UploadJob(JobId id)
             Notify(*job);
         }
     } while (position < total && !m_stop);
+    work.position = position;
+}
 
+void xFerryUploader::FinishTransfer(const xFerryFTPList::JobPtr& job, Work& work,
+                                    xFerryLocalFile& file)
+{
+    const std::uint64_t total = work.total;
+    bool error = work.error;
+    JobFault fault = work.fault;
     // Closing the data stream ends the transfer and reads the server's answer to it. A
     // stop in the middle of the file resets the data connection instead of closing it:
     // a plain close would wait until the server had read everything still buffered on
@@ -385,11 +413,11 @@ int xFerryUploader::UploadJob(JobId id)
         m_ftp->FinishUpload(true, false);
         CloseConnection();
     } else {
-        m_ftp->FinishUpload(error || position < total);
+        m_ftp->FinishUpload(error || work.position < total);
     }
     // Done only when every byte of the file as it is now was sent: same size, same
     // times, and the path still names the file that was read.
-    if (!error && position == total && !file.Unchanged()) {
+    if (!error && work.position == total && !file.Unchanged()) {
         error = true;
         fault = FAULT_CHANGED;
     }
@@ -404,11 +432,11 @@ int xFerryUploader::UploadJob(JobId id)
     }
     if (fault == FAULT_TRANSFER && m_ftp)
         fault = FaultOf(m_ftp->GetFailure(), fault);
-    const bool complete = !error && position == total;
+    const bool complete = !error && work.position == total;
     bool confirmed = complete && m_ftp->GetLastResult().StartsWith("2");
     if (confirmed) {
         // The server's copy must be as long as the local file, or it is not done.
-        const long long remote = RemoteSize(name);
+        const long long remote = RemoteSize(work.name);
         confirmed = remote >= 0 && static_cast<std::uint64_t>(remote) == total;
     }
     if (complete && !confirmed) {
@@ -421,7 +449,6 @@ int xFerryUploader::UploadJob(JobId id)
     else
         m_list.SetState(job, JOB_STOPPED, fault == FAULT_NONE ? FAULT_CONNECT : fault);
     Notify(*job);
-    return 1;
 }
 
 void xFerryUploader::StartThread()

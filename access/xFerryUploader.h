@@ -17,6 +17,7 @@
 
 class xFerryFTPConnection;
 class xFerryFTPThread;
+class xFerryLocalFile;
 
 class xFerryUploader
 {
@@ -84,8 +85,13 @@ public:
 private:
     struct Work;
 
-    int Fail(const xFerryFTPList::JobPtr& job, JobFault fault, bool dropConnection,
-             const Work& work);
+    bool Fail(const xFerryFTPList::JobPtr& job, JobFault fault, bool dropConnection,
+              const Work& work);
+    // The three phases of a job: the checks, login, folder and STOR (false when the job
+    // failed before any byte went out); the data; the close and the confirmation.
+    bool OpenTransfer(const xFerryFTPList::JobPtr& job, Work& work, xFerryLocalFile& file);
+    void SendFile(const xFerryFTPList::JobPtr& job, Work& work, xFerryLocalFile& file);
+    void FinishTransfer(const xFerryFTPList::JobPtr& job, Work& work, xFerryLocalFile& file);
     void Notify(const xFerryFTPJob& job);
     // Logs in for the job, or keeps the connection of the same device and account:
     // -1 failed, 0 a fresh connection, 1 the kept one.
