@@ -1,6 +1,9 @@
 // The importer's shared job list.
 #include "xFerryFTPList.h"
 
+#include <algorithm>
+
+#include "FileNameBytes.h"
 #include "xFerryTaskFile.h"
 
 xFerryFTPList FTPJobList;
@@ -24,19 +27,7 @@ void xFerryFTPList::SetBackgroundSaves(bool on)
         return;
     if (on) {
         m_saverStop = false;
-        m_saver = std::thread([this] {
-            std::unique_lock<std::mutex> lock(m_pendingMutex);
-            for (;;) {
-                m_pendingWake.wait(lock, [this] { return m_pending || m_saverStop; });
-                if (!m_pending)
-                    return;
-                const bool sync = m_pendingSync;
-                m_pending = m_pendingSync = false;
-                lock.unlock();
-                Save(sync);
-                lock.lock();
-            }
-        });
+        m_saver = std::thread([this] { RunSaver(); });
         return;
     }
     {
@@ -46,6 +37,28 @@ void xFerryFTPList::SetBackgroundSaves(bool on)
     m_pendingWake.notify_all();
     m_saver.join();
     FlushPendingSave();
+}
+
+void xFerryFTPList::RunSaver()
+{
+    std::unique_lock<std::mutex> lock(m_pendingMutex);
+    for (;;) {
+        m_pendingWake.wait(lock, [this] { return m_pending || m_saverStop; });
+        // Changes that come during the gap join the next write; a stop leaves what is
+        // pending to whoever stops the saver.
+        m_pendingWake.wait_until(lock, m_nextSave, [this] { return m_saverStop; });
+        if (m_saverStop || !m_pending)
+            return;
+        const bool sync = m_pendingSync;
+        m_pending = m_pendingSync = false;
+        lock.unlock();
+        const auto start = std::chrono::steady_clock::now();
+        Save(sync);
+        const auto end = std::chrono::steady_clock::now();
+        lock.lock();
+        m_nextSave =
+            end + std::max<std::chrono::steady_clock::duration>(SAVE_GAP, 9 * (end - start));
+    }
 }
 
 void xFerryFTPList::FlushPendingSave()
@@ -75,6 +88,55 @@ void xFerryFTPList::Changed(bool sync)
     m_pendingWake.notify_one();
 }
 
+size_t xFerryFTPList::StartedKey(const xFerryFTPJob& job)
+{
+    return std::hash<std::string>()(NameToBytes(job.m_ip) + '\n' + NameToBytes(job.m_destination));
+}
+
+void xFerryFTPList::Index(const xFerryFTPJob& job)
+{
+    Track(job, JOB_CLEARED, false);
+}
+
+void xFerryFTPList::Unindex(const xFerryFTPJob& job)
+{
+    m_requeued.erase(job.m_id);
+    if (job.m_started)
+        ForgetStarted(StartedKey(job), job.m_id);
+}
+
+void xFerryFTPList::ForgetStarted(size_t key, JobId id)
+{
+    auto range = m_started.equal_range(key);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second == id) {
+            m_started.erase(it);
+            return;
+        }
+    }
+}
+
+void xFerryFTPList::Track(const xFerryFTPJob& job, JobState oldState, bool oldStarted)
+{
+    if (job.m_state != oldState) {
+        if ((job.m_state == JOB_CLEARED) != (oldState == JOB_CLEARED))
+            ++m_rowsVersion;
+        if (oldState == JOB_REQUEUED)
+            m_requeued.erase(job.m_id);
+        if (job.m_state == JOB_REQUEUED)
+            m_requeued.insert(job.m_id);
+        if (job.m_state == JOB_QUEUED)
+            m_queuedFrom = std::min(m_queuedFrom, job.m_id);
+    }
+    if (job.m_started != oldStarted) {
+        m_dirty = true;
+        if (job.m_started)
+            m_started.emplace(StartedKey(job), job.m_id);
+        else
+            ForgetStarted(StartedKey(job), job.m_id);
+    }
+}
+
 JobId xFerryFTPList::Append(std::unique_ptr<xFerryFTPJob> job)
 {
     std::vector<std::unique_ptr<xFerryFTPJob>> one;
@@ -95,9 +157,12 @@ std::vector<JobId> xFerryFTPList::AppendAll(std::vector<std::unique_ptr<xFerryFT
         for (auto& job : jobs) {
             job->m_id = ++m_lastId;
             ids.push_back(job->m_id);
-            m_jobs.push_back(JobPtr(std::move(job)));
-            m_index[ids.back()] = std::prev(m_jobs.end());
+            Index(*job);
+            m_jobs.emplace_hint(m_jobs.end(), ids.back(), JobPtr(std::move(job)));
         }
+        if (!ids.empty())
+            ++m_rowsVersion;
+        m_dirty = true;
     }
     if (save)
         Changed(true);
@@ -109,14 +174,16 @@ xFerryFTPList::JobPtr xFerryFTPList::Remove(JobId id, int* stateAtRemoval)
     JobPtr job;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_index.find(id);
-        if (it == m_index.end())
+        auto it = m_jobs.find(id);
+        if (it == m_jobs.end())
             return nullptr;
-        job = *it->second;
+        job = it->second;
         if (stateAtRemoval)
             *stateAtRemoval = job->m_state;
-        m_jobs.erase(it->second);
-        m_index.erase(it);
+        Unindex(*job);
+        m_jobs.erase(it);
+        ++m_rowsVersion;
+        m_dirty = true;
     }
     Changed(true);
     return job;
@@ -128,14 +195,16 @@ std::vector<xFerryFTPList::JobPtr> xFerryFTPList::RemoveFinished()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (auto it = m_jobs.begin(); it != m_jobs.end();) {
-            if (IsSaved((*it)->m_state)) {
+            if (IsSaved(it->second->m_state)) {
                 ++it;
                 continue;
             }
-            removed.push_back(*it);
-            m_index.erase((*it)->m_id);
+            removed.push_back(it->second);
+            Unindex(*it->second);
             it = m_jobs.erase(it);
         }
+        if (!removed.empty())
+            ++m_rowsVersion;
     }
     // Finished jobs are not in the task file, so it stays as it is.
     return removed;
@@ -144,8 +213,8 @@ std::vector<xFerryFTPList::JobPtr> xFerryFTPList::RemoveFinished()
 xFerryFTPList::JobPtr xFerryFTPList::Find(JobId id) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_index.find(id);
-    return it == m_index.end() ? nullptr : *it->second;
+    auto it = m_jobs.find(id);
+    return it == m_jobs.end() ? nullptr : it->second;
 }
 
 size_t xFerryFTPList::Count() const
@@ -154,17 +223,27 @@ size_t xFerryFTPList::Count() const
     return m_jobs.size();
 }
 
+std::uint64_t xFerryFTPList::RowsVersion() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_rowsVersion;
+}
+
 std::vector<xFerryFTPList::JobPtr> xFerryFTPList::Jobs() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return std::vector<JobPtr>(m_jobs.begin(), m_jobs.end());
+    std::vector<JobPtr> jobs;
+    jobs.reserve(m_jobs.size());
+    for (const auto& entry : m_jobs)
+        jobs.push_back(entry.second);
+    return jobs;
 }
 
 int xFerryFTPList::GetState(JobId id) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_index.find(id);
-    return it == m_index.end() ? -1 : (*it->second)->m_state;
+    auto it = m_jobs.find(id);
+    return it == m_jobs.end() ? -1 : it->second->m_state;
 }
 
 bool xFerryFTPList::SetState(JobId id, JobState state, JobFault fault)
@@ -179,9 +258,14 @@ bool xFerryFTPList::SetState(const JobPtr& job, JobState state, JobFault fault)
     bool changesFile;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        changesFile = IsSaved(job->m_state) != IsSaved(state) && m_index.count(job->m_id);
+        const JobState old = job->m_state;
+        const bool listed = m_jobs.count(job->m_id) != 0;
+        changesFile = IsSaved(old) != IsSaved(state) && listed;
         job->m_state = state;
         job->m_fault = fault;
+        if (listed)
+            Track(*job, old, job->m_started);
+        m_dirty = m_dirty || changesFile;
     }
     if (changesFile)
         Changed(false);
@@ -191,10 +275,12 @@ bool xFerryFTPList::SetState(const JobPtr& job, JobState state, JobFault fault)
 bool xFerryFTPList::Claim(const JobPtr& job)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!job || !m_index.count(job->m_id))
+    if (!job || !m_jobs.count(job->m_id))
         return false;
+    const JobState old = job->m_state;
     job->m_state = JOB_TRANSFERRING;
     job->m_fault = FAULT_NONE;
+    Track(*job, old, job->m_started);
     return true;
 }
 
@@ -203,12 +289,15 @@ bool xFerryFTPList::ChangeState(JobId id, JobState from, JobState to)
     bool changesFile;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_index.find(id);
-        if (it == m_index.end() || (*it->second)->m_state != from)
+        auto it = m_jobs.find(id);
+        if (it == m_jobs.end() || it->second->m_state != from)
             return false;
+        xFerryFTPJob& job = *it->second;
         changesFile = IsSaved(from) != IsSaved(to);
-        (*it->second)->m_state = to;
-        (*it->second)->m_fault = FAULT_NONE;
+        job.m_state = to;
+        job.m_fault = FAULT_NONE;
+        Track(job, from, job.m_started);
+        m_dirty = m_dirty || changesFile;
     }
     if (changesFile)
         Changed(true);
@@ -218,26 +307,35 @@ bool xFerryFTPList::ChangeState(JobId id, JobState from, JobState to)
 JobId xFerryFTPList::NextJob() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const JobPtr& job : m_jobs)
-        if (job->m_state == JOB_REQUEUED)
-            return job->m_id;
-    for (const JobPtr& job : m_jobs)
-        if (job->m_state == JOB_QUEUED)
-            return job->m_id;
+    if (!m_requeued.empty())
+        return *m_requeued.begin();
+    // Every job before the mark has left the queued state, so each job is passed over
+    // once, not once for every job taken after it.
+    for (auto it = m_jobs.lower_bound(m_queuedFrom); it != m_jobs.end(); ++it) {
+        if (it->second->m_state == JOB_QUEUED) {
+            m_queuedFrom = it->first;
+            return it->first;
+        }
+    }
+    m_queuedFrom = m_lastId + 1;
     return 0;
 }
 
 void xFerryFTPList::VisitJobs(const std::function<void(const JobPtr&)>& fn) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const JobPtr& job : m_jobs)
-        fn(job);
+    for (const auto& entry : m_jobs)
+        fn(entry.second);
 }
 
 void xFerryFTPList::Modify(const JobPtr& job, const std::function<void(xFerryFTPJob&)>& fn)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    const JobState state = job->m_state;
+    const bool started = job->m_started;
     fn(*job);
+    if (m_jobs.count(job->m_id))
+        Track(*job, state, started);
 }
 
 void xFerryFTPList::MarkStarted(const JobPtr& job, std::uint64_t size, std::int64_t modTime,
@@ -248,19 +346,29 @@ void xFerryFTPList::MarkStarted(const JobPtr& job, std::uint64_t size, std::int6
         std::lock_guard<std::mutex> lock(m_mutex);
         // The remote file now holds this job's bytes: another job for the same name may
         // no longer continue it, or it would splice its own tail onto this job's head.
-        for (const JobPtr& other : m_jobs) {
-            if (other != job && other->m_started && other->m_ip == job->m_ip &&
-                other->m_destination == job->m_destination) {
-                other->m_started = false;
-                other->m_taskText.reset();
-                unmarked = true;
-            }
+        std::vector<xFerryFTPJob*> others;
+        auto range = m_started.equal_range(StartedKey(*job));
+        for (auto it = range.first; it != range.second; ++it) {
+            auto other = m_jobs.find(it->second);
+            if (other != m_jobs.end() && other->second != job && other->second->m_ip == job->m_ip &&
+                other->second->m_destination == job->m_destination)
+                others.push_back(other->second.get());
+        }
+        for (xFerryFTPJob* other : others) {
+            other->m_started = false;
+            other->m_taskText.reset();
+            Track(*other, other->m_state, true);
+            unmarked = true;
         }
         if (!job->m_started || job->m_startedSize != size || job->m_startedTime != modTime) {
+            const bool was = job->m_started;
             job->m_started = true;
             job->m_startedSize = size;
             job->m_startedTime = modTime;
             job->m_taskText.reset();
+            if (m_jobs.count(job->m_id))
+                Track(*job, job->m_state, was);
+            m_dirty = true;
             marked = true;
         }
     }
@@ -286,12 +394,14 @@ void xFerryFTPList::Save(bool sync)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         keys.reserve(m_jobs.size());
-        for (const JobPtr& job : m_jobs) {
-            if (IsSaved(job->m_state)) {
-                xFerryTaskFile::TaskWriter::Prepare(*job);
-                keys.push_back(job->m_taskText);
+        for (const auto& entry : m_jobs) {
+            const xFerryFTPJob& job = *entry.second;
+            if (IsSaved(job.m_state)) {
+                xFerryTaskFile::TaskWriter::Prepare(job);
+                keys.push_back(job.m_taskText);
             }
         }
+        m_dirty = false;
     }
     size_t size = 32;
     for (const auto& k : keys)
@@ -302,12 +412,36 @@ void xFerryFTPList::Save(bool sync)
     for (const auto& k : keys)
         writer.AddKeys(*k);
     writer.Finish();
-    m_taskFile->Write(text, sync);
+    if (!m_taskFile->Write(text, sync)) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_dirty = true;
+    }
+}
+
+void xFerryFTPList::SaveIfChanged()
+{
+    bool dirty;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        dirty = m_dirty;
+    }
+    if (dirty)
+        Save(true);
+}
+
+void xFerryFTPList::MarkSaved()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dirty = false;
 }
 
 void xFerryFTPList::Clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_jobs.clear();
-    m_index.clear();
+    m_requeued.clear();
+    m_started.clear();
+    m_queuedFrom = m_lastId + 1;
+    ++m_rowsVersion;
+    m_dirty = true;
 }

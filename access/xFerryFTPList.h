@@ -1,12 +1,15 @@
 // The importer's job list: jobs in the order they were added, shared by the GUI
-// thread and the upload worker under one lock, saved to the task file on every change.
+// thread and the upload worker under one lock, saved to the task file after changes.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
-#include <list>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -36,8 +39,10 @@ public:
     // With background saves on, a change is written by a thread of the list's own
     // moments later (changes that come meanwhile make one save), so a long list never
     // holds up the thread that changed it; off, every change is written at once.
-    // Turning them off writes what is pending.
+    // The whole file is rewritten at most once per SAVE_GAP, and never for more than a
+    // tenth of the time. Turning them off writes what is pending.
     void SetBackgroundSaves(bool on);
+    static constexpr std::chrono::milliseconds SAVE_GAP{1000};
 
     // Appends jobs in order, gives each a new identity and saves once (unless save is
     // false: jobs just read from the task file). Returns the identities.
@@ -77,22 +82,46 @@ public:
 
     // Writes the unfinished jobs to the task file now (sync also flushes it to the disk).
     void Save(bool sync = true);
+    // Writes them unless the file holds them as they are already (the program's exit).
+    void SaveIfChanged();
+    // The file holds the jobs as they are now (they were just read from it).
+    void MarkSaved();
+
+    // Changes whenever a job joins or leaves the list, or is cleared: whenever the rows
+    // that show the jobs change, and only then.
+    std::uint64_t RowsVersion() const;
 
     // Removes every job without saving (tests and program exit).
     void Clear();
 
 private:
-    using Order = std::list<JobPtr>;
+    // Identities grow with every job appended, so their order is the list's order.
+    using Order = std::map<JobId, JobPtr>;
 
     static bool IsSaved(JobState state) { return state != JOB_DONE && state != JOB_CLEARED; }
     // A change of the saved jobs: saved at once, or by the saver thread when it runs.
     void Changed(bool sync);
     void FlushPendingSave();
+    void RunSaver();
+
+    // Under the lock, after a job of the list changed: keeps the indexes below true.
+    // A job's device and destination never change once it is in the list.
+    void Track(const xFerryFTPJob& job, JobState oldState, bool oldStarted);
+    void Index(const xFerryFTPJob& job);
+    void Unindex(const xFerryFTPJob& job);
+    void ForgetStarted(size_t key, JobId id);
+    static size_t StartedKey(const xFerryFTPJob& job);
 
     mutable std::mutex m_mutex;
     Order m_jobs;
-    std::unordered_map<JobId, Order::iterator> m_index;
     JobId m_lastId = 0;
+    // The requeued jobs; and no queued job comes before m_queuedFrom.
+    std::set<JobId> m_requeued;
+    mutable JobId m_queuedFrom = 1;
+    // The jobs marked started, by their device and destination.
+    std::unordered_multimap<size_t, JobId> m_started;
+    std::uint64_t m_rowsVersion = 0;
+    bool m_dirty = true; // the file may not hold the jobs as they are
 
     std::mutex m_saveMutex; // taken before m_mutex, so saves are written in order
     xFerryTaskFile* m_taskFile = nullptr;
@@ -101,6 +130,7 @@ private:
     std::mutex m_pendingMutex;
     std::condition_variable m_pendingWake;
     bool m_pending = false, m_pendingSync = false, m_saverStop = false;
+    std::chrono::steady_clock::time_point m_nextSave; // the saver's next write, no earlier
 };
 
 // The program's one job list.

@@ -139,11 +139,15 @@ wxString ScrollJobQueue::RowText(const xFerryFTPJob& job)
 
 void ScrollJobQueue::UpdateRows()
 {
-    m_visible.clear();
-    m_list.VisitJobs([this](const xFerryFTPList::JobPtr& job) {
-        if (job->m_state != JOB_CLEARED)
-            m_visible.push_back(job);
-    });
+    const std::uint64_t version = m_list.RowsVersion();
+    if (version != m_visibleVersion) {
+        m_visibleVersion = version;
+        m_visible.clear();
+        m_list.VisitJobs([this](const xFerryFTPList::JobPtr& job) {
+            if (job->m_state != JOB_CLEARED)
+                m_visible.push_back(job);
+        });
+    }
     LayoutRows();
     Refresh();
 }

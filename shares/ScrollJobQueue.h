@@ -31,7 +31,8 @@ public:
     // Appends jobs to the list (saved at once) and shows their rows.
     std::vector<JobId> AddJobRows(std::vector<std::unique_ptr<xFerryFTPJob>> jobs);
 
-    // Takes the jobs' states and progress into the rows in view.
+    // Takes the jobs' states and progress into the rows in view; the rows themselves are
+    // gathered again only when jobs joined or left them.
     void UpdateRows();
     // Places the row controls for the current scroll position.
     void LayoutRows();
@@ -79,6 +80,7 @@ private:
     wxBitmap m_kind[6], m_kindError[6];
     wxBitmap m_pause, m_pauseHover, m_retry, m_retryHover, m_stop, m_stopHover;
 
-    std::vector<xFerryFTPList::JobPtr> m_visible; // jobs with a row, in list order
-    std::vector<RowControls> m_rows;              // controls of the rows in view
+    std::vector<xFerryFTPList::JobPtr> m_visible;       // jobs with a row, in list order
+    std::uint64_t m_visibleVersion = ~std::uint64_t(0); // the list's rows version of m_visible
+    std::vector<RowControls> m_rows;                    // controls of the rows in view
 };

@@ -206,6 +206,8 @@ void xFerryJobQueueDlg::TakeLoadedTasks(bool exiting)
     // The file holds these jobs already: saved only when jobs were added meanwhile.
     list.AppendAll(std::move(m_loaded), addedMeanwhile);
     m_loaded.clear();
+    if (!addedMeanwhile && m_taskFile->GetKeptAside().empty())
+        list.MarkSaved();
     m_jobList->UpdateRows();
     m_jobList->UpdateScrollbars();
     StartThread();
@@ -213,7 +215,8 @@ void xFerryJobQueueDlg::TakeLoadedTasks(bool exiting)
 
 void xFerryJobQueueDlg::SaveTasks()
 {
-    m_uploader.GetList().Save(true);
+    // A long list that has not changed since it was read or written is not written again.
+    m_uploader.GetList().SaveIfChanged();
 }
 
 void xFerryJobQueueDlg::OnPaint(wxPaintEvent&)

@@ -58,8 +58,9 @@ public:
     void SetMediaInfoLibrary(const wxString& library) { m_mediaInfoLibrary = library; }
 
     // The task file: read once at start-up, on a thread of its own so that a long
-    // list does not hold up the first paint (its jobs appear once read); written on
-    // every change and at exit, but never before the saved jobs are in.
+    // list does not hold up the first paint (its jobs appear once read); written after
+    // changes (a whole rewrite at most about once a second) and at exit when it does
+    // not hold the jobs as they are, but never before the saved jobs are in.
     void LoadTasks();
     // True while the task file is being read.
     bool IsLoadingTasks() const { return m_loader.joinable(); }

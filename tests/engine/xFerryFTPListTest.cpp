@@ -1,0 +1,188 @@
+// The job list's indexes: the next job, the started marks and the rows stay what a walk
+// over the whole list would give, whatever order the changes come in; a long list of
+// failing jobs costs little per job; whole rewrites of the task file are spaced out.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "FtpTestServer.h"
+#include "xFerryFTPList.h"
+#include "xFerryTaskFile.h"
+
+using namespace hdktest;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::unique_ptr<xFerryFTPJob> Job(const wxString& ip, const wxString& destination,
+                                  JobState state = JOB_QUEUED, bool started = false)
+{
+    auto job = std::make_unique<xFerryFTPJob>();
+    job->m_localFile = wxFileName("/no/such/file");
+    job->m_ip = ip;
+    job->m_destination = destination;
+    job->m_state = state;
+    job->m_started = started;
+    return job;
+}
+
+// What a walk from the front gives: the first requeued job, else the first queued one.
+JobId WalkForNextJob(const xFerryFTPList& list)
+{
+    JobId queued = 0;
+    for (const auto& job : list.Jobs()) {
+        if (job->m_state == JOB_REQUEUED)
+            return job->m_id;
+        if (job->m_state == JOB_QUEUED && queued == 0)
+            queued = job->m_id;
+    }
+    return queued;
+}
+
+std::set<JobId> Rows(const xFerryFTPList& list)
+{
+    std::set<JobId> rows;
+    for (const auto& job : list.Jobs())
+        if (job->m_state != JOB_CLEARED)
+            rows.insert(job->m_id);
+    return rows;
+}
+
+TEST(FerryJobListIndexes, AgreeWithAWalkOverTheWholeListAfterEveryChange)
+{
+    const wxString ips[] = {"10.0.0.1", "10.0.0.2"};
+    const wxString destinations[] = {"/pub/a", "/pub/b", "/pub/c"};
+    const JobState states[] = {JOB_CLEARED,      JOB_DONE,    JOB_REQUEUED,
+                               JOB_TRANSFERRING, JOB_STOPPED, JOB_QUEUED};
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+        xFerryFTPList list;
+        std::vector<JobId> ids;
+        auto anyJob = [&] { return list.Find(ids[pick(ids.size())]); };
+        std::set<JobId> rows;
+        std::uint64_t version = list.RowsVersion();
+        xFerryFTPList::JobPtr marked;
+        for (int step = 0; step < 400; ++step) {
+            const size_t op = ids.empty() ? 0 : pick(8);
+            if (op == 0) {
+                std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+                for (size_t k = pick(4) + 1; k > 0; --k)
+                    jobs.push_back(
+                        Job(ips[pick(2)], destinations[pick(3)], states[pick(6)], pick(2) == 0));
+                for (JobId id : list.AppendAll(std::move(jobs)))
+                    ids.push_back(id);
+            } else if (op == 1) {
+                list.SetState(ids[pick(ids.size())], states[pick(6)]);
+            } else if (op == 2) {
+                list.ChangeState(ids[pick(ids.size())], JOB_STOPPED, JOB_REQUEUED);
+            } else if (op == 3) {
+                list.Claim(anyJob());
+            } else if (op == 4) {
+                list.Remove(ids[pick(ids.size())]);
+            } else if (op == 5 && pick(10) == 0) {
+                list.RemoveFinished();
+            } else if (op == 6) {
+                marked = anyJob();
+                if (marked)
+                    list.MarkStarted(marked, 1, 1, false);
+            } else if (auto job = anyJob()) {
+                const JobState state = states[pick(6)];
+                const bool started = pick(2) == 0;
+                list.Modify(job, [&](xFerryFTPJob& j) {
+                    j.m_state = state;
+                    j.m_started = started;
+                });
+            }
+            ASSERT_EQ(list.NextJob(), WalkForNextJob(list)) << "step " << step;
+            if (Rows(list) != rows) {
+                EXPECT_NE(list.RowsVersion(), version) << "step " << step;
+                rows = Rows(list);
+            }
+            version = list.RowsVersion();
+            // A job just marked started is the only one of its device and name that is.
+            if (op == 6 && marked) {
+                for (const auto& job : list.Jobs()) {
+                    if (job != marked && job->m_ip == marked->m_ip &&
+                        job->m_destination == marked->m_destination)
+                        EXPECT_FALSE(job->m_started) << "step " << step;
+                }
+                marked.reset();
+            }
+        }
+    }
+}
+
+// Each job failing at once, as saved jobs whose files are gone do: the worker's round of
+// choose, take, mark and fail must not walk the list for every job.
+TEST(FerryJobListIndexes, TwoHundredThousandFailingJobsTakeLittleTimeEach)
+{
+    xFerryFTPList list;
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    for (int i = 0; i < 200000; ++i)
+        jobs.push_back(Job("10.0.0.1", "/pub/f" + std::to_string(i)));
+    list.AppendAll(std::move(jobs));
+    const auto start = Clock::now();
+    size_t taken = 0;
+    for (JobId id = list.NextJob(); id != 0; id = list.NextJob()) {
+        const auto job = list.Find(id);
+        ASSERT_TRUE(list.Claim(job));
+        list.MarkStarted(job, 1, 1, false);
+        list.SetState(job, JOB_STOPPED, FAULT_LOCAL_FILE);
+        ++taken;
+    }
+    EXPECT_EQ(taken, 200000u);
+    // A walk from the front takes minutes here; the sanitizers' build needs a few seconds.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+}
+
+// While changes keep coming, the whole file is rewritten about once per gap; the first
+// change is written moments later, and the last one when background saves stop.
+TEST(FerryJobListIndexes, WholeRewritesOfTheTaskFileAreSpacedOut)
+{
+    const std::string dir = MakeTempDir("listsaves");
+    const std::string path = dir + "/FerryTask.conf";
+    xFerryTaskFile file(wxString::FromUTF8(path));
+    xFerryFTPList list;
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    for (int i = 0; i < 1000; ++i)
+        jobs.push_back(Job("10.0.0.1", "/pub/f" + std::to_string(i)));
+    const std::vector<JobId> ids = list.AppendAll(std::move(jobs));
+    list.SetTaskFile(&file);
+    list.SetBackgroundSaves(true);
+
+    std::set<std::string> written; // the counts seen in the file
+    auto look = [&] {
+        const std::string text = ReadFile(path);
+        const size_t at = text.find("Task_Num=");
+        if (at != std::string::npos)
+            written.insert(text.substr(at));
+    };
+    const auto start = Clock::now();
+    size_t removed = 0;
+    bool seenEarly = false;
+    while (Clock::now() - start < xFerryFTPList::SAVE_GAP * 3 / 2) {
+        list.Remove(ids[removed++]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        look();
+        seenEarly =
+            seenEarly || (!written.empty() && Clock::now() - start < xFerryFTPList::SAVE_GAP / 2);
+    }
+    EXPECT_TRUE(seenEarly);
+    EXPECT_GT(removed, 100u);
+    EXPECT_LE(written.size(), 3u);
+
+    list.SetBackgroundSaves(false);
+    EXPECT_NE(ReadFile(path).find("Task_Num=" + std::to_string(1000 - removed) + "\n"),
+              std::string::npos);
+    list.SetTaskFile(nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
