@@ -110,8 +110,9 @@ TEST(FerryJobListIndexes, AgreeWithAWalkOverTheWholeListAfterEveryChange)
             if (op == 6 && marked) {
                 for (const auto& job : list.Jobs()) {
                     if (job != marked && job->m_ip == marked->m_ip &&
-                        job->m_destination == marked->m_destination)
+                        job->m_destination == marked->m_destination) {
                         EXPECT_FALSE(job->m_started) << "step " << step;
+                    }
                 }
                 marked.reset();
             }
