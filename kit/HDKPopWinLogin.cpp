@@ -9,6 +9,7 @@
 #include <wx/region.h>
 #include <wx/textctrl.h>
 
+#include "DrawnLabel.h"
 #include "HDKPopWinWarning.h"
 #include "Painting.h"
 #include "Palette.h"
@@ -63,6 +64,8 @@ HDKPopWinLogin::HDKPopWinLogin(wxWindow* parent, const wxString& caption, int fl
                                 wxSize(130, 20), wxTE_PROCESS_ENTER | wxTE_PASSWORD);
     m_remember = new wxCheckBox(this, ID_LOGIN_REMEMBER, wxEmptyString, wxPoint(30, 110));
     m_guest = new wxCheckBox(this, ID_LOGIN_GUEST, wxEmptyString, wxPoint(186, 110));
+    AttachDrawnLabel(m_remember, _("Remember Me"), Palette::PopupFont(10), wxPoint(50, 110));
+    AttachDrawnLabel(m_guest, _("Guest"), Palette::PopupFont(10), wxPoint(206, 110));
     m_remember->SetValue(remember);
     m_guest->SetValue(guest);
 

@@ -6,6 +6,7 @@
 #include <wx/dcclient.h>
 #include <wx/intl.h>
 
+#include "DrawnLabel.h"
 #include "PageFont.h"
 #include "PageId.h"
 #include "WizardPages.h"
@@ -24,8 +25,11 @@ HDKConfigWiz_Mount::HDKConfigWiz_Mount(wxWindow* parent) : HDKPageBase(parent, I
     m_subtitle = _("Connect Network Drives (Step 6 of 7)");
     m_description =
         _("Select which shares to map the network drives in Windows Explorer (My Computer).");
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < 5; ++k) {
         m_shareBox[k] = new wxCheckBox(this, wxID_ANY, "", wxPoint(35, 102 + 25 * k));
+        AttachDrawnLabel(m_shareBox[k], wxGetTranslation(SHARE_NAMES[k]), PageFont(10),
+                         wxPoint(52, 153 + 25 * k - PAGE_TOP));
+    }
 }
 
 wxString HDKConfigWiz_Mount::GetSelectedShares() const

@@ -80,8 +80,10 @@ HDKConfigWiz_WizType::HDKConfigWiz_WizType(wxWindow* parent) : HDKPageBase(paren
 {
     m_arrowPicture = LoadPicture("resource/i_arrow.png");
     m_default = CreatePageRadio(this, ID_WIZTYPE_DEFAULT, wxPoint(29, 90),
+                                _("Default Configuration"), wxPoint(46, 90),
                                 wxRB_GROUP | wxTRANSPARENT_WINDOW);
-    m_manual = CreatePageRadio(this, ID_WIZTYPE_MANUAL, wxPoint(29, 259));
+    m_manual = CreatePageRadio(this, ID_WIZTYPE_MANUAL, wxPoint(29, 259),
+                               _("Manual Configuration"), wxPoint(46, 259));
     m_default->SetValue(true);
     m_title = _("Initialization Wizard");
     m_subtitle = _("Choose a wizard type");

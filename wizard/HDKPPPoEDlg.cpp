@@ -7,6 +7,7 @@
 #include <wx/intl.h>
 #include <wx/textctrl.h>
 
+#include "DrawnLabel.h"
 #include "HPTAppBase.h"
 #include "NAS.h"
 #include "PageFont.h"
@@ -26,6 +27,7 @@ HDKPPPoEDlg::HDKPPPoEDlg(wxWindow* parent) : HDKPageBase(parent, ID_PPPOE_PAGE)
     m_password = new wxTextCtrl(this, ID_PPPOE_PASSWORD, "", wxPoint(240, 227), wxSize(130, 21),
                                 wxTE_PASSWORD);
     m_enable = new wxCheckBox(this, ID_PPPOE_ENABLE, "", wxPoint(28, 183));
+    AttachDrawnLabel(m_enable, _("Enable PPPoE Connection"), PageFont(10), wxPoint(45, 185));
     m_okButton = CreatePictureButton(this, ID_PPPOE_OK, wxPoint(594, 363), "resource/btn_ok.png",
                                      "resource/btn_ok_on.png");
     m_cancelButton = CreatePictureButton(this, ID_PPPOE_CANCEL, wxPoint(665, 363),

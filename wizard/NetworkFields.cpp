@@ -17,10 +17,35 @@ namespace {
 constexpr int STATIC_ROW = 20, IP_ROW = 37, MASK_ROW = 61, GATEWAY_ROW = 85;
 constexpr int DNS_AUTO_ROW = 119, DNS_MANUAL_ROW = 139, DNS1_ROW = 156, DNS2_ROW = 180;
 constexpr int FIELD_LABEL_WIDTH = 155;
+// Labels start at this x, two pixels below their row's top.
+constexpr int LABEL_X = 45, LABEL_DROP = 2;
 
-wxRadioButton* MakeRadio(wxWindow* page, int id, int y, long style = 0)
+const struct
 {
-    return CreatePageRadio(page, id, wxPoint(28, y), style);
+    const char* text;
+    int row;
+    bool radio;
+} g_Labels[] = {
+    {wxTRANSLATE("Get IP automatically from DHCP server - recommanded"), 0, true},
+    {wxTRANSLATE("Assign IP manually"), STATIC_ROW, true},
+    {wxTRANSLATE("IP Address:"), IP_ROW, false},
+    {wxTRANSLATE("Subnet Mask:"), MASK_ROW, false},
+    {wxTRANSLATE("Default Gateway:"), GATEWAY_ROW, false},
+    {wxTRANSLATE("Use DNS server from DHCP server"), DNS_AUTO_ROW, true},
+    {wxTRANSLATE("Assign DNS server manually"), DNS_MANUAL_ROW, true},
+    {wxTRANSLATE("Primary DNS Server:"), DNS1_ROW, false},
+    {wxTRANSLATE("Secondary DNS Server:"), DNS2_ROW, false},
+};
+
+// The radio on the row `row` below top, with its label from the table.
+wxRadioButton* MakeRadio(wxWindow* page, int id, int top, int row, long style = 0)
+{
+    wxString label;
+    for (const auto& entry : g_Labels)
+        if (entry.radio && entry.row == row)
+            label = wxGetTranslation(entry.text);
+    return CreatePageRadio(page, id, wxPoint(28, top + row), label,
+                           wxPoint(LABEL_X, top + row + LABEL_DROP), style);
 }
 
 wxTextCtrl* MakeField(wxWindow* page, int id, int y)
@@ -33,13 +58,13 @@ wxTextCtrl* MakeField(wxWindow* page, int id, int y)
 void NetworkFields::Create(wxWindow* page, int firstId, int top)
 {
     m_top = top;
-    m_dhcp = MakeRadio(page, firstId, top, wxRB_GROUP);
-    m_static = MakeRadio(page, firstId + 1, top + STATIC_ROW);
+    m_dhcp = MakeRadio(page, firstId, top, 0, wxRB_GROUP);
+    m_static = MakeRadio(page, firstId + 1, top, STATIC_ROW);
     m_ip = MakeField(page, firstId + 2, top + IP_ROW);
     m_mask = MakeField(page, firstId + 3, top + MASK_ROW);
     m_gateway = MakeField(page, firstId + 4, top + GATEWAY_ROW);
-    m_dnsAuto = MakeRadio(page, firstId + 5, top + DNS_AUTO_ROW, wxRB_GROUP);
-    m_dnsManual = MakeRadio(page, firstId + 6, top + DNS_MANUAL_ROW);
+    m_dnsAuto = MakeRadio(page, firstId + 5, top, DNS_AUTO_ROW, wxRB_GROUP);
+    m_dnsManual = MakeRadio(page, firstId + 6, top, DNS_MANUAL_ROW);
     m_dns1 = MakeField(page, firstId + 7, top + DNS1_ROW);
     m_dns2 = MakeField(page, firstId + 8, top + DNS2_ROW);
     m_dnsAuto->SetValue(true);
@@ -128,26 +153,10 @@ bool NetworkFields::Validate(wxWindow* parent) const
 
 void NetworkFields::DrawLabels(HDKPageBase& page, int radioTextWidth, int height) const
 {
-    const struct
-    {
-        const char* text;
-        int row;
-        bool radio;
-    } labels[] = {
-        {wxTRANSLATE("Get IP automatically from DHCP server - recommanded"), 0, true},
-        {wxTRANSLATE("Assign IP manually"), STATIC_ROW, true},
-        {wxTRANSLATE("IP Address:"), IP_ROW, false},
-        {wxTRANSLATE("Subnet Mask:"), MASK_ROW, false},
-        {wxTRANSLATE("Default Gateway:"), GATEWAY_ROW, false},
-        {wxTRANSLATE("Use DNS server from DHCP server"), DNS_AUTO_ROW, true},
-        {wxTRANSLATE("Assign DNS server manually"), DNS_MANUAL_ROW, true},
-        {wxTRANSLATE("Primary DNS Server:"), DNS1_ROW, false},
-        {wxTRANSLATE("Secondary DNS Server:"), DNS2_ROW, false},
-    };
     const wxFont font = PageFont(10);
-    for (const auto& label : labels)
+    for (const auto& label : g_Labels)
         page.DrawTextInRect(wxGetTranslation(label.text),
-                            wxRect(45, m_top + label.row + PAGE_TOP + 2,
+                            wxRect(LABEL_X, m_top + label.row + PAGE_TOP + LABEL_DROP,
                                    label.radio ? radioTextWidth : FIELD_LABEL_WIDTH, height),
                             font, *wxBLACK);
 }

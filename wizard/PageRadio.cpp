@@ -3,7 +3,13 @@
 
 #include <wx/radiobut.h>
 
-wxRadioButton* CreatePageRadio(wxWindow* page, int id, const wxPoint& position, long style)
+#include "DrawnLabel.h"
+#include "PageFont.h"
+
+wxRadioButton* CreatePageRadio(wxWindow* page, int id, const wxPoint& position,
+                               const wxString& label, const wxPoint& labelAt, long style)
 {
-    return new wxRadioButton(page, id, "", position, wxDefaultSize, style);
+    auto* radio = new wxRadioButton(page, id, "", position, wxDefaultSize, style);
+    AttachDrawnLabel(radio, label, PageFont(10), labelAt);
+    return radio;
 }

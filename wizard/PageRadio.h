@@ -2,11 +2,13 @@
 #pragma once
 
 #include <wx/gdicmn.h>
+#include <wx/string.h>
 
 class wxRadioButton;
 class wxWindow;
 
-// A radio without a label at `position`, in the toolkit's default size. It keeps no
-// background of its own: the toolkit's default radio is wider than the gap to the text the
-// page draws beside it, and the page's drawing must show through that margin.
-wxRadioButton* CreatePageRadio(wxWindow* page, int id, const wxPoint& position, long style = 0);
+// A radio without a label at `position`, as large as its indicator, centred on the line of
+// the label text the page draws at `labelAt` (page coordinates) in its 10-point face; a
+// click on that text chooses the radio.
+wxRadioButton* CreatePageRadio(wxWindow* page, int id, const wxPoint& position,
+                               const wxString& label, const wxPoint& labelAt, long style = 0);
