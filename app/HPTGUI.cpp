@@ -179,18 +179,21 @@ void HPTGUI::OnPaint(wxPaintEvent&)
     wxPaintDC dc(this);
     if (m_background.IsOk())
         dc.DrawBitmap(m_background, 0, 0, true);
+    // An older install page's title takes the caption's place: both would overlap.
+    if (!m_headerTitle.empty()) {
+        DrawPageTitle(m_headerTitle, this, &dc);
+        return;
+    }
     dc.SetFont(Palette::FrameTitleFont());
     dc.SetTextForeground(Palette::FRAME_TITLE);
     dc.DrawText(_("Kelvo Harbor Deploy Kit"), 41, 13);
-    if (!m_headerTitle.empty())
-        DrawPageTitle(m_headerTitle, this, &dc);
 }
 
 void HPTGUI::SetHeaderTitle(const wxString& title)
 {
     m_headerTitle = title;
-    DrawPageTitle(title, this);
-    RefreshRect(wxRect(40, 15, 590, 35));
+    // The caption reaches above the title band: the whole header is painted again.
+    RefreshRect(wxRect(0, 0, GetClientSize().x, PAGE_TOP));
 }
 
 void HPTGUI::OnLeftDown(wxMouseEvent& event)
@@ -264,7 +267,7 @@ void HPTGUI::OnPageChanged(wxAuiNotebookEvent&)
     const PageId id = m_notebook->GetCurrentPageId();
     if (!m_headerTitle.empty() && (id < PAGE_INIT_NETWORK || id > PAGE_INSTALL)) {
         m_headerTitle.clear();
-        RefreshRect(wxRect(40, 15, 590, 35));
+        RefreshRect(wxRect(0, 0, GetClientSize().x, PAGE_TOP));
     }
     if (auto* page = wxDynamicCast(m_notebook->GetCurrentPage(), HDKPageBase))
         page->OnPageShown();

@@ -112,9 +112,11 @@ def page_backgrounds(out):
     g.line((PAGE_SIZE[0] - 1, 0, PAGE_SIZE[0] - 1, PAGE_SIZE[1] - 1), fill=d.NAVY)
     out.save(image, "panel_bg.png")
 
-    # Older install pages: a navy title band at (40, 15), 590 x 35, for DrawPageTitle.
+    # Older install pages: DrawPageTitle copies (40, 15), 590 x 35 of this picture into the
+    # frame's header, so that part is the header band itself and the title replaces the
+    # caption on the header's own colours.
     image, g = d.canvas(PAGE_SIZE, d.PAGE)
-    g.rounded_rectangle((36, 12, 634, 52), radius=d.RADIUS, fill=d.NAVY_LIGHT)
+    image.paste(header_band(), (0, 0))
     g.line((0, 0, 0, PAGE_SIZE[1] - 1), fill=d.NAVY)
     g.line((PAGE_SIZE[0] - 1, 0, PAGE_SIZE[0] - 1, PAGE_SIZE[1] - 1), fill=d.NAVY)
     out.save(image, "bg.png")

@@ -20,6 +20,7 @@
 #include "HPTInstallDlg.h"
 #include "HPTNotebook.h"
 #include "Painting.h"
+#include "Pictures.h"
 
 namespace {
 
@@ -279,4 +280,40 @@ TEST_F(Frame, DrawPageTitleFillsTheOlderPagesBand)
     shot.SaveFile(hdktest::ArtifactDir() + "/shell_older_page_title.png", wxBITMAP_TYPE_PNG);
     // Left of the text, inside the band: the band's dark colour; outside it the page's light one.
     EXPECT_LT(shot.GetRed(42, 40) + shot.GetGreen(42, 40) + shot.GetBlue(42, 40), 300);
+}
+
+// An older install page's title replaces the frame's caption: nothing of the caption above
+// or beside the title, and the band is the header's own picture wherever the title is not.
+// Leaving the chain brings the caption back whole.
+TEST_F(Frame, OlderPageTitleReplacesTheCaptionOnTheHeadersColours)
+{
+    const wxImage header = LoadPicture("resource/main_bg.png").ConvertToImage();
+    ASSERT_TRUE(header.IsOk());
+    auto differing = [&](const wxImage& shot, const wxRect& area) {
+        int count = 0;
+        for (int y = area.y; y < area.GetBottom(); ++y)
+            for (int x = area.x; x < area.GetRight(); ++x)
+                count += shot.GetRed(x, y) != header.GetRed(x, y) ||
+                         shot.GetGreen(x, y) != header.GetGreen(x, y) ||
+                         shot.GetBlue(x, y) != header.GetBlue(x, y);
+        return count;
+    };
+    // Above the title's letters, and right of them up to the discovery button.
+    const wxRect aboveTitle(40, 0, 590, 20), besideTitle(330, 15, 220, 36);
+
+    m_frame->SelectPage(PAGE_INSTALL);
+    m_frame->SetHeaderTitle("Installing");
+    const wxImage titled = hdktest::Grab(m_frame);
+    hdktest::Screenshot(m_frame, "shell_older_title_header");
+    EXPECT_EQ(differing(titled, aboveTitle), 0);
+    EXPECT_EQ(differing(titled, besideTitle), 0);
+    // The title itself is there, in its light colour.
+    int light = 0;
+    for (int x = 45; x < 150; ++x)
+        light += titled.GetRed(x, 32) > 200 && titled.GetBlue(x, 32) > 200;
+    EXPECT_GT(light, 0);
+
+    m_frame->SelectPage(PAGE_MAIN);
+    const wxImage captioned = hdktest::Grab(m_frame);
+    EXPECT_GT(differing(captioned, wxRect(40, 13, 200, 3)), 0) << "the caption's top rows";
 }
