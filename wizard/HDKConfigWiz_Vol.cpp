@@ -1,6 +1,8 @@
 // The wizard's volume page: the two disk slots' sizes and the layout of the volume.
 #include "HDKConfigWiz_Vol.h"
 
+#include <algorithm>
+
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
@@ -31,6 +33,8 @@ HDKConfigWiz_Vol::HDKConfigWiz_Vol(wxWindow* parent) : HDKPageBase(parent, ID_VO
         layouts.Add(wxGetTranslation(name));
     m_layout = new wxComboBox(this, ID_VOL_TYPE, "", wxPoint(165, 101), wxSize(168, 23), layouts,
                               wxCB_READONLY | wxCB_DROPDOWN);
+    // The toolkit's list needs more room than 168 pixels for "RAID 1 - recommended".
+    m_layout->SetSize(wxSize(std::max(168, m_layout->GetBestSize().x), 23));
     m_layout->SetSelection(LAYOUT_RAID1);
     m_layoutPicture = LoadPicture(g_VolumeTypeIcons[LAYOUT_RAID1]);
 }

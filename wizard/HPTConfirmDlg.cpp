@@ -1,6 +1,8 @@
 // Older install confirmation page: the summary grid and the start of the installation.
 #include "HPTConfirmDlg.h"
 
+#include <algorithm>
+
 #include <wx/bmpbuttn.h>
 #include <wx/filefn.h>
 #include <wx/grid.h>
@@ -53,6 +55,7 @@ HPTConfirmDlg::HPTConfirmDlg(wxWindow* parent)
     m_grid->SetLabelFont(wxFont(10, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     m_grid->SetColSize(0, 100);
     m_grid->SetColSize(1, 270);
+    FitGrid();
     m_back = OlderChain::PictureButton(this, ID_CONFIRM_BACK, "i_back");
     m_next = OlderChain::PictureButton(this, ID_CONFIRM_NEXT, "i_next");
     m_cancel = OlderChain::PictureButton(this, ID_CONFIRM_CANCEL, "i_cancel");
@@ -75,6 +78,28 @@ HPTConfirmDlg::HPTConfirmDlg(wxWindow* parent)
     row->AddSpacer(100);
     row->Add(column);
     SetSizer(row);
+}
+
+void HPTConfirmDlg::FitGrid()
+{
+    // The item column takes its longest text; the grid shows its label row and all three
+    // rows whole, and is never narrower than 380 pixels.
+    const wxFont font = m_grid->GetDefaultCellFont();
+    int longest = 0;
+    for (const wxString& item : {_("Firmware Path"), _("DHCP"), _("Initialize hard disk")}) {
+        int width = 0, height = 0;
+        m_grid->GetTextExtent(item, &width, &height, nullptr, nullptr, &font);
+        longest = std::max(longest, width);
+    }
+    constexpr int CELL_MARGIN = 12;
+    m_grid->SetColSize(0, std::max(100, longest + CELL_MARGIN));
+    const wxSize border = m_grid->GetSize() - m_grid->GetClientSize();
+    int height = m_grid->GetColLabelSize() + border.y;
+    for (int row = 0; row < m_grid->GetNumberRows(); ++row)
+        height += m_grid->GetRowSize(row);
+    const int width = m_grid->GetColSize(0) + m_grid->GetColSize(1) + border.x;
+    m_grid->SetMinSize(wxSize(std::max(380, width), std::max(80, height)));
+    m_grid->SetSize(m_grid->GetMinSize());
 }
 
 void HPTConfirmDlg::FillSettings(NAS* device)

@@ -36,5 +36,8 @@ public:
     wxBitmapButton* m_cancel = nullptr;
 
 private:
+    // Sizes the grid so its three rows and their texts show whole.
+    void FitGrid();
+
     wxDECLARE_EVENT_TABLE();
 };
