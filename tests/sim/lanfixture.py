@@ -47,7 +47,11 @@ class Lan:
         self.pc = self.desc["pc"]["adapters"]
 
     def close(self):
+        # a handler that raised is only logged by the device (it must keep serving): fail here
+        errors = [r for name in self.devices for r in self.log(name) if r.get("kind") == "internal_error"]
         subprocess.run([TESTNET, "down", "--prefix", self.prefix], stdout=subprocess.DEVNULL, timeout=60)
+        if errors:
+            raise AssertionError("a simulated device failed inside: %s" % errors)
 
     def __enter__(self):
         return self
