@@ -1,17 +1,21 @@
 # Sourced by the scripts that run the program or its tests (scripts/test, scripts/demo,
-# the bench scripts): a private network namespace where the only peers are our own
-# simulated devices, a display of the script's own, and clean-up on exit.
+# the bench scripts): private network, mount and PID namespaces where the only peers are
+# our own simulated devices, a display of the script's own, and clean-up on exit.
 #
 #   . "$(dirname "$0")/lib/isolation.sh"
 #   if ! hdk_isolated; then
 #     hdk_require_root NAME "why"
 #     ...install, build...
-#     hdk_reenter "$0" ARGS...        # the script again, inside its own namespace
+#     hdk_reenter "$0" ARGS...        # the script again, inside its own namespaces
 #   fi
 #   hdk_namespace_ready               # loopback up, a /run/netns of its own
 #   hdk_start_display                 # Xvfb; DISPLAY set
 #
-# Temporary names come from mktemp; hdk_on_exit collects what the EXIT trap undoes.
+# Inside, the script is the first process of its PID namespace: every process it starts,
+# however far it wandered from its parent, ends when the script ends. Temporary names come
+# from mktemp in TMPDIR, a folder of the run's own that is removed once the namespaces are
+# gone (so even a server still busy at the end cannot keep a folder); hdk_on_exit collects
+# what the EXIT trap undoes.
 
 HDK_EXIT_ACTIONS=()
 
@@ -37,12 +41,24 @@ hdk_isolated() {
   [ "${HDK_ISOLATED:-}" = 1 ]
 }
 
-# Runs the script (with its arguments) again in a new network and mount namespace.
+# The unshare options of a run: network, mount and PID namespaces of its own, a /proc that
+# shows only the run, and the run's first process killed should unshare itself be killed.
+HDK_UNSHARE=(unshare --net --mount --propagation private --pid --fork --mount-proc --kill-child)
+
+# Runs the script (with its arguments) again in new namespaces, then removes the run's
+# temporary folder and exits with the script's status.
 hdk_reenter() { # SCRIPT ARGS...
   mkdir -p /run/netns
   HDK_HOST_NETNS=$(readlink /proc/self/ns/net)
-  export HDK_HOST_NETNS
-  HDK_ISOLATED=1 exec unshare --net --mount --propagation private -- "$@"
+  HDK_HOST_PIDNS=$(readlink /proc/self/ns/pid)
+  HDK_RUN_TMP=$(mktemp -d /tmp/hdk-run.XXXXXX)
+  chmod 1777 "$HDK_RUN_TMP"
+  export HDK_HOST_NETNS HDK_HOST_PIDNS HDK_RUN_TMP
+  # unshare returns once every process of the namespace is gone: nothing holds the folder then
+  hdk_on_exit "rm -rf '$HDK_RUN_TMP'"
+  local status=0
+  HDK_ISOLATED=1 TMPDIR=$HDK_RUN_TMP "${HDK_UNSHARE[@]}" -- "$@" || status=$?
+  exit $status
 }
 
 # Inside a new namespace: only loopback, and a /run/netns of our own, so the namespaces
@@ -52,12 +68,20 @@ hdk_namespace_ready() {
   ip link set lo up
 }
 
-# Runs one command in a namespace of its own (ready as above) and returns its status.
+# Runs one command in namespaces of its own (ready as above) and returns its status; what
+# the command leaves running ends with it.
 hdk_run_isolated() { # COMMAND ARGS...
   mkdir -p /run/netns
-  unshare --net --mount --propagation private -- bash -c \
-    'mount -t tmpfs -o size=1m,mode=0755 hdk-netns /run/netns && ip link set lo up && exec "$@"' \
+  "${HDK_UNSHARE[@]}" -- bash -c \
+    'mount -t tmpfs -o size=1m,mode=0755 hdk-netns /run/netns && ip link set lo up && "$@"' \
     hdk-isolated "$@"
+}
+
+# Inside: the run's temporary folder becomes /tmp, for the programs that write to /tmp by
+# name; what they leave there goes with the run (and hdk_check_nothing_left sees it).
+hdk_private_tmp() {
+  mount --bind "$HDK_RUN_TMP" /tmp
+  export TMPDIR=/tmp
 }
 
 # Starts Xvfb and points DISPLAY at it; it ends with the script. With "private", the
@@ -68,14 +92,62 @@ hdk_start_display() { # [private] [extra Xvfb options...]
     mkdir -p /tmp/.X11-unix
     mount -t tmpfs -o size=1m,mode=1777 hdk-x11 /tmp/.X11-unix
   fi
-  local number_file
-  number_file=$(mktemp /tmp/hdk-display.XXXXXX)
-  hdk_on_exit "rm -f '$number_file'"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$number_file" >/dev/null 2>&1 &
+  HDK_DISPLAY_FILE=$(mktemp -t hdk-display.XXXXXX)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$HDK_DISPLAY_FILE" >/dev/null 2>&1 &
   HDK_XVFB_PID=$!
-  hdk_on_exit "kill $HDK_XVFB_PID 2>/dev/null"
-  for _ in $(seq 50); do [ -s "$number_file" ] && break; sleep 0.1; done
-  [ -s "$number_file" ] || { echo "Xvfb did not start" >&2; return 1; }
-  DISPLAY=":$(head -n1 "$number_file")"
+  hdk_on_exit hdk_stop_display
+  for _ in $(seq 50); do [ -s "$HDK_DISPLAY_FILE" ] && break; sleep 0.1; done
+  [ -s "$HDK_DISPLAY_FILE" ] || { echo "Xvfb did not start" >&2; return 1; }
+  DISPLAY=":$(head -n1 "$HDK_DISPLAY_FILE")"
   export DISPLAY NO_AT_BRIDGE=1 GTK_A11Y=none
+}
+
+# Ends the display that hdk_start_display started and waits until it is gone.
+hdk_stop_display() {
+  [ -n "${HDK_XVFB_PID:-}" ] || return 0
+  kill "$HDK_XVFB_PID" 2>/dev/null || true
+  wait "$HDK_XVFB_PID" 2>/dev/null || true
+  rm -f "$HDK_DISPLAY_FILE"
+  HDK_XVFB_PID=
+}
+
+# Prints the live processes of this PID namespace other than this shell and the given ones
+# ("pid: command line" each). Reads /proc with builtins only, so it never sees itself.
+hdk_processes_left() { # [PID...]
+  local keep=" $$ $* " dir pid line state args
+  for dir in /proc/[0-9]*; do
+    pid=${dir#/proc/}
+    [[ $keep == *" $pid "* ]] && continue
+    state=
+    { while read -r line; do
+        [[ $line == State:* ]] && { state=${line#State:}; break; }
+      done <"$dir/status"; } 2>/dev/null
+    state=${state#"${state%%[![:space:]]*}"}
+    # gone already, or a zombie: it holds nothing and is reaped by this shell
+    [[ -z $state || $state == Z* || $state == X* ]] && continue
+    mapfile -d '' args 2>/dev/null <"$dir/cmdline" || continue
+    echo "$pid: ${args[*]}"
+  done
+}
+
+# After a run: true when no process but this shell is left in the run's PID namespace and
+# the run's temporary folder is empty; else says what is left (it goes with the run).
+hdk_check_nothing_left() {
+  local left tries=50 clean=0
+  while left=$(hdk_processes_left "$BASHPID") && [ -n "$left" ] && [ $((tries--)) -gt 0 ]; do
+    sleep 0.1   # a process that is ending gets a moment
+  done
+  if [ -n "$left" ]; then
+    echo "processes left by the run:" >&2
+    sed 's/^/  /' <<<"$left" >&2
+    clean=1
+  fi
+  rmdir "$TMPDIR/.X11-unix" 2>/dev/null   # the displays' socket folder, empty once they ended
+  left=$(find "$TMPDIR" -mindepth 1 -maxdepth 1 -printf '%p\n')
+  if [ -n "$left" ]; then
+    echo "temporary files and folders left by the run:" >&2
+    sed 's/^/  /' <<<"$left" >&2
+    clean=1
+  fi
+  return $clean
 }

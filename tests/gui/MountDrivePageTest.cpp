@@ -243,7 +243,9 @@ TEST_F(MountDrivePage, ASecondClickWhileMappingStartsNothing)
 TEST_F(MountDrivePage, ActivatingAMappedDriveOpensItsShare)
 {
     // A stand-in file manager that writes down what it was asked to open.
-    const wxString bin = wxFileName::CreateTempFileName("hdk-xdg") + ".d";
+    // The unique name is an (empty) file of its own; the folder beside it takes its name.
+    const wxString unique = wxFileName::CreateTempFileName("hdk-xdg");
+    const wxString bin = unique + ".d";
     wxFileName::Mkdir(bin, 0755, wxPATH_MKDIR_FULL);
     const wxString opened = bin + "/opened";
     wxFFile(bin + "/xdg-open", "w")
@@ -268,6 +270,7 @@ TEST_F(MountDrivePage, ActivatingAMappedDriveOpensItsShare)
 
     wxSetEnv("PATH", path);
     wxFileName::Rmdir(bin, wxPATH_RMDIR_RECURSIVE);
+    wxRemoveFile(unique);
 }
 
 } // namespace

@@ -19,10 +19,14 @@ namespace hdktest {
 
 namespace {
 
-// A program that ends with this process, even when a killed test cannot stop it.
+// A program that ends with this process, even when a killed test cannot stop it, and takes
+// every process it starts along: it is the first process of a PID namespace of its own, whose
+// end ends the daemons that leave its process group (smbd's samba-dcerpcd and its workers),
+// so none of them outlives its test or answers a later one.
 int SpawnOwned(std::vector<std::string> args, int outFd = -1)
 {
-    args.insert(args.begin(), {"/usr/bin/setpriv", "--pdeathsig", "KILL"});
+    args.insert(args.begin(), {"/usr/bin/setpriv", "--pdeathsig", "KILL", "/usr/bin/unshare",
+                               "--pid", "--kill-child", "--"});
     return SpawnChild(std::move(args), outFd);
 }
 
