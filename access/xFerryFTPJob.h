@@ -71,6 +71,9 @@ public:
     bool m_started;
     std::uint64_t m_startedSize;
     std::int64_t m_startedTime;
+    // Set with m_started when the destination already held a file: this job's bytes go
+    // to a temporary name beside it, which replaces it only once complete.
+    bool m_temporary;
 
     // The job's keys as the task file holds them, kept so that saving a long list
     // after every finished job costs a copy, not a reformatting; empty when stale.

@@ -339,7 +339,7 @@ void xFerryFTPList::Modify(const JobPtr& job, const std::function<void(xFerryFTP
 }
 
 void xFerryFTPList::MarkStarted(const JobPtr& job, std::uint64_t size, std::int64_t modTime,
-                                bool save)
+                                bool temporary, bool save)
 {
     bool marked = false, unmarked = false;
     {
@@ -360,11 +360,13 @@ void xFerryFTPList::MarkStarted(const JobPtr& job, std::uint64_t size, std::int6
             Track(*other, other->m_state, true);
             unmarked = true;
         }
-        if (!job->m_started || job->m_startedSize != size || job->m_startedTime != modTime) {
+        if (!job->m_started || job->m_startedSize != size || job->m_startedTime != modTime ||
+            job->m_temporary != temporary) {
             const bool was = job->m_started;
             job->m_started = true;
             job->m_startedSize = size;
             job->m_startedTime = modTime;
+            job->m_temporary = temporary;
             job->m_taskText.reset();
             if (m_jobs.count(job->m_id))
                 Track(*job, job->m_state, was);

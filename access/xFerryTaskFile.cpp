@@ -90,7 +90,8 @@ void xFerryTaskFile::TaskWriter::Prepare(const xFerryFTPJob& job)
     if (job.m_started) {
         // What makes a resume safe after a restart: this program's own transfer of
         // this destination had begun, from the local file as it was then.
-        AppendKey(*keys, "Started", 1);
+        // 2: under the temporary name; a reader that knows only 1 sends the file anew.
+        AppendKey(*keys, "Started", job.m_temporary ? 2 : 1);
         AppendKey(*keys, "StartedSize", static_cast<long long>(job.m_startedSize));
         AppendKey(*keys, "StartedTime", static_cast<long long>(job.m_startedTime));
     }
@@ -242,7 +243,8 @@ static bool ReadTaskKey(xFerryFTPJob& job, const std::string& key, const std::st
         job.m_port = ParsePort(value);
         return job.m_port != 0;
     } else if (key == "started") {
-        job.m_started = text == "1";
+        job.m_started = text == "1" || text == "2";
+        job.m_temporary = text == "2";
     } else if (key == "startedsize") {
         unsigned long long size = 0;
         if (!text.ToULongLong(&size))
@@ -480,6 +482,7 @@ QueueInOrder(TaskParser::Tasks& tasks, const std::atomic<bool>* stop, bool& dama
         if (!job->m_started) {
             job->m_startedSize = 0;
             job->m_startedTime = 0;
+            job->m_temporary = false;
         }
         jobs.push_back(std::move(job));
     }

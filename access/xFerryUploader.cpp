@@ -26,10 +26,12 @@ struct xFerryUploader::Work
     bool started = false;
     std::uint64_t startedSize = 0;
     std::int64_t startedTime = 0;
+    bool temporary = false;
 
-    // Filled in as the upload goes: where the file goes, its size, where the transfer
-    // began and how far it got, and why it stopped.
-    wxString folder, name;
+    // Filled in as the upload goes: where the file goes and the name it is stored under
+    // (name, or its temporary name), its size, where the transfer began and how far it
+    // got, and why it stopped.
+    wxString folder, name, storeName;
     std::uint64_t total = 0, offset = 0, position = 0;
     bool error = false;
     JobFault fault = FAULT_NONE;
@@ -255,6 +257,7 @@ int xFerryUploader::UploadJob(JobId id)
         work.started = j.m_started;
         work.startedSize = j.m_startedSize;
         work.startedTime = j.m_startedTime;
+        work.temporary = j.m_temporary;
     });
     // A job removed since it was chosen is not uploaded.
     if (!m_list.Claim(job))
@@ -318,20 +321,12 @@ bool xFerryUploader::OpenTransfer(const xFerryFTPList::JobPtr& job, Work& work,
 
         // Binary before SIZE: servers refuse SIZE in ASCII mode.
         m_ftp->SetBinary();
-        // Resume only what this program began for this job from this very local file;
-        // any other file of that name is replaced, never continued.
-        work.offset = 0;
-        if (work.started && work.startedSize == work.total &&
-            work.startedTime == file.ModTime()) {
-            const long long remote = RemoteSize(work.name);
-            if (remote > 0 && static_cast<std::uint64_t>(remote) < work.total)
-                work.offset = static_cast<std::uint64_t>(remote);
-        }
+        ChooseStoreName(work, file);
         if (work.offset != 0 && !Restart(work.offset))
             work.offset = 0;
         m_list.Modify(job, [&](xFerryFTPJob& j) { j.m_transferred = work.offset; });
 
-        open = m_ftp->OpenUpload(work.name);
+        open = m_ftp->OpenUpload(work.storeName);
         if (!open) {
             const JobFault why = FaultOf(m_ftp->GetFailure(), FAULT_REFUSED);
             CloseConnection();
@@ -339,12 +334,52 @@ bool xFerryUploader::OpenTransfer(const xFerryFTPList::JobPtr& job, Work& work,
                 return Fail(job, why, true, work);
         }
     }
-    m_list.MarkStarted(job, work.total, file.ModTime(), work.total > SAVE_STARTED_ABOVE);
+    m_list.MarkStarted(job, work.total, file.ModTime(), work.temporary,
+                       work.total > SAVE_STARTED_ABOVE);
     {
         std::lock_guard<std::mutex> lock(m_dataMutex);
         m_dataSocket = m_ftp->DataSocket();
     }
     return true;
+}
+
+wxString xFerryUploader::TemporaryName(const wxString& name)
+{
+    static const char suffix[] = ".hdkpart";
+    wxString temporary = "." + name + suffix;
+    // A name near the longest a folder entry may be keeps its head and gets a hash
+    // of the whole name, so two long names in one folder never share a temporary one.
+    if (temporary.utf8_str().length() <= MAX_NAME_BYTES)
+        return temporary;
+    const wxScopedCharBuffer bytes = name.utf8_str();
+    std::uint64_t hash = 14695981039346656037ULL; // FNV-1a
+    for (size_t i = 0; i < bytes.length(); ++i)
+        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ULL;
+    const wxString tail = wxString::Format("~%016llx%s", static_cast<unsigned long long>(hash), suffix);
+    wxString head = name;
+    while (!head.empty() && ("." + head + tail).utf8_str().length() > MAX_NAME_BYTES)
+        head.RemoveLast();
+    return "." + head + tail;
+}
+
+void xFerryUploader::ChooseStoreName(Work& work, const xFerryLocalFile& file)
+{
+    // Resume only what this program began for this job from this very local file, under
+    // the name it began it; any other file is replaced, never continued.
+    work.offset = 0;
+    if (work.started && work.startedSize == work.total && work.startedTime == file.ModTime()) {
+        work.storeName = work.temporary ? TemporaryName(work.name) : work.name;
+        const long long remote = RemoteSize(work.storeName);
+        if (remote > 0 && static_cast<std::uint64_t>(remote) < work.total) {
+            work.offset = static_cast<std::uint64_t>(remote);
+            return;
+        }
+    }
+    // The device's copy stays whole until the new one is: a file already there is
+    // replaced by a rename once the new one is complete. (A server without SIZE counts
+    // as having none.)
+    work.temporary = RemoteSize(work.name) >= 0;
+    work.storeName = work.temporary ? TemporaryName(work.name) : work.name;
 }
 
 void xFerryUploader::SendFile(const xFerryFTPList::JobPtr& job, Work& work,
@@ -436,12 +471,17 @@ void xFerryUploader::FinishTransfer(const xFerryFTPList::JobPtr& job, Work& work
     bool confirmed = complete && m_ftp->GetLastResult().StartsWith("2");
     if (confirmed) {
         // The server's copy must be as long as the local file, or it is not done.
-        const long long remote = RemoteSize(work.name);
+        const long long remote = RemoteSize(work.storeName);
         confirmed = remote >= 0 && static_cast<std::uint64_t>(remote) == total;
     }
     if (complete && !confirmed) {
         error = true;
         fault = FaultOf(m_ftp->GetFailure(), FAULT_TRANSFER);
+    }
+    if (confirmed && work.temporary && !m_ftp->Rename(work.storeName, work.name)) {
+        confirmed = false;
+        error = true;
+        fault = FaultOf(m_ftp->GetFailure(), FAULT_REFUSED);
     }
     KeepOrCloseConnection(work, error);
     if (confirmed)

@@ -31,6 +31,12 @@ public:
     static constexpr std::uint64_t SAVE_STARTED_ABOVE = 1024 * 1024;
     // The local file is looked at for changes every so many blocks while it is sent.
     static constexpr std::uint64_t CHECK_EVERY = 64;
+    // The longest file name a device's folder holds, in bytes.
+    static constexpr size_t MAX_NAME_BYTES = 255;
+
+    // The name a file is sent under when the destination already holds one: hidden,
+    // in the same folder, renamed over the old file once the new one is complete.
+    static wxString TemporaryName(const wxString& name);
 
     explicit xFerryUploader(xFerryFTPList& list);
     ~xFerryUploader();
@@ -91,6 +97,9 @@ private:
     // failed before any byte went out); the data; the close and the confirmation.
     bool OpenTransfer(const xFerryFTPList::JobPtr& job, Work& work, xFerryLocalFile& file);
     void SendFile(const xFerryFTPList::JobPtr& job, Work& work, xFerryLocalFile& file);
+    // The resume offset and the name to STOR: the job's own begun transfer, else the
+    // destination itself or, when a file is there, its temporary name.
+    void ChooseStoreName(Work& work, const xFerryLocalFile& file);
     void FinishTransfer(const xFerryFTPList::JobPtr& job, Work& work, xFerryLocalFile& file);
     void Notify(const xFerryFTPJob& job);
     // Logs in for the job, or keeps the connection of the same device and account:

@@ -265,6 +265,105 @@ TEST_F(FerryUpload, SameNamedDifferentFileOnTheServerIsNotSpliced)
     EXPECT_EQ(CountCommands("REST"), 0u);
 }
 
+// A file already on the device stays whole until its replacement is: the new one goes
+// to a hidden name beside it, and only a complete one is renamed over it. A job cut
+// off (and resumed after a restart, from the task file) or removed half-way leaves the
+// old file as it was; the server keeps no temporary file once the job is done.
+TEST_F(FerryUpload, AFileAlreadyOnTheDeviceStaysWholeUntilItsReplacementIsComplete)
+{
+    struct Case
+    {
+        const char* name;
+        bool vsftpd;
+        bool remove; // the job is removed half-way; otherwise the server dies
+    };
+    const Case cases[] = {
+        {"pyftpdlib, server killed", false, false},
+        {"pyftpdlib, job removed", false, true},
+        {"vsftpd, server killed", true, false},
+        {"vsftpd, job removed", true, true},
+    };
+    const std::string older = PatternBytes(3 * 1000 * 1000, 91),
+                      newer = PatternBytes(8 * 1000 * 1000 + 5, 92);
+    WriteFile(m_local + "/film.mkv", newer);
+    const std::string remote = "/pub/film.mkv",
+                      temporary = "/pub/" + xFerryUploader::TemporaryName("film.mkv").ToStdString();
+    const wxString taskPath = wxString::FromUTF8(m_dir + "/FerryTask.conf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto start = [&](bool slow) {
+            if (c.vsftpd)
+                return m_server->StartVsftpd(2121, slow ? 2000000 : 0);
+            m_server->SetOptions(slow ? std::vector<std::string>{"--throttle", "2000000"}
+                                      : std::vector<std::string>{});
+            return m_server->Start(m_server->Port());
+        };
+        std::filesystem::remove(m_server->LogPath());
+        ASSERT_TRUE(start(true));
+        WriteFile(m_root + remote, older);
+        auto job = MakeJob("film.mkv", wxString::FromUTF8(remote), c.vsftpd ? "anonymous" : "hdk");
+        job->m_port = m_server->Port();
+        JobId id = m_list.Append(std::move(job));
+        m_uploader->StartThread();
+        ASSERT_TRUE(WaitRemoteSize(temporary, 1000000));
+        if (c.remove) {
+            EXPECT_TRUE(m_uploader->RemoveJob(id) != nullptr);
+        } else {
+            m_server->Kill();
+            ASSERT_TRUE(WaitState(id, JOB_STOPPED));
+        }
+        EXPECT_TRUE(ReadFile(m_root + remote) == older);
+
+        if (c.remove) {
+            // A new job for the same file starts its temporary file anew.
+            job = MakeJob("film.mkv", wxString::FromUTF8(remote), c.vsftpd ? "anonymous" : "hdk");
+        } else {
+            // The program ends and starts again: the job comes back from the task file.
+            m_uploader->StopThread();
+            {
+                xFerryTaskFile taskFile(taskPath);
+                m_list.SetTaskFile(&taskFile);
+                m_list.Save(true);
+                m_list.SetTaskFile(nullptr);
+            }
+            m_list.Clear();
+            auto jobs = xFerryTaskFile(taskPath).Load();
+            ASSERT_EQ(jobs.size(), 1u);
+            job = std::move(jobs[0]);
+        }
+        ASSERT_TRUE(start(false));
+        job->m_port = m_server->Port();
+        m_uploader->TakeByteCount();
+        id = m_list.Append(std::move(job));
+        m_uploader->StartThread();
+        ASSERT_TRUE(WaitState(id, JOB_DONE)) << "fault " << FaultOf(id);
+        EXPECT_TRUE(ReadFile(m_root + remote) == newer);
+        EXPECT_FALSE(FileExists(m_root + temporary));
+        // A resume sends only the rest (vsftpd keeps no command log to count REST in).
+        const std::uint64_t sent = m_uploader->TakeByteCount();
+        if (c.remove)
+            EXPECT_EQ(sent, newer.size());
+        else
+            EXPECT_LT(sent, newer.size() - 1000000);
+        m_uploader->StopThread();
+        m_list.Clear();
+        m_server->Kill();
+    }
+}
+
+// Where no file is there yet, the file is stored under its own name: no rename.
+TEST_F(FerryUpload, ANewFileIsStoredUnderItsOwnName)
+{
+    StartServer();
+    WriteFile(m_local + "/new.txt", "new");
+    const JobId id = AddJob("new.txt", "/pub/new.txt");
+    m_uploader->StartThread();
+    ASSERT_TRUE(WaitState(id, JOB_DONE));
+    EXPECT_EQ(ReadFile(m_root + "/pub/new.txt"), "new");
+    EXPECT_EQ(CountCommands("STOR new.txt"), 1u);
+    EXPECT_EQ(CountCommands("RNFR"), 0u);
+}
+
 // Another job that sent a file of the same name since this one was paused owns the
 // server's copy now: a retry sends the whole file, it does not continue the other one.
 TEST_F(FerryUpload, PausedJobDoesNotContinueWhatAnotherJobSentSince)
