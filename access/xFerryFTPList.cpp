@@ -339,7 +339,7 @@ void xFerryFTPList::Modify(const JobPtr& job, const std::function<void(xFerryFTP
 }
 
 void xFerryFTPList::MarkStarted(const JobPtr& job, std::uint64_t size, std::int64_t modTime,
-                                bool temporary, bool save)
+                                bool save, bool temporary)
 {
     bool marked = false, unmarked = false;
     {

@@ -79,8 +79,8 @@ public:
     // Notes that this program's transfer of the job has begun (saved when save is set),
     // and that no other job for the same device and destination may continue its own.
     // temporary: the transfer goes to the temporary name beside the destination.
-    void MarkStarted(const JobPtr& job, std::uint64_t size, std::int64_t modTime, bool temporary,
-                     bool save);
+    void MarkStarted(const JobPtr& job, std::uint64_t size, std::int64_t modTime, bool save,
+                     bool temporary = false);
 
     // Writes the unfinished jobs to the task file now (sync also flushes it to the disk).
     void Save(bool sync = true);

@@ -334,8 +334,8 @@ bool xFerryUploader::OpenTransfer(const xFerryFTPList::JobPtr& job, Work& work,
                 return Fail(job, why, true, work);
         }
     }
-    m_list.MarkStarted(job, work.total, file.ModTime(), work.temporary,
-                       work.total > SAVE_STARTED_ABOVE);
+    m_list.MarkStarted(job, work.total, file.ModTime(), work.total > SAVE_STARTED_ABOVE,
+                       work.temporary);
     {
         std::lock_guard<std::mutex> lock(m_dataMutex);
         m_dataSocket = m_ftp->DataSocket();
