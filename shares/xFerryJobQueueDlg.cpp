@@ -60,6 +60,7 @@ xFerryJobQueueDlg::xFerryJobQueueDlg(wxWindow* parent)
 
 xFerryJobQueueDlg::~xFerryJobQueueDlg()
 {
+    FinishPlanning();
     // The saved jobs are in before anything is saved, or the save would lose them.
     TakeLoadedTasks(true);
     m_uploader.StopThread();
@@ -144,6 +145,22 @@ void xFerryJobQueueDlg::ContinuePlanning()
         m_planTimer.StartOnce(1);
 }
 
+void xFerryJobQueueDlg::FinishPlanning()
+{
+    // The program ends: a drop still being planned is planned to its end at once, so
+    // every dropped file is in the task file. Its jobs need no rows any more.
+    m_planTimer.Stop();
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    for (auto& planner : m_planners)
+        while (planner->Step(PLAN_FILES_PER_LOOK, jobs)) {
+        }
+    m_planners.clear();
+    if (jobs.empty())
+        return;
+    LogJobs(jobs);
+    m_uploader.GetList().AppendAll(std::move(jobs), false);
+}
+
 JobId xFerryJobQueueDlg::AddJob(const wxString& base, bool dated, const wxString& relative,
                                 const wxFileName& file)
 {
@@ -157,6 +174,14 @@ JobId xFerryJobQueueDlg::AddJob(const wxString& base, bool dated, const wxString
 std::vector<JobId>
 xFerryJobQueueDlg::AddPlannedJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs)
 {
+    LogJobs(jobs);
+    std::vector<JobId> ids = AddJobs(std::move(jobs));
+    m_jobList->LayoutRows();
+    return ids;
+}
+
+void xFerryJobQueueDlg::LogJobs(const std::vector<std::unique_ptr<xFerryFTPJob>>& jobs)
+{
     for (const auto& job : jobs) {
         wxLogMessage("------------------------------");
         wxLogMessage("file.fullpath=(%s)", job->m_localFile.GetFullPath());
@@ -167,9 +192,6 @@ xFerryJobQueueDlg::AddPlannedJobs(std::vector<std::unique_ptr<xFerryFTPJob>> job
         wxLogMessage("IP=(%s)", job->m_ip);
         wxLogMessage("Port=(%d)", job->m_port);
     }
-    std::vector<JobId> ids = AddJobs(std::move(jobs));
-    m_jobList->LayoutRows();
-    return ids;
 }
 
 void xFerryJobQueueDlg::LoadTasks()

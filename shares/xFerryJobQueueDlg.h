@@ -82,6 +82,8 @@ private:
     void TakeLoadedTasks(bool exiting = false);
     xFerryPlanner::Settings ImporterSettings() const;
     void ContinuePlanning();
+    void FinishPlanning();
+    static void LogJobs(const std::vector<std::unique_ptr<xFerryFTPJob>>& jobs);
     std::vector<JobId> AddPlannedJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs);
 
     xFerryUploader m_uploader;

@@ -12,10 +12,13 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "FtpTestServer.h"
 #include "GuiTest.h"
+#include "HDKTaskBarIcon.h"
 #include "HPTApp.h"
 #include "HPTGUI.h"
 #include "HPTNotebook.h"
@@ -249,6 +252,52 @@ TEST_F(DropWindow, EscHidesDoubleClickOpensTheJobPageAndThePositionIsKept)
     EXPECT_EQ(Bucket()->GetPosition(), wxPoint(123, 45));
     EXPECT_TRUE(Bucket()->IsStayOnTop());
     EXPECT_TRUE(WaitFor([&] { return Bucket()->GetShape() == xFerryBucket::SHAPE_IDLE; }, 3000));
+}
+
+// A drop still being planned when the program ends is in the task file whole, whether
+// the tray's Exit ends it or the end of the session (SIGTERM and SIGHUP come there too).
+TEST_F(DropWindow, ALargeDropIsSavedWholeWhenTheProgramEnds)
+{
+    // Nobody answers: the jobs stay unfinished and all of them are saved.
+    m_server->Kill();
+    const int folders = 200, perFolder = 100;
+    for (int d = 0; d < folders; ++d) {
+        const std::string folder = m_local + "/Many/d" + std::to_string(d);
+        std::system(
+            ("mkdir -p '" + folder + "' && cd '" + folder + "' && touch $(seq -f f%03g 100)")
+                .c_str());
+    }
+    struct Case
+    {
+        const char* name;
+        std::function<void(HPTApp&)> end;
+    };
+    const Case cases[] = {
+        {"the tray's Exit",
+         [](HPTApp& app) {
+             wxCommandEvent click;
+             app.GetMainFrame()->m_taskBarIcon->OnExit(click);
+             Pump(200);
+         }},
+        {"the end of the session", [](HPTApp& app) { app.EndSession(); }},
+    };
+    const std::string taskFile = std::string(wxGetHomeDir().utf8_str()) + "/HDK/FerryTask.conf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(taskFile);
+        StartApp();
+        wxArrayString paths;
+        paths.Add(wxString::FromUTF8(m_local + "/Many"));
+        Page()->PlanJobs(true, "pub", paths);
+        EXPECT_TRUE(Page()->IsPlanning());
+        c.end(*m_app);
+        Stop();
+        const std::string saved = ReadFile(taskFile);
+        EXPECT_NE(saved.find("\nTask_Num=" + std::to_string(folders * perFolder) + "\n"),
+                  std::string::npos);
+        EXPECT_NE(saved.find("Destination=pub/" + Today() + "/Many/d199/f100\n"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(DropWindow, ALargeDropIsPlannedInStepsTheWindowRunsBetween)
