@@ -13,28 +13,17 @@ wxBEGIN_EVENT_TABLE(HPTMessageDlg, wxDialog)
     EVT_CHAR_HOOK(HPTMessageDlg::OnKeyDown)
 wxEND_EVENT_TABLE()
 
-namespace {
-
-wxBitmap LoadBMP(const wxString& path)
-{
-    wxBitmap picture;
-    picture.LoadFile(wxGetTranslation(path), wxBITMAP_TYPE_BMP);
-    return picture;
-}
-
-} // namespace
-
 HPTMessageDlg::HPTMessageDlg()
     : wxDialog(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                wxBORDER_SIMPLE | wxWANTS_CHARS)
 {
-    m_background = LoadBMP("resource/message_bg.bmp");
+    m_background = LoadPicture("resource/message_bg.bmp", wxBITMAP_TYPE_BMP);
     if (m_background.IsOk())
         SetClientSize(m_background.GetSize());
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     CentreOnScreen();
-    m_okPicture = LoadBMP("resource/English/i_ok.bmp");
-    m_okPressedPicture = LoadBMP("resource/English/i_ok_on.bmp");
+    m_okPicture = LoadPicture("resource/English/i_ok.bmp", wxBITMAP_TYPE_BMP);
+    m_okPressedPicture = LoadPicture("resource/English/i_ok_on.bmp", wxBITMAP_TYPE_BMP);
     const wxSize size = m_okPicture.IsOk() ? m_okPicture.GetSize() : wxSize(0, 0);
     m_okButton = new wxBitmapButton(this, wxID_OK, m_okPicture, wxPoint(130, 150), size,
                                     wxBU_EXACTFIT | wxBORDER_NONE);
@@ -83,7 +72,7 @@ void HPTMessageDlg::OnPaint(wxPaintEvent&)
     dc.DrawText(first, 70, 50);
     if (m_message.Find('\n') != wxNOT_FOUND)
         dc.DrawText(second, 70, 70);
-    const wxBitmap icon = LoadBMP("resource/s_error.bmp");
+    const wxBitmap icon = LoadPicture("resource/s_error.bmp", wxBITMAP_TYPE_BMP);
     if (icon.IsOk())
         dc.DrawBitmap(icon, 32, 43, false);
     if (m_okPicture.IsOk())

@@ -4,19 +4,65 @@
 #include <wx/bmpbuttn.h>
 #include <wx/image.h>
 #include <wx/intl.h>
+#include <wx/module.h>
 #include <wx/toplevel.h>
 
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "Palette.h"
 
-wxBitmap LoadPicture(const wxString& path)
+namespace {
+
+// Every page is made at start and most share their buttons and backgrounds: each file
+// is decoded once and its bitmap shared (a bitmap drawn on is copied first by wx).
+// Pictures belong to the GUI thread; the cache is emptied before the toolkit ends.
+struct PictureCache
 {
+    std::map<std::pair<wxBitmapType, wxString>, wxBitmap> pictures;
+    // Focus rings by the picture they ring; the picture is kept so its data stays unique.
+    std::map<const wxObjectRefData*, std::pair<wxBitmap, wxBitmap>> rings;
+};
+
+PictureCache& Cache()
+{
+    static PictureCache cache;
+    return cache;
+}
+
+class PictureCacheModule : public wxModule
+{
+public:
+    bool OnInit() override { return true; }
+    void OnExit() override
+    {
+        Cache().pictures.clear();
+        Cache().rings.clear();
+    }
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(PictureCacheModule);
+};
+
+wxIMPLEMENT_DYNAMIC_CLASS(PictureCacheModule, wxModule);
+
+} // namespace
+
+wxBitmap LoadPicture(const wxString& path, wxBitmapType type)
+{
+    const wxString file = wxGetTranslation(path);
+    const auto key = std::make_pair(type, file);
+    auto& pictures = Cache().pictures;
+    const auto found = pictures.find(key);
+    if (found != pictures.end())
+        return found->second;
     wxBitmap picture;
-    picture.LoadFile(wxGetTranslation(path), wxBITMAP_TYPE_PNG);
+    if (picture.LoadFile(file, type))
+        pictures.emplace(key, picture);
     return picture;
 }
 
@@ -61,10 +107,21 @@ wxBitmap FocusPicture(const wxBitmap& picture)
 
 namespace {
 
-// A button's focus ring, kept with the button.
+// The focus picture of a picture, made once for all buttons that show it.
+const wxBitmap& SharedFocusPicture(const wxBitmap& picture)
+{
+    auto& rings = Cache().rings;
+    auto found = rings.find(picture.GetRefData());
+    if (found == rings.end())
+        found = rings.emplace(picture.GetRefData(), std::make_pair(picture, FocusPicture(picture)))
+                    .first;
+    return found->second.second;
+}
+
+// A button's focus ring, kept with the button; drawn at the first keyboard use.
 struct FocusRing : wxClientData
 {
-    wxBitmap normal, picture;
+    wxBitmap normal;
     // The focus picture while the ring is not to be seen is the normal one, so the
     // button's own focus handling stays armed.
     const wxBitmap& For(wxWindow* button) const;
@@ -84,7 +141,7 @@ bool FocusShown(wxWindow* window)
 
 const wxBitmap& FocusRing::For(wxWindow* button) const
 {
-    return FocusShown(button) ? picture : normal;
+    return FocusShown(button) ? SharedFocusPicture(normal) : normal;
 }
 
 } // namespace
@@ -107,8 +164,8 @@ void ShowFocusOn(wxBitmapButton* button)
         });
     }
     ring->normal = normal;
-    ring->picture = FocusPicture(normal);
-    button->SetBitmapFocus(ring->For(button));
+    // The ring is drawn when the button takes the focus after the keyboard was used.
+    button->SetBitmapFocus(button->HasFocus() ? ring->For(button) : normal);
 }
 
 wxBitmapButton* CreatePictureButton(wxWindow* parent, int id, const wxPoint& position,

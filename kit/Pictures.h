@@ -8,9 +8,10 @@
 class wxBitmapButton;
 class wxWindow;
 
-// Loads a picture of the install folder's "resource" tree as PNG; the path goes
-// through the translation catalog first, so a catalog can give a localised picture.
-wxBitmap LoadPicture(const wxString& path);
+// Loads a picture of the install folder's "resource" tree (PNG unless told otherwise);
+// the path goes through the translation catalog first, so a catalog can give a localised
+// picture. Each file is decoded once: later calls share the first one's bitmap.
+wxBitmap LoadPicture(const wxString& path, wxBitmapType type = wxBITMAP_TYPE_PNG);
 
 // What a picture button's second ("_on") picture is shown for: pages light their
 // buttons under the mouse, pop-ups show theirs pressed.

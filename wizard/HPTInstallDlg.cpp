@@ -60,14 +60,6 @@ wxString UploadFailureText(int result)
     }
 }
 
-wxBitmap LoadBMP(const wxString& path)
-{
-    wxBitmap picture;
-    if (wxFileExists(wxGetTranslation(path)))
-        picture.LoadFile(wxGetTranslation(path), wxBITMAP_TYPE_BMP);
-    return picture;
-}
-
 } // namespace
 
 HPTInstallDlg::HPTInstallDlg(wxWindow* parent)
@@ -77,7 +69,7 @@ HPTInstallDlg::HPTInstallDlg(wxWindow* parent)
 {
     SetBackgroundColour(PAGE_COLOUR);
     auto* steps = new wxFlexGridSizer(2, 8, 8);
-    const wxBitmap ok = LoadBMP("resource/ok.bmp");
+    const wxBitmap ok = OlderChain::Picture("resource/ok.bmp");
     for (int k = 0; k < MARKS; ++k) {
         m_marks[k] = new wxStaticBitmap(this, wxID_ANY, ok);
         m_marks[k]->Hide();

@@ -2,6 +2,7 @@
 #include "OlderChain.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
@@ -9,17 +10,10 @@
 #include "Painting.h"
 #include "Pictures.h"
 
-namespace {
-
-wxBitmap LoadBMP(const wxString& path)
+wxBitmap OlderChain::Picture(const wxString& path)
 {
-    wxBitmap picture;
-    if (wxFileExists(wxGetTranslation(path)))
-        picture.LoadFile(wxGetTranslation(path), wxBITMAP_TYPE_BMP);
-    return picture;
+    return wxFileExists(wxGetTranslation(path)) ? LoadPicture(path, wxBITMAP_TYPE_BMP) : wxBitmap();
 }
-
-} // namespace
 
 wxBoxSizer* OlderChain::ButtonRow(wxWindow* back, wxWindow* next, wxWindow* cancel)
 {
@@ -36,8 +30,8 @@ wxBitmapButton* OlderChain::PictureButton(wxWindow* parent, int id, const wxStri
                                           bool withDisabled)
 {
     const wxString base = "resource/English/" + stem;
-    const wxBitmap normal = LoadBMP(base + ".bmp");
-    const wxBitmap pressed = LoadBMP(base + "_on.bmp");
+    const wxBitmap normal = Picture(base + ".bmp");
+    const wxBitmap pressed = Picture(base + "_on.bmp");
     const wxSize size = normal.IsOk() ? normal.GetSize() : wxSize(80, 26);
     auto* button = new wxBitmapButton(parent, id, normal, wxDefaultPosition, size,
                                       wxBU_EXACTFIT | wxBORDER_NONE);
@@ -45,7 +39,7 @@ wxBitmapButton* OlderChain::PictureButton(wxWindow* parent, int id, const wxStri
         button->SetBitmapPressed(pressed);
     ShowFocusOn(button);
     if (withDisabled) {
-        const wxBitmap disabled = LoadBMP(base + "_disable.bmp");
+        const wxBitmap disabled = Picture(base + "_disable.bmp");
         if (disabled.IsOk())
             button->SetBitmapDisabled(disabled);
     }

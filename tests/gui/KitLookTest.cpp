@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
@@ -171,6 +172,38 @@ TEST_F(KitLook, OneButtonPopupsAnswerEnterAndSpace)
             EXPECT_TRUE(focusRing);
         }
     }
+}
+
+// Each picture file is decoded once and shared; drawing on a picture (a page title, a
+// pop-up's mask) changes that page's copy, never the picture the next page is given.
+// A new picture button draws no focus ring before the keyboard is used.
+TEST_F(KitLook, PicturesAreDecodedOnceAndDrawnOnCopies)
+{
+    const wxBitmap first = LoadPicture("resource/bg.png");
+    ASSERT_TRUE(first.IsOk());
+    const wxImage before = first.ConvertToImage();
+    wxBitmap drawn = LoadPicture("resource/bg.png");
+    EXPECT_TRUE(drawn.IsSameAs(first));
+    {
+        wxMemoryDC memory(drawn);
+        memory.SetBrush(*wxRED_BRUSH);
+        memory.SetPen(*wxRED_PEN);
+        memory.DrawRectangle(0, 0, 40, 40);
+    }
+    wxBitmap masked = LoadPicture("resource/bg.png");
+    masked.SetMask(new wxMask(masked, *wxBLACK));
+    const wxBitmap again = LoadPicture("resource/bg.png");
+    EXPECT_TRUE(again.IsSameAs(first));
+    EXPECT_EQ(again.GetMask(), nullptr);
+    const wxImage after = again.ConvertToImage();
+    EXPECT_EQ(after.GetRed(5, 5), before.GetRed(5, 5));
+    EXPECT_EQ(after.GetGreen(5, 5), before.GetGreen(5, 5));
+    EXPECT_EQ(drawn.ConvertToImage().GetRed(5, 5), 255);
+
+    auto* button = CreatePictureButton(m_body, wxID_ANY, wxPoint(10, 10), "resource/btn_ok.png",
+                                       "resource/btn_ok_on.png");
+    EXPECT_TRUE(button->GetBitmapFocus().IsSameAs(button->GetBitmapLabel()));
+    button->Destroy();
 }
 
 // A picture button with the keyboard shows a ring inside its visible edge; the ring
