@@ -16,6 +16,7 @@
 
 wxBEGIN_EVENT_TABLE(HDKConfigWiz_CheckNet, HDKPageBase)
     EVT_TIMER(ID_CHECKNET_TIMER, HDKConfigWiz_CheckNet::OnTimer)
+    EVT_SHOW(HDKConfigWiz_CheckNet::OnShow)
 wxEND_EVENT_TABLE()
 
 HDKConfigWiz_CheckNet::HDKConfigWiz_CheckNet(wxWindow* parent)
@@ -23,12 +24,26 @@ HDKConfigWiz_CheckNet::HDKConfigWiz_CheckNet(wxWindow* parent)
 {
     m_animation = new wxAnimationCtrl(this, wxID_ANY, wxNullAnimation, wxPoint(361, 179),
                                       wxDefaultSize, wxBORDER_NONE);
-    if (m_animation->LoadFile(wxGetTranslation("resource/loading.gif")))
-        m_animation->Play();
+    m_animation->LoadFile(wxGetTranslation("resource/loading.gif"));
     m_title = _("Initialization Wizard");
     m_subtitle = _("Setup Network");
     for (wxWindow* button : {m_skipButton, m_backButton, m_nextButton, m_exitButton})
         button->Hide();
+}
+
+void HDKConfigWiz_CheckNet::OnPageShown()
+{
+    if (m_animation->GetAnimation().IsOk())
+        m_animation->Play();
+}
+
+void HDKConfigWiz_CheckNet::OnShow(wxShowEvent& event)
+{
+    // The animation's timer wakes the program a dozen times a second: it runs only
+    // while the page is on screen.
+    if (!event.IsShown())
+        m_animation->Stop();
+    event.Skip();
 }
 
 void HDKConfigWiz_CheckNet::ArmWait()

@@ -20,6 +20,7 @@ public:
     // Starts the wait for the device's answer; run by the page that sends the request.
     void ArmWait();
 
+    void OnPageShown() override;
     void OnNetworkSetDone(const NAS& reply) override;
     void OnNetworkSetFailed() override;
     void OnTimer(wxTimerEvent& event);
@@ -31,6 +32,7 @@ public:
 private:
     // Ends the wait: the timer stops and the controller drops later network replies.
     void EndWait();
+    void OnShow(wxShowEvent& event);
     // True while an answer concerns this page: a wait runs and the page is current. A wait
     // whose page was left through the main frame ends here, silently.
     bool AnswerAwaited();

@@ -2,6 +2,7 @@
 // running program against the simulated LAN.
 #include <gtest/gtest.h>
 
+#include <wx/animate.h>
 #include <wx/bmpbuttn.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -431,15 +432,29 @@ TEST_F(Wizard, NetworkStepFailureTimeOutAndStrayReplies)
     EXPECT_EQ(Selected().GetIP1(), before);
 }
 
+// The check page's loading animation, which plays only while the page is shown.
+wxAnimationCtrl* Animation(wxWindow* page)
+{
+    for (wxWindow* child : page->GetChildren())
+        if (auto* animation = dynamic_cast<wxAnimationCtrl*>(child))
+            return animation;
+    return nullptr;
+}
+
 TEST_F(Wizard, LeavingDuringTheNetworkCheckDropsItsAnswer)
 {
+    wxAnimationCtrl* animation = Animation(m_frame->m_checkNetPage);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_FALSE(animation->IsPlaying());
     Enter("fresh");
     LoginAsAdmin();
     ASSERT_TRUE(m_lan->SetFault("fresh", "delay", "1.0"));
     Press(m_frame->m_wizTypePage, ID_PAGE_NEXT);
     ASSERT_EQ(Current(), PAGE_CHECKNET);
+    EXPECT_TRUE(animation->IsPlaying());
     // The user leaves through the main frame while the device still works.
     Show(PAGE_TOPOLOGY);
+    EXPECT_FALSE(animation->IsPlaying());
     const size_t seen = m_warnings.m_seen.size();
     hdktest::Pump(2500);
     for (int tick = 0; tick < 45; ++tick)
