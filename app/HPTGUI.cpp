@@ -289,4 +289,5 @@ void HPTGUI::ConnectReports(bool connect)
     link(controller.m_checkNetPage, m_checkNetPage);
     link(controller.m_goSetupPage, m_goSetupPage);
     link(controller.m_devicePage, m_mainDlg);
+    link(controller.m_configPage, m_configDlg);
 }

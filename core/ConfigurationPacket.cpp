@@ -46,7 +46,7 @@ int ConfigurationPacket::Encode(const MACBytes& adapterMac, const NAS& selected,
     text.AddText("VOL_DISK", wxString());
     std::string adminPassword;
     if (!key.Encrypt(pending.m_adminPassword, adminPassword))
-        return FailEncode(ENCODE_ENCRYPT_FAILED);
+        return FailEncode(ENCODE_ADMIN_ENCRYPT_FAILED);
     text.AddWire("PASS", adminPassword);
     if (!text.Ok())
         return FailEncode(ENCODE_BAD_VALUE);

@@ -375,6 +375,8 @@ int HPTController::SendConfiguration(NAS& device, NAS& edited)
         return Refused(result, "Configuration");
     Broadcast(packet.GetBuffer(), packet.GetLength());
     device.m_status = NAS_CONFIGURING;
+    m_configurationSent = true;
+    m_configurationSentTo = edited.m_mac1;
     return ENCODE_OK;
 }
 

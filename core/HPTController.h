@@ -23,6 +23,7 @@ class wxSocketBase;
 class wxSocketClient;
 
 class CheckNetPageReport;
+class ConfigPageReport;
 class DevicePageReport;
 class GoSetupPageReport;
 class InitNetworkPageReport;
@@ -102,6 +103,7 @@ public:
     CheckNetPageReport* m_checkNetPage = nullptr;
     GoSetupPageReport* m_goSetupPage = nullptr;
     DevicePageReport* m_devicePage = nullptr;
+    ConfigPageReport* m_configPage = nullptr;
 
     uint8_t m_acceptNetworkReply = 0; // ConfigNetwork replies are handled only while set
     wxString m_sentNetworkTask;       // the task of the last ConfigNetwork request that went out
@@ -133,6 +135,9 @@ private:
     void LogRecord(const NAS& record) const;
 
     wxConfigBase* m_config = nullptr;
+    // The device the last Configuration request went to, until its answer came.
+    bool m_configurationSent = false;
+    MACBytes m_configurationSentTo{};
     std::unique_ptr<NAS> m_initialSelected; // the record m_selected starts with
     PacketFramer m_tcpInput;
     std::set<wxDatagramSocket*> m_listening; // sockets whose notifications are on

@@ -11,6 +11,7 @@
 
 #include "AuthRespPacket.h"
 #include "CheckNetPageReport.h"
+#include "ConfigPageReport.h"
 #include "ConfigNetworkRespPacket.h"
 #include "ConfigurationRespPacket.h"
 #include "DevicePageReport.h"
@@ -224,6 +225,13 @@ void HPTController::OnConfigurationReply(wxDatagramSocket*, const unsigned char*
 
     if (m_topologyPage != nullptr)
         m_topologyPage->UpdateDeviceSlots();
+
+    // Only the answer to the request just sent speaks for the user's settings.
+    if (!m_configurationSent || record.m_mac1 != m_configurationSentTo)
+        return;
+    m_configurationSent = false;
+    if (record.m_status == NAS_CONFIG_FAILED && m_configPage != nullptr)
+        m_configPage->OnConfigurationRefused();
 }
 
 // ---------------------------------------------------------------- the pages' exchanges

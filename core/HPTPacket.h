@@ -31,10 +31,12 @@ enum HPTPcode {
 // nothing may be sent.
 enum EncodeResult {
     ENCODE_OK = 0,
-    ENCODE_TOO_LONG = 1,      // block and text would exceed the packet size
-    ENCODE_BAD_VALUE = 2,     // a value holds a TAB or NUL, or a list item a ';'
-    ENCODE_NO_KEY = 3,        // the device's public key is missing or not an RSA key
-    ENCODE_ENCRYPT_FAILED = 4 // a password could not be encrypted (too long for the key)
+    ENCODE_TOO_LONG = 1,       // block and text would exceed the packet size
+    ENCODE_BAD_VALUE = 2,      // a value holds a TAB or NUL, or a list item a ';'
+    ENCODE_NO_KEY = 3,         // the device's public key is missing or not an RSA key
+    ENCODE_ENCRYPT_FAILED = 4, // the PPPoE password is too long for the key
+    // The admin password is too long for the key (5 is the controller's SEND_NO_CONNECTION).
+    ENCODE_ADMIN_ENCRYPT_FAILED = 6
 };
 
 // The 12 header bytes of a received packet, as they stand.

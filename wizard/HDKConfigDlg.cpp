@@ -29,10 +29,14 @@ static_assert(ID_CONFIG_DNS2 == ID_CONFIG_DHCP + 8, "the address controls take n
 namespace {
 // Why the request could not be built, as the user is told.
 const SendFault g_SendFaults[] = {
-    {ENCODE_NO_KEY,
-     wxTRANSLATE("The NAS has not reported a key to protect the password. Please search "
-                 "for the NAS again and retry.")},
-    {ENCODE_ENCRYPT_FAILED, wxTRANSLATE("The password is too long.")},
+    {ENCODE_NO_KEY, wxTRANSLATE("This NAS reports no key to protect the admin password. Change its "
+                                "settings on its web administration page instead.")},
+    {ENCODE_ENCRYPT_FAILED,
+     wxTRANSLATE("The PPPoE password is too long for the NAS's key. Enter a shorter PPPoE "
+                 "password on the PPPoE page.")},
+    {ENCODE_ADMIN_ENCRYPT_FAILED,
+     wxTRANSLATE("The admin password is too long for the NAS's key. Set a shorter one on the NAS's "
+                 "web administration page.")},
 };
 } // namespace
 
@@ -118,6 +122,15 @@ void HDKConfigDlg::OnNext(wxCommandEvent&)
         return;
     }
     SelectPage(PAGE_MAIN);
+}
+
+void HDKConfigDlg::OnConfigurationRefused()
+{
+    // After the controller has finished with the reply: the pop-up runs a loop of its own.
+    CallAfter([this] {
+        ShowWarning(this, _("The NAS refused the new settings: nothing was changed. The admin "
+                            "password may be wrong; please try again."));
+    });
 }
 
 void HDKConfigDlg::OnExit(wxCommandEvent&)

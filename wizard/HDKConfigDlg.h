@@ -3,6 +3,7 @@
 
 #include <wx/string.h>
 
+#include "ConfigPageReport.h"
 #include "HDKPageBase.h"
 #include "NetworkFields.h"
 
@@ -22,7 +23,7 @@ enum {
     ID_CONFIG_DNS2 = 8458
 };
 
-class HDKConfigDlg : public HDKPageBase
+class HDKConfigDlg : public HDKPageBase, public ConfigPageReport
 {
 public:
     explicit HDKConfigDlg(wxWindow* parent);
@@ -41,6 +42,9 @@ public:
     void OnNext(wxCommandEvent& event) override;
     void OnExit(wxCommandEvent& event) override;
     void OnPaint(wxPaintEvent& event) override;
+
+    // Warns that the device refused the settings; the device page keeps the device's real state.
+    void OnConfigurationRefused() override;
 
 private:
     wxBitmapButton* m_pppoeButton = nullptr;

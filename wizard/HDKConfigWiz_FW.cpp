@@ -34,8 +34,9 @@ wxString HDKConfigWiz_FW::GetFirmwarePath() const
 void HDKConfigWiz_FW::OnButtonBrowse(wxCommandEvent&)
 {
     const wxFileName current(m_picker->GetValue());
-    wxFileDialog dialog(this, "", current.GetPath(), current.GetFullName(), "*.*",
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    // Every file: on GTK "*.*" would hide the names without a dot.
+    wxFileDialog dialog(this, "", current.GetPath(), current.GetFullName(),
+                        wxFileSelectorDefaultWildcardStr, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK)
         m_picker->ChangeValue(dialog.GetPath());
 }

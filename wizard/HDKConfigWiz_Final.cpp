@@ -20,13 +20,30 @@ HDKConfigWiz_Final::HDKConfigWiz_Final(wxWindow* parent) : HDKPageBase(parent, I
     HidePageButtons();
     m_title = _("Initialization Wizard");
     m_subtitle = _("Manual Configuration Completed");
-    m_description = _("Congratulations! The NAS has initialized successfully.");
+    ShowOutcome(true);
     m_arrow = LoadPicture("resource/i_arrow.png");
     m_finishButton = CreatePictureButton(this, ID_FINAL_FINISH, wxPoint(665, 363),
                                          "resource/btn_finish.png", "resource/btn_finish_on.png");
     m_openSharesButton =
         CreatePictureButton(this, ID_FINAL_OPEN_SHARES, wxPoint(45, 127),
                             "resource/t_directory.png", "resource/t_directory_on.png");
+}
+
+void HDKConfigWiz_Final::ShowOutcome(bool applied)
+{
+    // The type page sets the run's subtitle; a failure's stands in for it until a run succeeds.
+    const wxString failed = _("Configuration Not Completed");
+    if (applied) {
+        if (m_subtitle == failed)
+            m_subtitle = m_runSubtitle;
+        m_description = _("Congratulations! The NAS has initialized successfully.");
+        return;
+    }
+    if (m_subtitle != failed)
+        m_runSubtitle = m_subtitle;
+    m_subtitle = failed;
+    m_description = _("The NAS did not apply all of the settings. Press Finish to return to the "
+                      "device page, check the NAS and run the wizard again.");
 }
 
 void HDKConfigWiz_Final::OnButtonFinish(wxCommandEvent&)

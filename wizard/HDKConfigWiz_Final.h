@@ -15,12 +15,17 @@ class HDKConfigWiz_Final : public HDKPageBase
 public:
     explicit HDKConfigWiz_Final(wxWindow* parent);
 
+    // Says whether the device applied every setting: the wizard's texts for a successful run,
+    // what was not done and what the user can do after a failure.
+    void ShowOutcome(bool applied);
+
     void OnButtonFinish(wxCommandEvent& event);
     void OnButtonOpenShares(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event) override;
 
 private:
     wxBitmap m_arrow;
+    wxString m_runSubtitle; // the run's subtitle while a failure's stands in its place
     wxBitmapButton* m_finishButton = nullptr;
     wxBitmapButton* m_openSharesButton = nullptr;
 

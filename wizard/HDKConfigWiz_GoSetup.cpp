@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "DriveMapping.h"
+#include "HDKConfigWiz_Final.h"
 #include "HDKConfigWiz_Mount.h"
 #include "HPTAppBase.h"
 #include "NAS.h"
@@ -84,15 +85,23 @@ void HDKConfigWiz_GoSetup::OnTimer(wxTimerEvent&)
                 config->Write("/Mount/Password",
                               EncodeStoredPassword(controller.m_pending->GetNewAdminPassword()));
         MapDrives();
+        ShowOutcome(true);
         FollowRoute(m_notebook, PAGE_GOSETUP, WIZ_SUCCESS);
         return;
     case WIZ_OUTCOME_FAILED: {
         m_wait.Stop();
         ShowWarning(this, message);
+        ShowOutcome(false);
         FollowRoute(m_notebook, PAGE_GOSETUP, WIZ_FAILURE);
         return;
     }
     }
+}
+
+void HDKConfigWiz_GoSetup::ShowOutcome(bool applied)
+{
+    if (auto* finalPage = FindPage<HDKConfigWiz_Final>(m_notebook, PAGE_FINAL))
+        finalPage->ShowOutcome(applied);
 }
 
 void HDKConfigWiz_GoSetup::MapDrives()

@@ -43,6 +43,9 @@ public:
     wxTimer& GetTimer() { return m_timer; }
 
 private:
+    // Tells the final page whether the device applied everything.
+    void ShowOutcome(bool applied);
+
     HDKGauge* m_gauge = nullptr;
     wxString m_statusText;
     wxTimer m_timer;

@@ -18,10 +18,11 @@ namespace {
 
 // Why a request could not be built, as the user is told.
 const SendFault g_SendFaults[] = {
-    {ENCODE_NO_KEY,
-     wxTRANSLATE("The NAS has not reported a key to protect the PPPoE password. Please search for "
-                 "the NAS again and retry.")},
-    {ENCODE_ENCRYPT_FAILED, wxTRANSLATE("The PPPoE password is too long.")},
+    {ENCODE_NO_KEY, wxTRANSLATE("The NAS reports no key to protect the PPPoE password. Press Skip "
+                                "to set up the network without PPPoE.")},
+    {ENCODE_ENCRYPT_FAILED,
+     wxTRANSLATE(
+         "The PPPoE password is too long for the NAS's key. Enter a shorter one, or press Skip.")},
 };
 
 } // namespace
@@ -57,35 +58,65 @@ void HDKConfigWiz_SetupPPPoE::OnNext(wxCommandEvent&)
     NAS* pending = g_App->m_controller.m_pending;
     if (pending == nullptr)
         return;
+    // The login goes into the pending record only once a request carrying it went out: a
+    // refused one leaves Skip with the settings as they were.
+    NAS request(*pending);
+    request.m_pppoeEnable = 1;
+    request.SetPPPoEUser(user);
+    request.SetPPPoEPassword(password);
+    const int result = Send(request);
+    if (result != ENCODE_OK) {
+        ShowSendFault(result);
+        return;
+    }
     pending->m_pppoeEnable = 1;
     pending->SetPPPoEUser(user);
     pending->SetPPPoEPassword(password);
-    SendNetworkSettings();
+    pending->SetTask(request.GetTask());
+    WaitForTheDevice();
 }
 
 void HDKConfigWiz_SetupPPPoE::OnSkip(wxCommandEvent&)
 {
-    SendNetworkSettings();
-}
-
-void HDKConfigWiz_SetupPPPoE::SendNetworkSettings()
-{
-    HPTController& controller = g_App->m_controller;
-    if (controller.m_pending == nullptr)
+    NAS* pending = g_App->m_controller.m_pending;
+    if (pending == nullptr)
         return;
-    controller.m_pending->SetTask("WizardNetworkSetting");
-    const int result = controller.SendConfigNetwork(*controller.m_pending);
+    int result = Send(*pending);
+    if (result == ENCODE_NO_KEY || result == ENCODE_ENCRYPT_FAILED) {
+        // The device's own PPPoE password cannot travel protected; the only request that can
+        // go carries no PPPoE items, which turns PPPoE off on the device.
+        ShowWarning(this, _("The NAS's key cannot protect its PPPoE password: the NAS will receive "
+                            "its network settings with PPPoE turned off."));
+        NAS request(*pending);
+        request.m_pppoeEnable = 0;
+        result = Send(request);
+    }
     if (result != ENCODE_OK) {
-        // Nothing went out: no wait, and the PPPoE password never travels unprotected.
-        ShowWarning(this,
-                    SendFaultMessage(
-                        g_SendFaults, result,
-                        _("The network settings could not be sent. Please check the entries.")));
+        ShowSendFault(result);
         return;
     }
+    WaitForTheDevice();
+}
+
+int HDKConfigWiz_SetupPPPoE::Send(NAS& request)
+{
+    request.SetTask("WizardNetworkSetting");
+    return g_App->m_controller.SendConfigNetwork(request);
+}
+
+void HDKConfigWiz_SetupPPPoE::ShowSendFault(int result)
+{
+    // Nothing went out: no wait, and the PPPoE password never travels unprotected.
+    ShowWarning(this, SendFaultMessage(
+                          g_SendFaults, result,
+                          _("The network settings could not be sent. Please check the entries.")));
+}
+
+void HDKConfigWiz_SetupPPPoE::WaitForTheDevice()
+{
     if (auto* checkNet = FindPage<HDKConfigWiz_CheckNet>(m_notebook, PAGE_CHECKNET))
         checkNet->ArmWait();
-    controller.m_acceptNetworkReply = 1;
+    g_App->m_controller.m_acceptNetworkReply = 1;
     FollowRoute(m_notebook, PAGE_SETUPPPPOE, WIZ_NEXT);
 }
 

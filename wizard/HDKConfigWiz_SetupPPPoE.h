@@ -5,6 +5,7 @@
 
 #include "HDKPageBase.h"
 
+class NAS;
 class wxTextCtrl;
 
 enum { ID_WIZPPPOE_USER = 7170, ID_WIZPPPOE_PASSWORD = 7171, ID_WIZPPPOE_VERIFY = 7172 };
@@ -21,9 +22,12 @@ public:
     void OnPaint(wxPaintEvent& event) override;
 
 private:
-    // Sends the pending record's network settings and waits on the network check page;
-    // a request that cannot be built warns and leaves the page current.
-    void SendNetworkSettings();
+    // Sends a ConfigNetwork request built from request (its task set); the send's result.
+    int Send(NAS& request);
+    // A request that could not be built: the reason in a warning; the page stays current.
+    void ShowSendFault(int result);
+    // Arms the network check page's wait and moves on to it.
+    void WaitForTheDevice();
 
     wxTextCtrl* m_user;
     wxTextCtrl* m_password;

@@ -271,7 +271,7 @@ TEST(ConfigurationRequest, RefusedWithoutUsableKeyOrWithTooLongPassword)
     NAS pending = Pending("HDX-500");
     pending.m_adminPassword = wxString('x', 200);
     ConfigurationPacket tooLong;
-    EXPECT_EQ(ENCODE_ENCRYPT_FAILED,
+    EXPECT_EQ(ENCODE_ADMIN_ENCRYPT_FAILED,
               tooLong.Encode(ADAPTER_MAC, SelectedWithKey(Pkcs1Text(TestKey())), pending));
     EXPECT_EQ(0, tooLong.GetLength());
 

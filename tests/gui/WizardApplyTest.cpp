@@ -39,6 +39,7 @@
 #include "HDKPPPoEDlg.h"
 #include "HDKPageBase.h"
 #include "HDKPopWinLogin.h"
+#include "HDKPopWinLoginAuth.h"
 #include "HDKPopWinWarning.h"
 #include "HPTController.h"
 #include "HPTGUI.h"
@@ -383,7 +384,13 @@ TEST_F(WizardApply, DeviceFailuresEndOnTheFinalPageWithoutMappingOrPassword)
         EXPECT_FALSE(m_frame->m_goSetupPage->GetWait().IsWaiting());
         EXPECT_TRUE(m_drives->Letters().empty());
         EXPECT_FALSE(m_app->GetConfig()->HasEntry("/Mount/Password"));
+        // No congratulations after a failure.
+        EXPECT_EQ(m_frame->m_finalPage->GetSubtitle(), "Configuration Not Completed");
+        EXPECT_EQ(m_frame->m_finalPage->GetDescription(),
+                  "The NAS did not apply all of the settings. Press Finish to return to the "
+                  "device page, check the NAS and run the wizard again.");
     }
+    Shot("wizard_final_failed");
 
     // A request that cannot be built (a TAB in a value) is not waited for.
     const size_t sent = m_lan->Log(m_device, "WIZ_Config").size();
@@ -397,6 +404,28 @@ TEST_F(WizardApply, DeviceFailuresEndOnTheFinalPageWithoutMappingOrPassword)
     EXPECT_FALSE(m_frame->m_goSetupPage->GetWait().IsWaiting());
     Pump(300);
     EXPECT_EQ(m_lan->Log(m_device, "WIZ_Config").size(), sent);
+
+    // A run that succeeds after them gets the success texts back.
+    Pending().SetNewAdminPassword("admin");
+    m_lan->ClearFaults(m_device);
+    m_lan->SetFault(m_device, "progress_interval", "0.05");
+    Apply();
+    ASSERT_TRUE(WaitForPage(PAGE_FINAL));
+    EXPECT_EQ(m_frame->m_finalPage->GetSubtitle(), "Manual Configuration Completed");
+    EXPECT_EQ(m_frame->m_finalPage->GetDescription(),
+              "Congratulations! The NAS has initialized successfully.");
+
+    // The open-shares button runs the device page's action (its share login first) and the
+    // final page stays.
+    int logins = 0;
+    OnNext<HDKPopWinLoginAuth>([&logins](HDKPopWinLoginAuth* login) {
+        ++logins;
+        Click(login->GetCancelButton());
+    });
+    Press(m_frame->m_finalPage, ID_FINAL_OPEN_SHARES);
+    Pump(300);
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(Current(), PAGE_FINAL);
 }
 
 TEST_F(WizardApply, SilentDeviceTimesOutAfter120TicksWithoutProgress)
@@ -470,30 +499,61 @@ TEST_F(WizardApply, ConfigurationPageSetsStaticAddressAndPPPoE)
     ASSERT_EQ(Current(), PAGE_CONFIGURATION);
     EXPECT_EQ(ip->GetValue(), "10.77.0.60"); // kept while visiting the PPPoE page
 
-    // A password too long for the device's key is never sent unprotected.
+    // A host name the rules refuse asks for no login; a cancelled login sends nothing and
+    // stores nothing; a password too long for the device's key is never sent unprotected.
+    wxTextCtrl* hostname = Fields(config)[0];
+    const wxString typedName = hostname->GetValue();
+    int logins = 0;
+    OnNext<HDKPopWinLogin>([&logins](HDKPopWinLogin* login) {
+        ++logins;
+        login->EndModal(1);
+    });
+    hostname->SetValue("Office-NAS-12345"); // 16 characters
+    AnswerWarning(&warning);
+    Press(config, ID_PAGE_NEXT);
+    EXPECT_EQ(warning, "The hostname can't be more than 15 characters.");
+    EXPECT_EQ(logins, 0);
+    hostname->SetValue(typedName);
+    OnNext<HDKPopWinLogin>([&logins](HDKPopWinLogin* login) {
+        ++logins;
+        Click(login->GetCancelButton());
+    });
+    Press(config, ID_PAGE_NEXT);
+    EXPECT_EQ(logins, 2);
+    EXPECT_EQ(Current(), PAGE_CONFIGURATION);
+    EXPECT_EQ(Pending().GetIP1(), Selected().GetIP1()); // nothing stored
     OnNext<HDKPopWinLogin>([](HDKPopWinLogin* login) {
         login->GetPasswordField()->SetValue(wxString('p', 100));
         Click(login->GetLoginButton());
     });
     AnswerWarningWithin(&warning, 8000);
     Press(config, ID_PAGE_NEXT);
-    EXPECT_EQ(warning, "The password is too long.");
+    EXPECT_EQ(warning, "The admin password is too long for the NAS's key. Set a shorter one on the "
+                       "NAS's web administration page.");
     EXPECT_EQ(Current(), PAGE_CONFIGURATION);
+    Pump(300);
     EXPECT_TRUE(m_lan->Log(m_device, "Configuration").empty());
 
-    // A wrong admin password: the device refuses and keeps its settings.
+    // A wrong admin password: the device refuses and keeps its settings, and the user is told;
+    // the device page shows the device as it is.
     OnNext<HDKPopWinLogin>([](HDKPopWinLogin* login) {
         EXPECT_EQ(login->GetUserField()->GetValue(), "admin");
         EXPECT_FALSE(login->GetUserField()->IsEnabled());
         login->GetPasswordField()->SetValue("wrong");
         Click(login->GetLoginButton());
     });
+    warning.clear();
+    AnswerWarningWithin(&warning, 8000);
     Press(config, ID_PAGE_NEXT);
     EXPECT_EQ(Current(), PAGE_MAIN);
     SimJson refused = m_lan->WaitFor(m_device, "Configuration", 5.0);
     ASSERT_FALSE(refused.IsNull());
     EXPECT_EQ(refused["decrypted"]["PASS"].Str(), "wrong");
-    Pump(500);
+    ASSERT_TRUE(WaitFor([&] { return !warning.empty(); }, 5000));
+    EXPECT_EQ(warning, "The NAS refused the new settings: nothing was changed. The admin password "
+                       "may be wrong; please try again.");
+    EXPECT_TRUE(WaitFor([&] { return Selected().m_status == NAS_ONLINE; }, 5000));
+    EXPECT_NE(Selected().GetIP1(), "10.77.0.60");
     EXPECT_NE(m_lan->State(m_device)["ports"][size_t(0)]["ip"].Str(), "10.77.0.60");
 
     // The right one: a static address and PPPoE on the device.
@@ -511,6 +571,28 @@ TEST_F(WizardApply, ConfigurationPageSetsStaticAddressAndPPPoE)
     EXPECT_EQ(state["pppoe"]["enable"].Str(), "1");
     EXPECT_EQ(state["pppoe"]["user"].Str(), "dsl-user");
     EXPECT_EQ(state["pppoe"]["password"].Str(), "dsl-pw");
+}
+
+TEST_F(WizardApply, ConfigurationPageOnADeviceWithoutAKeySaysWhatToDo)
+{
+    StartWith("old330");
+    HDKConfigDlg* config = m_frame->m_configDlg;
+    config->LoadFromDevice();
+    ShowPage(PAGE_CONFIGURATION);
+    Choose(wxDynamicCast(config->FindWindow(ID_CONFIG_DHCP), wxRadioButton));
+    Choose(wxDynamicCast(config->FindWindow(ID_CONFIG_DNS_AUTO), wxRadioButton));
+    OnNext<HDKPopWinLogin>([](HDKPopWinLogin* login) {
+        login->GetPasswordField()->SetValue("admin");
+        Click(login->GetLoginButton());
+    });
+    wxString warning;
+    AnswerWarningWithin(&warning, 8000);
+    Press(config, ID_PAGE_NEXT);
+    EXPECT_EQ(warning, "This NAS reports no key to protect the admin password. Change its settings "
+                       "on its web administration page instead.");
+    EXPECT_EQ(Current(), PAGE_CONFIGURATION);
+    Pump(300);
+    EXPECT_TRUE(m_lan->Log(m_device, "Configuration").empty());
 }
 
 TEST(WizardDrives, SharesTakeFreeLettersFromZDown)

@@ -6,6 +6,8 @@
 #include <wx/bmpbuttn.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/modalhook.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -15,7 +17,14 @@
 
 #include "AppFixture.h"
 #include "HDKConfigWiz_CheckNet.h"
+#include "HDKConfigWiz_Adduser.h"
+#include "HDKConfigWiz_Confirm.h"
 #include "HDKConfigWiz_FW.h"
+#include "HDKConfigWiz_Final.h"
+#include "HDKConfigWiz_GoSetup.h"
+#include "HDKConfigWiz_Mount.h"
+#include "HDKConfigWiz_Vol.h"
+#include "HDKConfigWiz_General.h"
 #include "HDKConfigWiz_Passwd.h"
 #include "HDKConfigWiz_SetupEth.h"
 #include "HDKConfigWiz_SetupPPPoE.h"
@@ -26,32 +35,8 @@
 
 namespace {
 
-// Answers every warning pop-up with OK as soon as it shows, and keeps its message, so that
-// a warning no step expected shows up as a failed check instead of a hanging test.
-class Warnings : public wxTimer
-{
-public:
-    Warnings() { Start(20); }
-    void Notify() override
-    {
-        for (wxWindow* top : wxTopLevelWindows) {
-            auto* dialog = dynamic_cast<HDKPopWinWarning*>(top);
-            if (dialog && dialog != m_answering && dialog->IsModal() && dialog->IsShown()) {
-                m_answering = dialog;
-                m_seen.push_back(dialog->GetMessage());
-                wxTheApp->CallAfter([this, dialog] {
-                    dialog->EndModal(0);
-                    m_answering = nullptr;
-                });
-            }
-        }
-    }
-    wxString Last() const { return m_seen.empty() ? wxString() : m_seen.back(); }
-    std::vector<wxString> m_seen;
-
-private:
-    HDKPopWinWarning* m_answering = nullptr;
-};
+// Every warning pop-up answered with OK, its message kept.
+using Warnings = hdktest::AnswerEvery<HDKPopWinWarning>;
 
 template <class Control>
 Control* Find(wxWindow* page, int id)
@@ -149,7 +134,7 @@ protected:
     }
 
     std::string m_device;
-    Warnings m_warnings;
+    Warnings m_warnings{0};
 };
 
 } // namespace
@@ -496,10 +481,11 @@ TEST_F(Wizard, PPPoEPasswordThatCannotBeProtectedIsNotSent)
         const char* warning;
     } cases[] = {
         // 2048-bit key: RSA-OAEP with SHA-1 takes at most 214 bytes.
-        {wxString('p', 215), "", "The PPPoE password is too long."},
+        {wxString('p', 215), "",
+         "The PPPoE password is too long for the NAS's key. Enter a shorter one, or press Skip."},
         {"short", "not a key",
-         "The NAS has not reported a key to protect the PPPoE password. Please search "
-         "for the NAS again and retry."},
+         "The NAS reports no key to protect the PPPoE password. Press Skip to set up the network "
+         "without PPPoE."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.warning);
@@ -513,24 +499,72 @@ TEST_F(Wizard, PPPoEPasswordThatCannotBeProtectedIsNotSent)
         EXPECT_EQ(Current(), PAGE_SETUPPPPOE);
         EXPECT_FALSE(m_frame->m_checkNetPage->IsWaiting());
         EXPECT_EQ(Controller().m_acceptNetworkReply, 0);
+        // A refused Next leaves the pending record as it was.
+        EXPECT_EQ(Pending().m_pppoeEnable, 0);
+        EXPECT_TRUE(Pending().GetPPPoEUser().empty());
     }
     hdktest::Pump(300);
     EXPECT_TRUE(m_lan->Log("fresh", "ConfigNetwork").empty());
+
+    // Skip is never a dead end: where the device's own PPPoE is on and its key cannot protect
+    // the password, the user is told that the device receives PPPoE off, and the step goes on.
+    Pending().m_pppoeEnable = 1;
+    Pending().SetPPPoEUser("isp-user");
+    Pending().SetPPPoEPassword("isp-pw");
+    Press(pppoe, ID_PAGE_SKIP);
+    EXPECT_EQ(m_warnings.Last(), "The NAS's key cannot protect its PPPoE password: the NAS will "
+                                 "receive its network settings with PPPoE turned off.");
+    StopCheckTimer();
+    ASSERT_TRUE(hdktest::WaitFor([&] { return !LastConfigNetwork().IsNull(); }, 5000));
+    EXPECT_NE(LastConfigNetwork().Item("PPPoE_Enable"), "1");
+    EXPECT_EQ(LastConfigNetwork().Item("ERROR"), "WizardNetworkSetting");
+    EXPECT_FALSE(LastConfigNetwork()["decrypted"].Has("PPPoE_PW"));
+    EXPECT_EQ(Pending().m_pppoeEnable, 1); // the pending settings stay as they were
+    EXPECT_TRUE(WaitForPage(PAGE_PASSWD));
 }
 
-TEST_F(Wizard, ManualWirelessRunGoesStraightToThePasswordPage)
+TEST_F(Wizard, ManualRunsNumberTheirStepsByPath)
 {
+    // Each Manual path numbers the pages it shows; a wired run after a wireless one numbers
+    // them for seven steps again.
+    const struct
+    {
+        HDKPageBase* page;
+        const char* wireless;
+        const char* wired;
+    } steps[] = {
+        {m_frame->m_passwdPage, "Change Admin Password (Step 1 of 5)",
+         "Change Admin Password (Step 3 of 7)"},
+        {m_frame->m_generalPage, "Enter general information (Step 2 of 5)",
+         "Enter general information (Step 4 of 7)"},
+        {m_frame->m_volumePage, "Choose HDD Configuration (Step 3 of 5)",
+         "Choose HDD Configuration (Step 5 of 7)"},
+        {m_frame->m_mountPage, "Connect Network Drives (Step 4 of 5)",
+         "Connect Network Drives (Step 6 of 7)"},
+        {m_frame->m_adduserPage, "Create User Accounts (Step 5 of 5) - optional",
+         "Create User Accounts (Step 7 of 7) - optional"},
+        {m_frame->m_finalPage, "Manual Configuration Completed", "Manual Configuration Completed"},
+    };
+
     Enter("duo");
     LoginAsAdmin();
     Find<wxRadioButton>(m_frame->m_wizTypePage, ID_WIZTYPE_MANUAL)->SetValue(true);
     Press(m_frame->m_wizTypePage, ID_PAGE_NEXT);
     EXPECT_EQ(Current(), PAGE_PASSWD);
-    EXPECT_EQ(m_frame->m_passwdPage->GetSubtitle(), "Change Admin Password (Step 1 of 5)");
+    for (const auto& step : steps)
+        EXPECT_EQ(step.page->GetSubtitle(), step.wireless);
     EXPECT_TRUE(m_lan->Log("duo", "ConfigNetwork").empty());
     // The pending copy never says wireless; the route reads the selected record.
     EXPECT_EQ(Pending().m_isWireless, 0);
     Press(m_frame->m_passwdPage, ID_PAGE_BACK);
     EXPECT_EQ(Current(), PAGE_WIZTYPE);
+
+    Enter("fresh");
+    LoginAsAdmin();
+    Press(m_frame->m_wizTypePage, ID_PAGE_NEXT);
+    EXPECT_EQ(Current(), PAGE_SETUPETH);
+    for (const auto& step : steps)
+        EXPECT_EQ(step.page->GetSubtitle(), step.wired);
 }
 
 TEST_F(Wizard, AdminPasswordPage)
@@ -559,11 +593,15 @@ TEST_F(Wizard, AdminPasswordPage)
         Show(PAGE_PASSWD);
         fields[0]->SetValue(c.typed);
         fields[1]->SetValue(c.verify);
+        m_frame->m_generalPage->GetHostnameField()->SetValue("Leftover");
         const size_t seen = m_warnings.m_seen.size();
         Press(m_frame->m_passwdPage, ID_PAGE_NEXT);
         if (c.passes) {
             EXPECT_EQ(Current(), PAGE_GENERAL);
             EXPECT_EQ(m_warnings.m_seen.size(), seen);
+            // A Manual run's general page starts from the device's own host name.
+            EXPECT_EQ(m_frame->m_generalPage->GetHostnameField()->GetValue(),
+                      Selected().GetHostname());
         } else {
             ASSERT_EQ(m_warnings.m_seen.size(), seen + 1);
             EXPECT_EQ(m_warnings.Last(),
@@ -668,7 +706,8 @@ TEST_F(Wizard, FirmwareBrowseButtonOpensTheFileDialog)
     Press(fw, ID_FW_BROWSE);
     answer.Unregister();
     EXPECT_EQ(answer.opened, 1);
-    EXPECT_EQ(answer.wildcard, "*.*");
+    // Every file is offered, also one whose name has no dot.
+    EXPECT_EQ(answer.wildcard, "*");
     EXPECT_EQ(fields[0]->GetValue(), "kept");
 }
 
@@ -700,4 +739,46 @@ TEST_F(WizardOnHDX310, NetworkCheckLeadsToTheFirmwarePage)
     Show(PAGE_PASSWD);
     Press(m_frame->m_passwdPage, ID_PAGE_BACK);
     EXPECT_EQ(Current(), PAGE_FW);
+}
+
+TEST_F(WizardOnHDX310, ConfirmPageAppliesOnlyWithTheFirmwareFileOfAnUninitialisedHDX310)
+{
+    Enter("hdx310");
+    // The device's progress goes to the older install page, which ends with a message box.
+    hdktest::AnswerEvery<wxGenericMessageDialog> installMessages;
+    const wxString file = wxFileName::CreateTempFileName("hdkfw");
+    const struct
+    {
+        int status;
+        wxString path;
+        bool applies;
+    } cases[] = {
+        {NAS_UNINITIALIZED, "", false},
+        {NAS_UNINITIALIZED, file + ".gone", false},
+        {NAS_ONLINE, "", true}, // an HDX310 in another state needs no file
+        {NAS_UNINITIALIZED, file, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.status));
+        Selected().m_status = c.status;
+        Fields(m_frame->m_fwPage)[0]->SetValue(c.path);
+        Show(PAGE_WIZ_CONFIRM);
+        const size_t sent = m_lan->Log("hdx310", "WIZ_Config").size();
+        const size_t seen = m_warnings.m_seen.size();
+        Press(m_frame->m_confirmPage, ID_PAGE_NEXT);
+        if (c.applies) {
+            EXPECT_EQ(Current(), PAGE_GOSETUP);
+            EXPECT_EQ(m_warnings.m_seen.size(), seen);
+            EXPECT_TRUE(hdktest::WaitFor(
+                [&] { return m_lan->Log("hdx310", "WIZ_Config").size() > sent; }, 5000));
+        } else {
+            EXPECT_EQ(m_warnings.Last(), "File does not exist.");
+            EXPECT_EQ(Current(), PAGE_WIZ_CONFIRM);
+            EXPECT_FALSE(m_frame->m_goSetupPage->GetWait().IsWaiting());
+            hdktest::Pump(300);
+            EXPECT_EQ(m_lan->Log("hdx310", "WIZ_Config").size(), sent);
+        }
+        m_frame->m_goSetupPage->GetTimer().Stop();
+    }
+    wxRemoveFile(file);
 }

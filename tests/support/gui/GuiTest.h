@@ -83,6 +83,36 @@ private:
     bool m_required;
 };
 
+// Answers every modal dialog of type Dialog with the code answer as soon as it shows, and
+// keeps its message, so that a dialog no step expected shows up as a failed check instead of
+// a hanging test. Lives as long as the test that owns it.
+template <class Dialog>
+class AnswerEvery : public wxTimer
+{
+public:
+    explicit AnswerEvery(int answer = wxID_OK) : m_answer(answer) { Start(20); }
+    void Notify() override
+    {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<Dialog*>(top);
+            if (dialog && dialog != m_answering && dialog->IsModal() && dialog->IsShown()) {
+                m_answering = dialog;
+                m_seen.push_back(dialog->GetMessage());
+                wxTheApp->CallAfter([this, dialog] {
+                    dialog->EndModal(m_answer);
+                    m_answering = nullptr;
+                });
+            }
+        }
+    }
+    wxString Last() const { return m_seen.empty() ? wxString() : m_seen.back(); }
+    std::vector<wxString> m_seen;
+
+private:
+    int m_answer;
+    Dialog* m_answering = nullptr;
+};
+
 // Runs action on the next modal dialog that opens within ms milliseconds
 // (for example to press its OK button or call EndModal). Call before the
 // code that shows the dialog.
