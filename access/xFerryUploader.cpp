@@ -2,7 +2,6 @@
 // confirmation that makes a job done.
 #include "xFerryUploader.h"
 
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -65,17 +64,13 @@ static void SplitDestination(const wxString& destination, wxString& folder, wxSt
         folder = "/";
 }
 
-xFerryUploader::xFerryUploader(xFerryFTPList& list)
-    : m_list(list), m_buffer(BLOCK_SIZE), m_cancelFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-{}
+xFerryUploader::xFerryUploader(xFerryFTPList& list) : m_list(list), m_buffer(BLOCK_SIZE) {}
 
 xFerryUploader::~xFerryUploader()
 {
     StopThread();
     // No QUIT on the way out: a device that stopped answering must not hold up the exit.
     DeleteConnection();
-    if (m_cancelFd >= 0)
-        ::close(m_cancelFd);
 }
 
 JobId xFerryUploader::GetNextJob()
@@ -114,7 +109,7 @@ int xFerryUploader::Connect(const Work& work)
     }
     DeleteConnection();
 
-    m_ftp = new xFerryFTPConnection(m_timeout, m_cancelFd);
+    m_ftp = new xFerryFTPConnection(m_timeout, m_cancel.Fd());
     if (!m_ftp->Connect(work.ip, work.port, work.account, work.password)) {
         m_connectFailure = m_ftp->GetFailure();
         DeleteConnection();
@@ -524,18 +519,14 @@ void xFerryUploader::StopThread()
     }
     // Every wait of the FTP client also watches this descriptor: the worker's next or
     // current wait on the server ends at once, whatever the server does.
-    const std::uint64_t one = 1;
-    if (m_cancelFd >= 0 && ::write(m_cancelFd, &one, sizeof(one)) < 0)
-        wxLogDebug("xFerry: the worker's cancel could not be signalled.");
+    m_cancel.Set();
     // Joined, never Delete()d: Delete() does not wait for a thread that has already
     // left its loop, which then runs on in the toolkit's exit code after it is deleted.
     xFerryFTPThread* worker = m_worker;
     worker->Wait();
     delete worker; // its destructor forgets it
     m_worker = nullptr;
-    std::uint64_t drained = 0;
-    if (m_cancelFd >= 0 && ::read(m_cancelFd, &drained, sizeof(drained)) < 0)
-        drained = 0;
+    m_cancel.Clear();
     m_stop = false;
 }
 

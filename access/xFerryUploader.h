@@ -13,6 +13,7 @@
 
 #include <wx/string.h>
 
+#include "StopSignal.h"
 #include "xFerryFTPList.h"
 
 class xFerryFTPConnection;
@@ -134,8 +135,8 @@ private:
     std::mutex m_dataMutex;
     int m_dataSocket = -1;
 
-    // Readable while a stop is asked for; every wait of the FTP client watches it.
-    int m_cancelFd;
+    // Set while a stop is asked for; every wait of the FTP client watches it.
+    StopSignal m_cancel;
 
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;

@@ -66,6 +66,8 @@ class FtpServer:
                                "password": "***", "fault": True})
                     self.respond("530 Login incorrect.")
                     return
+                if dev.fault("ftp_silent", cmd):
+                    return  # the device stopped answering: no reply, the command is not run
                 if cmd == "STOR" and dev.fault("ftp_stor", os.path.basename(arg or "")):
                     self.respond("550 Can't store that file.")
                     return

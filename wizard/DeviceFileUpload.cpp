@@ -5,6 +5,7 @@
 #include <memory>
 #include <sys/stat.h>
 
+#include "StopSignal.h"
 #include "xFerryFTPConnection.h"
 
 namespace {
@@ -23,7 +24,7 @@ DeviceFileUpload::DeviceFileUpload(const wxString& ip, const wxString& localPath
     : m_ip(ip), m_localPath(localPath), m_folder(folder), m_remoteName(remoteName)
 {}
 
-int DeviceFileUpload::Run(const Progress& progress, const std::atomic<bool>* stop)
+int DeviceFileUpload::Run(const Progress& progress, const StopSignal* stop)
 {
     // The local file first: a missing or unreadable one fails before the device is bothered.
     std::unique_ptr<FILE, FileCloser> local(std::fopen(m_localPath.utf8_str(), "rb"));
@@ -33,9 +34,9 @@ int DeviceFileUpload::Run(const Progress& progress, const std::atomic<bool>* sto
         return UPLOAD_LOCAL_FILE;
     const uint64_t total = static_cast<uint64_t>(info.st_size);
 
-    xFerryFTPConnection ftp(TIMEOUT_SECONDS);
+    xFerryFTPConnection ftp(TIMEOUT_SECONDS, stop ? stop->Fd() : -1);
     if (!ftp.Connect(m_ip, FTP_PORT, TOOL_USER, TOOL_USER))
-        return UPLOAD_NO_CONNECTION;
+        return ftp.Cancelled() ? UPLOAD_STOPPED : UPLOAD_NO_CONNECTION;
     if (!ftp.SetBinary()) {
         ftp.Close();
         return UPLOAD_BROKEN;
@@ -52,7 +53,7 @@ int DeviceFileUpload::Run(const Progress& progress, const std::atomic<bool>* sto
         progress(sent, total);
     char chunk[CHUNK];
     for (;;) {
-        if (stop && stop->load()) {
+        if ((stop && stop->IsSet()) || ftp.Cancelled()) {
             ftp.FinishUpload(true);
             ftp.Close();
             return UPLOAD_STOPPED;

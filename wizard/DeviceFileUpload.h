@@ -2,11 +2,12 @@
 // threads: plain sockets, every write and the server's final answer checked.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 
 #include <wx/string.h>
+
+class StopSignal;
 
 class DeviceFileUpload
 {
@@ -26,8 +27,9 @@ public:
     DeviceFileUpload(const wxString& ip, const wxString& localPath, const wxString& folder,
                      const wxString& remoteName);
 
-    // Runs the whole transfer; stop, when given, is polled between chunks.
-    int Run(const Progress& progress = Progress(), const std::atomic<bool>* stop = nullptr);
+    // Runs the whole transfer; stop, when given, ends it at once: between chunks, and in
+    // every wait on the server.
+    int Run(const Progress& progress = Progress(), const StopSignal* stop = nullptr);
 
     static const int FTP_PORT = 21;
     static const int CHUNK = 1024;

@@ -120,10 +120,15 @@ void HPTInitNetworkDlg::CreateControls()
     m_dynamicDNS->SetValue(true);
 }
 
-void HPTInitNetworkDlg::SetDevice(NAS* device)
+void HPTInitNetworkDlg::SetDevice(const NAS* device)
 {
     StopWorker();
-    m_device = device;
+    if (device != nullptr) {
+        if (!m_record)
+            m_record = std::make_unique<NAS>();
+        *m_record = *device;
+    }
+    m_device = device != nullptr ? m_record.get() : nullptr;
     m_state = EDITING;
     m_next->Enable();
 }
@@ -283,7 +288,7 @@ void HPTInitNetworkDlg::UploadToolpack(const NAS& reply)
     const wxString ip = reply.m_ip1;
     const wxString path = wxGetCwd() + wxFILE_SEP_PATH + TOOLPACK_PATH;
     m_state = UPLOADING;
-    m_stopUpload = false;
+    m_stopUpload.Clear();
     const unsigned run = ++m_uploadRun;
     m_worker = std::make_unique<ThreadTransferFW>([this, ip, path, run] {
         const int result = DeviceFileUpload(ip, path, "", TOOLPACK_NAME).Run({}, &m_stopUpload);
@@ -331,7 +336,7 @@ void HPTInitNetworkDlg::StopWorker()
     ++m_uploadRun;
     if (!m_worker)
         return;
-    m_stopUpload = true;
+    m_stopUpload.Set();
     m_worker->Wait();
     m_worker.reset();
 }

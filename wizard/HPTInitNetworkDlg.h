@@ -2,13 +2,13 @@
 // tool pack sent to the device by FTP, then the firmware-path page.
 #pragma once
 
-#include <atomic>
 #include <memory>
 
 #include <wx/panel.h>
 #include <wx/string.h>
 
 #include "InitNetworkPageReport.h"
+#include "StopSignal.h"
 
 class NAS;
 class ThreadTransferFW;
@@ -39,8 +39,10 @@ public:
     explicit HPTInitNetworkDlg(wxWindow* parent);
     ~HPTInitNetworkDlg() override;
 
-    // The device the chain sets up; not owned. The entry gives it before the page is shown.
-    void SetDevice(NAS* device);
+    // The device the chain sets up: the chain works on its own copy of it, made here, so that
+    // replies the controller stores in its maps never change what the chain sends or shows.
+    // The entry gives it before the page is shown; null leaves the chain without a device.
+    void SetDevice(const NAS* device);
     NAS* GetDevice() const { return m_device; }
 
     void OnButtonNext(wxCommandEvent& event);
@@ -88,8 +90,10 @@ private:
     void StopWorker();
 
     State m_state = EDITING;
+    // The chain's record, handed on to the later pages; it stays at this address for them.
+    std::unique_ptr<NAS> m_record;
     std::unique_ptr<ThreadTransferFW> m_worker;
-    std::atomic<bool> m_stopUpload{false};
+    StopSignal m_stopUpload;
     unsigned m_uploadRun = 0; // which upload a posted result belongs to
 
     wxDECLARE_EVENT_TABLE();

@@ -148,7 +148,7 @@ void HPTInstallDlg::OnInitHDDDone()
         return;
     m_uploadIP = m_device->m_ip1;
     m_uploadPath = m_FWPath;
-    m_stopUpload = false;
+    m_stopUpload.Clear();
     m_workerRun = ++m_uploadRun;
     m_worker = std::make_unique<ThreadTransferFW>([this] { UploadFirmware(); });
     if (m_worker->Run() != wxTHREAD_NO_ERROR) {
@@ -325,7 +325,7 @@ void HPTInstallDlg::JoinWorker(bool stop)
         return;
     if (stop) {
         ++m_uploadRun; // its late reports are dropped
-        m_stopUpload = true;
+        m_stopUpload.Set();
     }
     m_worker->Wait();
     m_worker.reset();

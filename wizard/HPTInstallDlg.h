@@ -2,13 +2,14 @@
 // firmware image sent by a worker thread, the device's install progress and its reboot.
 #pragma once
 
-#include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include <wx/panel.h>
 #include <wx/string.h>
 
 #include "InstallPageReport.h"
+#include "StopSignal.h"
 
 class NAS;
 class ThreadTransferFW;
@@ -74,7 +75,7 @@ private:
     wxString m_uploadIP;
     wxString m_uploadPath;
     unsigned m_workerRun = 0; // written only while no worker runs
-    std::atomic<bool> m_stopUpload{false};
+    StopSignal m_stopUpload;
     unsigned m_uploadRun = 0; // GUI thread only
 
     wxDECLARE_EVENT_TABLE();

@@ -17,6 +17,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -185,7 +186,10 @@ TEST_F(OlderInstall, FromTheDevicePageToTheRebootWithEveryByteOnTheDevice)
     ASSERT_EQ(device->m_status, NAS_UNINITIALIZED);
     Enter();
     ASSERT_EQ(Current(), PAGE_INIT_NETWORK);
-    EXPECT_EQ(m_network->GetDevice(), device);
+    // The chain works on its own copy of the device.
+    ASSERT_NE(m_network->GetDevice(), nullptr);
+    EXPECT_NE(m_network->GetDevice(), device);
+    EXPECT_EQ(m_network->GetDevice()->GetMAC1Text(), device->GetMAC1Text());
     EXPECT_EQ(m_frame->GetHeaderTitle(), "Network Configuration");
     hdktest::Screenshot(m_frame, "older_network_page");
 
@@ -284,7 +288,7 @@ TEST_F(OlderInstall, ASilentDeviceKeepsThePageWaitingAndALateAnswerAfterCancelIs
 
     hdktest::Click(Control(m_network, ID_INITNET_CANCEL));
     EXPECT_EQ(Current(), PAGE_TOPOLOGY);
-    EXPECT_EQ(Device()->m_status, NAS_UNINITIALIZED);
+    EXPECT_EQ(m_network->GetDevice()->m_status, NAS_UNINITIALIZED);
     EXPECT_EQ(m_network->AwaitedTask(), "");
     // The device answers after all: nobody waits, so no tool pack goes out.
     hdktest::Pump(3000);
@@ -347,10 +351,9 @@ TEST_F(OlderInstall, AModelIdThatNamesAFolderKeepsTheBackupInTheInstallFolder)
     StartOlder();
     Enter();
     ASSERT_EQ(Current(), PAGE_INIT_NETWORK);
-    // The device names itself "../../evil" in its answer to the network settings.
-    ASSERT_FALSE(m_lan->Control("hdx310", R"({"state": {"model": "../../evil"}})").IsNull());
+    // The chain's record names the model "../../evil".
+    m_network->GetDevice()->m_modelID = "../../evil";
     ASSERT_TRUE(PassNetworkPage()) << m_network->GetStatusText();
-    EXPECT_EQ(Device()->GetModelID(), "../../evil");
     PassFirmwarePage(FIRMWARE);
     ASSERT_EQ(Current(), PAGE_CONFIRM);
     wxString reboot;
@@ -358,12 +361,210 @@ TEST_F(OlderInstall, AModelIdThatNamesAFolderKeepsTheBackupInTheInstallFolder)
     hdktest::Click(Control(m_confirm, ID_CONFIRM_NEXT));
     ASSERT_TRUE(hdktest::WaitFor([&] { return !reboot.empty(); }, 30000));
     EXPECT_EQ(reboot, "The device is going to reboot.");
-    // Its progress went to the wizard's apply page: the worker was joined when the image was sent.
     EXPECT_FALSE(m_install->HasWorker());
     EXPECT_TRUE(SameBytes(HDK_BUILD_DIR "/______evil_ras.bin", FIRMWARE));
     RemoveBackup("______evil_ras.bin");
     EXPECT_FALSE(wxFileExists(HDK_BUILD_DIR "/../../evil_ras.bin"));
     EXPECT_FALSE(wxFileExists(HDK_BUILD_DIR "/../evil_ras.bin"));
+}
+
+TEST_F(OlderInstall, TheChainSendsAndShowsItsOwnRecordNotTheDevicesNewSettings)
+{
+    StartOlder();
+    const NAS before = *Device();
+    Enter();
+    ASSERT_EQ(Current(), PAGE_INIT_NETWORK);
+
+    // Copy takes the PC adapter's address and mask.
+    hdktest::Click(Control(m_network, ID_INITNET_COPY));
+    EXPECT_EQ(m_network->m_ip->GetValue(), wxString(m_lan->Adapters()[0].ip));
+    EXPECT_EQ(m_network->m_mask->GetValue(), wxString(m_lan->Adapters()[0].mask));
+
+    // DHCP with entered DNS servers, where the device had a static address and none.
+    ASSERT_EQ(before.m_dhcp, 0);
+    hdktest::Choose(m_network->m_dhcp);
+    hdktest::Choose(m_network->m_staticDNS);
+    m_network->m_dns1->SetValue("10.77.0.53");
+    m_network->m_dns2->SetValue("");
+    ASSERT_TRUE(PassNetworkPage()) << m_network->GetStatusText();
+
+    // The first request carries the page's choice; the second the device record's addresses
+    // as the device reported them and its DNS servers as they were, with the page's flags.
+    const std::vector<hdktest::SimJson> requests = m_lan->Log("hdx310", "ConfigNetwork");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].Item("ERROR"), "NetworkSetting");
+    EXPECT_EQ(requests[0]["block"]["dhcp"].Int(), 1);
+    EXPECT_EQ(requests[0]["block"]["dns_auto"].Int(), 0);
+    EXPECT_EQ(requests[0]["block"]["dns1"].Str(), "10.77.0.53");
+    EXPECT_EQ(requests[0]["block"]["ip"].Str(), m_lan->Adapters()[0].ip);
+    EXPECT_EQ(requests[1].Item("ERROR"), "ToolPackTransfer");
+    EXPECT_EQ(requests[1]["block"]["ip"].Str(), m_device->ip);
+    EXPECT_EQ(requests[1]["block"]["dhcp"].Int(), 1);
+    EXPECT_EQ(requests[1]["block"]["dns_auto"].Int(), 0);
+    EXPECT_EQ(wxString(requests[1]["block"]["dns1"].Str()), before.GetDNS1());
+
+    // The summary's DHCP row is the record's flag, which the page's choice does not change.
+    PassFirmwarePage(FIRMWARE);
+    ASSERT_EQ(Current(), PAGE_CONFIRM);
+    EXPECT_EQ(m_confirm->m_grid->GetCellValue(1, 1), "No");
+}
+
+TEST_F(OlderInstall, FirmwarePathAndConfirmPagesRefuseAMissingImageAndGoBackOrCancel)
+{
+    StartOlder();
+    const std::string image = std::string(wxGetHomeDir().utf8_str()) + "/image.bin";
+    wxCopyFile(wxString::FromUTF8(FIRMWARE), wxString::FromUTF8(image));
+    Enter();
+    ASSERT_TRUE(PassNetworkPage()) << m_network->GetStatusText();
+    NAS* chain = m_network->GetDevice();
+
+    // A path that names no file: the message, and the page stays.
+    wxString message;
+    m_fwPath->m_picker->SetPath(wxString::FromUTF8(image + ".gone"));
+    AnswerNext<HPTMessageDlg>(&message);
+    hdktest::Click(Control(m_fwPath, ID_FWPATH_NEXT));
+    hdktest::Pump(200);
+    EXPECT_EQ(message, "File does not exist.");
+    EXPECT_EQ(Current(), PAGE_FW_PATH);
+    hdktest::Click(Control(m_fwPath, ID_FWPATH_BACK));
+    EXPECT_EQ(Current(), PAGE_INIT_NETWORK);
+    EXPECT_EQ(m_frame->GetHeaderTitle(), "Network Configuration");
+
+    // The confirmation page checks the image again before anything is sent.
+    ShowPage(PAGE_FW_PATH);
+    PassFirmwarePage(image);
+    ASSERT_EQ(Current(), PAGE_CONFIRM);
+    hdktest::Click(Control(m_confirm, ID_CONFIRM_BACK));
+    EXPECT_EQ(Current(), PAGE_FW_PATH);
+    EXPECT_EQ(m_frame->GetHeaderTitle(), "Firmware Path");
+    PassFirmwarePage(image);
+    ASSERT_EQ(Current(), PAGE_CONFIRM);
+    wxRemoveFile(wxString::FromUTF8(image));
+    message.clear();
+    AnswerNext<HPTMessageDlg>(&message);
+    hdktest::Click(Control(m_confirm, ID_CONFIRM_NEXT));
+    hdktest::Pump(200);
+    EXPECT_EQ(message, "File does not exist.");
+    EXPECT_EQ(Current(), PAGE_CONFIRM);
+    EXPECT_TRUE(m_lan->Log("hdx310", "InitSystem").empty());
+
+    // Cancel on either page abandons the chain: its device counts as uninitialised again.
+    for (auto [page, cancel] : {std::pair<wxWindow*, int>{m_confirm, ID_CONFIRM_CANCEL},
+                                std::pair<wxWindow*, int>{m_fwPath, ID_FWPATH_CANCEL}}) {
+        ShowPage(page == m_confirm ? PAGE_CONFIRM : PAGE_FW_PATH);
+        chain->m_status = NAS_ONLINE;
+        hdktest::Click(Control(page, cancel));
+        EXPECT_EQ(chain->m_status, NAS_UNINITIALIZED) << cancel;
+        EXPECT_EQ(Current(), PAGE_TOPOLOGY) << cancel;
+    }
+}
+
+TEST_F(OlderInstall, SeventyJoinsTheUploadAndEveryCompletionIsReported)
+{
+    // An image large enough that its upload still runs when the test reports 70.
+    const std::string image = std::string(wxGetHomeDir().utf8_str()) + "/large.bin";
+    {
+        wxFFile file(wxString::FromUTF8(image), "wb");
+        const std::string block(1 << 20, 'f');
+        for (int k = 0; k < 16; ++k)
+            file.Write(block.data(), block.size());
+    }
+    RemoveBackup("Large_ras.bin");
+    StartOlder();
+    ToInstallPage(image);
+    m_network->GetDevice()->m_modelID = "Large"; // a backup of its own beside the other tests'
+
+    // The device confirms the install over TCP and UDP alike.
+    ASSERT_FALSE(m_lan->Control("hdx310", R"({"state": {"initsys_reply": "both"}})").IsNull());
+    hdktest::AnswerEvery<wxGenericMessageDialog> boxes;
+    hdktest::Click(Control(m_confirm, ID_CONFIRM_NEXT));
+    ASSERT_TRUE(hdktest::WaitFor([&] { return m_install->HasWorker(); }, 20000));
+
+    // 75 shows three marks and joins nothing; exactly 70 waits for the upload to end.
+    auto marks = [&] {
+        std::string shown;
+        for (wxStaticBitmap* mark : m_install->m_marks)
+            shown += mark->IsShown() ? '1' : '0';
+        return shown;
+    };
+    m_install->OnTaskProgress(75);
+    EXPECT_TRUE(m_install->HasWorker());
+    EXPECT_EQ(marks(), "11100");
+    m_install->OnTaskProgress(70);
+    EXPECT_FALSE(m_install->HasWorker());
+    EXPECT_EQ(marks(), "11100");
+
+    // Both completions make the backup and the reboot message; the whole image arrived.
+    ASSERT_TRUE(hdktest::WaitFor([&] { return boxes.m_seen.size() >= 2; }, 60000));
+    hdktest::Pump(500);
+    EXPECT_EQ(boxes.m_seen, std::vector<wxString>(2, "The device is going to reboot."));
+    EXPECT_TRUE(SameBytes(m_device->ftpRoot + "/sysdisk/ras.bin", image));
+    EXPECT_TRUE(SameBytes(HDK_BUILD_DIR "/Large_ras.bin", image));
+    RemoveBackup("Large_ras.bin");
+    EXPECT_EQ(marks(), "11111");
+    EXPECT_TRUE(m_install->m_done->IsEnabled());
+
+    // Done: the chain's device is rebooting.
+    hdktest::Click(m_install->m_done);
+    EXPECT_EQ(m_install->GetDevice()->m_status, NAS_REBOOTING);
+    EXPECT_EQ(Current(), PAGE_TOPOLOGY);
+
+    // Installing again starts from nothing: marks hidden, gauge 0, Done disabled.
+    ASSERT_TRUE(m_lan->SetFault("hdx310", "tcp", "\"closed\""));
+    wxString message;
+    AnswerNext<HPTMessageDlg>(&message);
+    m_install->StartInstall();
+    EXPECT_EQ(message, "Connection timeout!");
+    EXPECT_EQ(marks(), "00000");
+    EXPECT_EQ(m_install->m_gauge->GetValue(), 0);
+    EXPECT_FALSE(m_install->m_done->IsEnabled());
+    wxRemoveFile(wxString::FromUTF8(image));
+}
+
+TEST_F(OlderInstall, StoppingAnUploadToASilentDeviceAnswersAtOnce)
+{
+    using Clock = std::chrono::steady_clock;
+    auto storSent = [&] {
+        for (const hdktest::SimJson& entry : m_lan->Log("hdx310", "ftp_command"))
+            if (entry["command"].Str() == "STOR")
+                return true;
+        return false;
+    };
+    StartOlder();
+
+    // The tool pack: Cancel while the device leaves STOR unanswered.
+    Enter();
+    ASSERT_TRUE(m_lan->SetFault("hdx310", "ftp_silent", "[\"STOR\"]"));
+    hdktest::Click(Control(m_network, ID_INITNET_NEXT));
+    ASSERT_TRUE(hdktest::WaitFor(storSent, 15000));
+    hdktest::Pump(300);
+    Clock::time_point start = Clock::now();
+    hdktest::Click(Control(m_network, ID_INITNET_CANCEL));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_EQ(Current(), PAGE_TOPOLOGY);
+
+    // The firmware image: a failure exit while the device is silent.
+    ASSERT_TRUE(m_lan->ClearFaults("hdx310"));
+    ASSERT_TRUE(m_lan->SetPort80("hdx310", "closed"));
+    ToInstallPage(FIRMWARE);
+    ASSERT_TRUE(m_lan->SetFault("hdx310", "ftp_silent", "[\"STOR\"]"));
+    hdktest::Click(Control(m_confirm, ID_CONFIRM_NEXT));
+    ASSERT_TRUE(hdktest::WaitFor(
+        [&] {
+            const auto log = m_lan->Log("hdx310", "ftp_command");
+            return !log.empty() && log.back()["command"].Str() == "STOR" &&
+                   log.back()["arg"].Str() == "ras.bin";
+        },
+        15000));
+    hdktest::Pump(300);
+    ASSERT_TRUE(m_install->HasWorker());
+    wxString message;
+    AnswerNext<HPTMessageDlg>(&message);
+    start = Clock::now();
+    m_install->OnConnectionTimeout();
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_EQ(message, "Connection timeout!");
+    EXPECT_FALSE(m_install->HasWorker());
 }
 
 TEST(OlderInstallParts, BackupNamesKeepOnlySafeCharacters)
