@@ -122,6 +122,23 @@ protected:
         ASSERT_EQ(Current(), PAGE_GOSETUP);
     }
 
+    // Logs in on the configuration page with password and presses Next, for a request that
+    // cannot be built: the page must stay and the device get nothing. Returns the warning.
+    wxString RefusedBeforeSending(HDKConfigDlg* config, const wxString& password)
+    {
+        OnNext<HDKPopWinLogin>([password](HDKPopWinLogin* login) {
+            login->GetPasswordField()->SetValue(password);
+            Click(login->GetLoginButton());
+        });
+        wxString warning;
+        AnswerWarningWithin(&warning, 8000);
+        Press(config, ID_PAGE_NEXT);
+        EXPECT_EQ(Current(), PAGE_CONFIGURATION);
+        Pump(300);
+        EXPECT_TRUE(m_lan->Log(m_device, "Configuration").empty());
+        return warning;
+    }
+
     std::string m_device;
     MemoryNetworkDrives* m_drives = nullptr;
     std::unique_ptr<NetworkDrives> m_previousDrives;
@@ -522,17 +539,9 @@ TEST_F(WizardApply, ConfigurationPageSetsStaticAddressAndPPPoE)
     EXPECT_EQ(logins, 2);
     EXPECT_EQ(Current(), PAGE_CONFIGURATION);
     EXPECT_EQ(Pending().GetIP1(), Selected().GetIP1()); // nothing stored
-    OnNext<HDKPopWinLogin>([](HDKPopWinLogin* login) {
-        login->GetPasswordField()->SetValue(wxString('p', 100));
-        Click(login->GetLoginButton());
-    });
-    AnswerWarningWithin(&warning, 8000);
-    Press(config, ID_PAGE_NEXT);
-    EXPECT_EQ(warning, "The admin password is too long for the NAS's key. Set a shorter one on the "
-                       "NAS's web administration page.");
-    EXPECT_EQ(Current(), PAGE_CONFIGURATION);
-    Pump(300);
-    EXPECT_TRUE(m_lan->Log(m_device, "Configuration").empty());
+    EXPECT_EQ(RefusedBeforeSending(config, wxString('p', 100)),
+              "The admin password is too long for the NAS's key. Set a shorter one on the NAS's "
+              "web administration page.");
 
     // A wrong admin password: the device refuses and keeps its settings, and the user is told;
     // the device page shows the device as it is.
@@ -581,18 +590,9 @@ TEST_F(WizardApply, ConfigurationPageOnADeviceWithoutAKeySaysWhatToDo)
     ShowPage(PAGE_CONFIGURATION);
     Choose(wxDynamicCast(config->FindWindow(ID_CONFIG_DHCP), wxRadioButton));
     Choose(wxDynamicCast(config->FindWindow(ID_CONFIG_DNS_AUTO), wxRadioButton));
-    OnNext<HDKPopWinLogin>([](HDKPopWinLogin* login) {
-        login->GetPasswordField()->SetValue("admin");
-        Click(login->GetLoginButton());
-    });
-    wxString warning;
-    AnswerWarningWithin(&warning, 8000);
-    Press(config, ID_PAGE_NEXT);
-    EXPECT_EQ(warning, "This NAS reports no key to protect the admin password. Change its settings "
-                       "on its web administration page instead.");
-    EXPECT_EQ(Current(), PAGE_CONFIGURATION);
-    Pump(300);
-    EXPECT_TRUE(m_lan->Log(m_device, "Configuration").empty());
+    EXPECT_EQ(RefusedBeforeSending(config, "admin"),
+              "This NAS reports no key to protect the admin password. Change its settings on its "
+              "web administration page instead.");
 }
 
 TEST(WizardDrives, SharesTakeFreeLettersFromZDown)
