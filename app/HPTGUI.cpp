@@ -270,7 +270,7 @@ void HPTGUI::OnPageChanged(wxAuiNotebookEvent&)
         RefreshRect(wxRect(0, 0, GetClientSize().x, PAGE_TOP));
     }
     if (auto* page = wxDynamicCast(m_notebook->GetCurrentPage(), HDKPageBase))
-        page->OnPageShown();
+        page->PageShown();
 }
 
 void HPTGUI::ConnectReports(bool connect)

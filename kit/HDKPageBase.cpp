@@ -8,6 +8,7 @@
 
 #include "HPTAppBase.h"
 #include "HPTNotebook.h"
+#include "Keyboard.h"
 #include "PageFont.h"
 #include "Painting.h"
 #include "Palette.h"
@@ -22,6 +23,8 @@ wxBEGIN_EVENT_TABLE(HDKPageBase, wxPanel)
     EVT_BUTTON(ID_PAGE_NEXT, HDKPageBase::HandleNext)
     EVT_BUTTON(ID_PAGE_EXIT, HDKPageBase::HandleExit)
     EVT_PAINT(HDKPageBase::HandlePaint)
+    // Enter typed in a field reaches the page first as the char hook.
+    EVT_CHAR_HOOK(HDKPageBase::HandleCharHook)
 wxEND_EVENT_TABLE()
 
 HDKPageBase::HDKPageBase(wxWindow* parent, int id)
@@ -49,6 +52,24 @@ void HDKPageBase::HidePageButtons()
 {
     for (wxBitmapButton* button : {m_skipButton, m_backButton, m_nextButton, m_exitButton})
         button->Hide();
+}
+
+void HDKPageBase::PageShown()
+{
+    OnPageShown();
+    FocusFirstField(this);
+}
+
+wxWindow* HDKPageBase::EnterButton() const
+{
+    return m_nextButton;
+}
+
+void HDKPageBase::HandleCharHook(wxKeyEvent& event)
+{
+    if (IsEnterInField(event) && PressButton(EnterButton()))
+        return;
+    event.Skip();
 }
 
 void HDKPageBase::SelectPage(int pageId)

@@ -40,6 +40,9 @@ public:
     // Called by the main frame each time this page becomes the current one: a page
     // prepares what it shows here. Does nothing by default.
     virtual void OnPageShown() {}
+    // What the main frame runs when this page becomes the current one: OnPageShown, then
+    // the keyboard goes to the page's first field that takes typing.
+    void PageShown();
 
     // Hides Skip, Back, Next and Exit, for pages that bring buttons of their own.
     void HidePageButtons();
@@ -54,6 +57,8 @@ public:
 
 protected:
     void OnButtonDefault(wxCommandEvent& event);
+    // The button Enter typed in one of the page's fields presses: Next, where it is shown.
+    virtual wxWindow* EnterButton() const;
     // The lines DrawTextInRect draws into a rectangle of this width.
     static unsigned CharactersPerLine(int width) { return width > 0 ? unsigned(width) / 6 : 0; }
 
@@ -75,6 +80,7 @@ private:
     void HandleNext(wxCommandEvent& event) { OnNext(event); }
     void HandleExit(wxCommandEvent& event) { OnExit(event); }
     void HandlePaint(wxPaintEvent& event) { OnPaint(event); }
+    void HandleCharHook(wxKeyEvent& event);
 
     wxDECLARE_CLASS(HDKPageBase);
     wxDECLARE_EVENT_TABLE();

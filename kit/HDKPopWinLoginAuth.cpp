@@ -3,8 +3,10 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/intl.h>
+#include <wx/textctrl.h>
 
 #include "HDKPopWinWarning.h"
+#include "Keyboard.h"
 #include "HPTAppBase.h"
 #include "HPTController.h"
 #include "HPTPacket.h"
@@ -82,6 +84,7 @@ void HDKPopWinLoginAuth::OnTimer(wxTimerEvent&)
         break;
     case AUTH_BAD_PASSWORD:
         Fail(_("Incorrect password."));
+        SelectForRetyping(m_password);
         break;
     default:
         // A code the device should never send: without this the pop-up would wait

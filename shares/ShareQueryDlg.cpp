@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "HPTAppBase.h"
+#include "Keyboard.h"
 #include "NAS.h"
 #include "Pictures.h"
 #include "ShareList.h"
@@ -16,6 +17,8 @@
 wxBEGIN_EVENT_TABLE(ShareQueryDlg, wxDialog)
     EVT_BUTTON(ID_SHARE_OK, ShareQueryDlg::OnOK)
     EVT_BUTTON(ID_SHARE_CANCEL, ShareQueryDlg::OnCancel)
+    // Keys typed in the field or the list reach the dialog first as the char hook.
+    EVT_CHAR_HOOK(ShareQueryDlg::OnCharHook)
 wxEND_EVENT_TABLE()
 
 ShareQueryDlg::ShareQueryDlg(wxWindow* parent)
@@ -83,4 +86,20 @@ void ShareQueryDlg::OnOK(wxCommandEvent&)
 void ShareQueryDlg::OnCancel(wxCommandEvent&)
 {
     EndModal(0);
+}
+
+void ShareQueryDlg::OnCharHook(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    // Enter on a button presses that button; anywhere else it accepts the share.
+    const bool onButton = dynamic_cast<wxBitmapButton*>(event.GetEventObject()) != nullptr;
+    if (key == WXK_ESCAPE) {
+        PressButton(m_cancelButton);
+        return;
+    }
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !onButton && IsModal()) {
+        PressButton(m_okButton);
+        return;
+    }
+    event.Skip();
 }

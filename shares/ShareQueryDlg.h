@@ -35,6 +35,7 @@ public:
 
 private:
     void Build(wxWindow* parent, Mode mode);
+    void OnCharHook(wxKeyEvent& event);
 
     wxComboBox* m_shareBox = nullptr;
     wxArrayString m_shareNames;

@@ -8,6 +8,7 @@
 
 #include "HPTAppBase.h"
 #include "HPTNotebook.h"
+#include "Keyboard.h"
 #include "NAS.h"
 #include "PageFont.h"
 #include "PageId.h"
@@ -108,6 +109,8 @@ void HDKConfigWiz_Start::OnTimer(wxTimerEvent&)
     m_wait.Stop();
     ShowWarning(this, message);
     m_nextButton->Enable();
+    if (result == AUTH_BAD_PASSWORD)
+        SelectForRetyping(m_password);
 }
 
 void HDKConfigWiz_Start::OnExit(wxCommandEvent&)

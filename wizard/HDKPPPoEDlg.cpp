@@ -63,6 +63,11 @@ void HDKPPPoEDlg::OnOK(wxCommandEvent&)
     SelectPage(PAGE_CONFIGURATION);
 }
 
+wxWindow* HDKPPPoEDlg::EnterButton() const
+{
+    return m_okButton;
+}
+
 void HDKPPPoEDlg::OnCancel(wxCommandEvent&)
 {
     SelectPage(PAGE_CONFIGURATION);

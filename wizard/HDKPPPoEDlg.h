@@ -30,6 +30,10 @@ public:
 
     wxString GetStatusText() const { return m_status; }
 
+protected:
+    // OK stands where Next stands on other pages.
+    wxWindow* EnterButton() const override;
+
 private:
     wxTextCtrl* m_user = nullptr;
     wxTextCtrl* m_password = nullptr;
