@@ -1,18 +1,15 @@
 // One upload job of the importer: a local file, where it goes, and how far it got.
+// A long list holds many: the paths are kept as bytes with their folders shared, and
+// the device's login is shared by its jobs.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include <wx/filename.h>
 #include <wx/string.h>
 
 #include "MediaType.h"
-
-class HDKGauge;
-class wxStaticText;
-class JobQueueButton;
 
 enum JobState {
     JOB_CLEARED = 0,  // finished and acknowledged; stays in the list without a row
@@ -41,30 +38,58 @@ enum JobFault {
 // Stable identity of a job for as long as the program runs; 0 is no job.
 using JobId = std::uint64_t;
 
+// Where a device's jobs go and as whom: shared by the jobs of one drop or device.
+struct xFerryLogin
+{
+    wxString ip;
+    int port = 21; // 1 to 65535; anything else fails the job
+    wxString account;
+    wxString password; // in clear in memory only, never logged
+
+    bool operator==(const xFerryLogin& other) const
+    {
+        return port == other.port && ip == other.ip && account == other.account &&
+               password == other.password;
+    }
+};
+
+// The folders of the last job made, so the next job of the same folders shares them.
+struct xFerryJobFolders
+{
+    std::shared_ptr<const std::string> local, remote;
+};
+
 class xFerryFTPJob
 {
 public:
     xFerryFTPJob();
 
-    wxFileName m_localFile;
-    wxString m_account;
-    wxString m_password;    // in clear in memory only, never logged
-    wxString m_destination; // remote path with the file name, parts separated by "/"
-    wxString m_ip;
-    int m_port;                  // 1 to 65535; anything else fails the job
+    // The local file, as the bytes of its path (as text: bytes that are not UTF-8 are
+    // kept as stand-ins, see FileNameBytes.h). folders, when given, lends the folder of
+    // the previous job and keeps this one's for the next.
+    void SetLocalBytes(const std::string& path, xFerryJobFolders* folders = nullptr);
+    void SetLocalPath(const wxString& path, xFerryJobFolders* folders = nullptr);
+    std::string LocalBytes() const;
+    wxString LocalPath() const;
+    wxString LocalName() const; // the last part of the path
+    bool HasLocalFile() const { return m_localFolder || !m_localName.empty(); }
+
+    // The remote path with the file name, parts separated by "/".
+    void SetDestination(const wxString& destination, xFerryJobFolders* folders = nullptr);
+    std::string DestinationBytes() const;
+    wxString Destination() const;
+
+    void SetLogin(const xFerryLogin& login);
+    void SetLogin(std::shared_ptr<const xFerryLogin> login);
+    const xFerryLogin& Login() const { return *m_login; }
+    const std::shared_ptr<const xFerryLogin>& SharedLogin() const { return m_login; }
+
     std::uint64_t m_transferred; // bytes the server holds of this file
     std::uint64_t m_total;       // size of the local file
-    JobState m_state;
-    MediaType m_mediaType;
-
-    // The row's controls; created, used and destroyed on the GUI thread only.
-    HDKGauge* m_gauge;
-    wxStaticText* m_percentText;
-    JobQueueButton* m_actionButton;
-    JobQueueButton* m_stopButton;
-
     JobId m_id;
+    JobState m_state;
     JobFault m_fault;
+    MediaType m_mediaType;
     // Set once this program's STOR for this destination was accepted: only then may a
     // remote file of that name be continued. Remembers the local file as it was then,
     // so a file changed since is sent again from the start.
@@ -75,11 +100,13 @@ public:
     // to a temporary name beside it, which replaces it only once complete.
     bool m_temporary;
 
-    // The job's keys as the task file holds them, kept so that saving a long list
-    // after every finished job costs a copy, not a reformatting; empty when stale.
-    // Shared, never changed once made, so a save can take it under the list's lock and
-    // put the file together after letting go.
-    mutable std::shared_ptr<const std::string> m_taskText;
+private:
+    // Each folder ends with its "/"; null for a path without one. The remote name is
+    // the local one unless m_ownRemoteName.
+    std::shared_ptr<const std::string> m_localFolder, m_remoteFolder;
+    std::string m_localName, m_remoteName;
+    bool m_ownRemoteName;
+    std::shared_ptr<const xFerryLogin> m_login;
 };
 
 // True when the text holds CR, LF or NUL, which would end or split an FTP command.

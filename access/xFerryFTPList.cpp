@@ -90,7 +90,30 @@ void xFerryFTPList::Changed(bool sync)
 
 size_t xFerryFTPList::StartedKey(const xFerryFTPJob& job)
 {
-    return std::hash<std::string>()(NameToBytes(job.m_ip) + '\n' + NameToBytes(job.m_destination));
+    return std::hash<std::string>()(NameToBytes(job.Login().ip) + '\n' + job.DestinationBytes());
+}
+
+bool xFerryFTPList::SameRemoteFile(const xFerryFTPJob& a, const xFerryFTPJob& b)
+{
+    return a.Login().ip == b.Login().ip && a.DestinationBytes() == b.DestinationBytes();
+}
+
+xFerryFTPList::Order::iterator xFerryFTPList::At(JobId id)
+{
+    auto it = std::lower_bound(m_jobs.begin(), m_jobs.end(), id,
+                               [](const JobPtr& job, JobId wanted) { return job->m_id < wanted; });
+    return it != m_jobs.end() && (*it)->m_id == id ? it : m_jobs.end();
+}
+
+xFerryFTPList::Order::const_iterator xFerryFTPList::At(JobId id) const
+{
+    return const_cast<xFerryFTPList*>(this)->At(id);
+}
+
+bool xFerryFTPList::Listed(const xFerryFTPJob& job) const
+{
+    auto it = At(job.m_id);
+    return it != m_jobs.end() && it->get() == &job;
 }
 
 void xFerryFTPList::Index(const xFerryFTPJob& job)
@@ -149,16 +172,21 @@ std::vector<JobId> xFerryFTPList::AppendAll(std::vector<std::unique_ptr<xFerryFT
 {
     std::vector<JobId> ids;
     ids.reserve(jobs.size());
-    // Their saved form is made before they are shared, not under the lock.
-    for (const auto& job : jobs)
-        xFerryTaskFile::TaskWriter::Prepare(*job);
+    // Each record moves into one allocation with its share count.
+    std::vector<JobPtr> shared;
+    shared.reserve(jobs.size());
+    for (auto& job : jobs) {
+        shared.push_back(std::make_shared<xFerryFTPJob>(std::move(*job)));
+        job.reset();
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (auto& job : jobs) {
+        m_jobs.reserve(m_jobs.size() + shared.size());
+        for (JobPtr& job : shared) {
             job->m_id = ++m_lastId;
             ids.push_back(job->m_id);
             Index(*job);
-            m_jobs.emplace_hint(m_jobs.end(), ids.back(), JobPtr(std::move(job)));
+            m_jobs.push_back(std::move(job));
         }
         if (!ids.empty())
             ++m_rowsVersion;
@@ -174,10 +202,10 @@ xFerryFTPList::JobPtr xFerryFTPList::Remove(JobId id, int* stateAtRemoval)
     JobPtr job;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_jobs.find(id);
+        auto it = At(id);
         if (it == m_jobs.end())
             return nullptr;
-        job = it->second;
+        job = *it;
         if (stateAtRemoval)
             *stateAtRemoval = job->m_state;
         Unindex(*job);
@@ -194,15 +222,13 @@ std::vector<xFerryFTPList::JobPtr> xFerryFTPList::RemoveFinished()
     std::vector<JobPtr> removed;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (auto it = m_jobs.begin(); it != m_jobs.end();) {
-            if (IsSaved(it->second->m_state)) {
-                ++it;
-                continue;
-            }
-            removed.push_back(it->second);
-            Unindex(*it->second);
-            it = m_jobs.erase(it);
+        auto kept = std::stable_partition(m_jobs.begin(), m_jobs.end(),
+                                          [](const JobPtr& job) { return IsSaved(job->m_state); });
+        for (auto it = kept; it != m_jobs.end(); ++it) {
+            Unindex(**it);
+            removed.push_back(std::move(*it));
         }
+        m_jobs.erase(kept, m_jobs.end());
         if (!removed.empty())
             ++m_rowsVersion;
     }
@@ -213,8 +239,8 @@ std::vector<xFerryFTPList::JobPtr> xFerryFTPList::RemoveFinished()
 xFerryFTPList::JobPtr xFerryFTPList::Find(JobId id) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_jobs.find(id);
-    return it == m_jobs.end() ? nullptr : it->second;
+    auto it = At(id);
+    return it == m_jobs.end() ? nullptr : *it;
 }
 
 size_t xFerryFTPList::Count() const
@@ -232,18 +258,14 @@ std::uint64_t xFerryFTPList::RowsVersion() const
 std::vector<xFerryFTPList::JobPtr> xFerryFTPList::Jobs() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    std::vector<JobPtr> jobs;
-    jobs.reserve(m_jobs.size());
-    for (const auto& entry : m_jobs)
-        jobs.push_back(entry.second);
-    return jobs;
+    return m_jobs;
 }
 
 int xFerryFTPList::GetState(JobId id) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_jobs.find(id);
-    return it == m_jobs.end() ? -1 : it->second->m_state;
+    auto it = At(id);
+    return it == m_jobs.end() ? -1 : (*it)->m_state;
 }
 
 bool xFerryFTPList::SetState(JobId id, JobState state, JobFault fault)
@@ -259,7 +281,7 @@ bool xFerryFTPList::SetState(const JobPtr& job, JobState state, JobFault fault)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const JobState old = job->m_state;
-        const bool listed = m_jobs.count(job->m_id) != 0;
+        const bool listed = Listed(*job);
         changesFile = IsSaved(old) != IsSaved(state) && listed;
         job->m_state = state;
         job->m_fault = fault;
@@ -275,7 +297,7 @@ bool xFerryFTPList::SetState(const JobPtr& job, JobState state, JobFault fault)
 bool xFerryFTPList::Claim(const JobPtr& job)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!job || !m_jobs.count(job->m_id))
+    if (!job || !Listed(*job))
         return false;
     const JobState old = job->m_state;
     job->m_state = JOB_TRANSFERRING;
@@ -289,10 +311,10 @@ bool xFerryFTPList::ChangeState(JobId id, JobState from, JobState to)
     bool changesFile;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_jobs.find(id);
-        if (it == m_jobs.end() || it->second->m_state != from)
+        auto it = At(id);
+        if (it == m_jobs.end() || (*it)->m_state != from)
             return false;
-        xFerryFTPJob& job = *it->second;
+        xFerryFTPJob& job = **it;
         changesFile = IsSaved(from) != IsSaved(to);
         job.m_state = to;
         job.m_fault = FAULT_NONE;
@@ -311,10 +333,12 @@ JobId xFerryFTPList::NextJob() const
         return *m_requeued.begin();
     // Every job before the mark has left the queued state, so each job is passed over
     // once, not once for every job taken after it.
-    for (auto it = m_jobs.lower_bound(m_queuedFrom); it != m_jobs.end(); ++it) {
-        if (it->second->m_state == JOB_QUEUED) {
-            m_queuedFrom = it->first;
-            return it->first;
+    auto it = std::lower_bound(m_jobs.begin(), m_jobs.end(), m_queuedFrom,
+                               [](const JobPtr& job, JobId from) { return job->m_id < from; });
+    for (; it != m_jobs.end(); ++it) {
+        if ((*it)->m_state == JOB_QUEUED) {
+            m_queuedFrom = (*it)->m_id;
+            return m_queuedFrom;
         }
     }
     m_queuedFrom = m_lastId + 1;
@@ -324,8 +348,8 @@ JobId xFerryFTPList::NextJob() const
 void xFerryFTPList::VisitJobs(const std::function<void(const JobPtr&)>& fn) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const auto& entry : m_jobs)
-        fn(entry.second);
+    for (const JobPtr& job : m_jobs)
+        fn(job);
 }
 
 void xFerryFTPList::Modify(const JobPtr& job, const std::function<void(xFerryFTPJob&)>& fn)
@@ -334,7 +358,7 @@ void xFerryFTPList::Modify(const JobPtr& job, const std::function<void(xFerryFTP
     const JobState state = job->m_state;
     const bool started = job->m_started;
     fn(*job);
-    if (m_jobs.count(job->m_id))
+    if (Listed(*job))
         Track(*job, state, started);
 }
 
@@ -349,14 +373,12 @@ void xFerryFTPList::MarkStarted(const JobPtr& job, std::uint64_t size, std::int6
         std::vector<xFerryFTPJob*> others;
         auto range = m_started.equal_range(StartedKey(*job));
         for (auto it = range.first; it != range.second; ++it) {
-            auto other = m_jobs.find(it->second);
-            if (other != m_jobs.end() && other->second != job && other->second->m_ip == job->m_ip &&
-                other->second->m_destination == job->m_destination)
-                others.push_back(other->second.get());
+            auto other = At(it->second);
+            if (other != m_jobs.end() && *other != job && SameRemoteFile(**other, *job))
+                others.push_back(other->get());
         }
         for (xFerryFTPJob* other : others) {
             other->m_started = false;
-            other->m_taskText.reset();
             Track(*other, other->m_state, true);
             unmarked = true;
         }
@@ -367,8 +389,7 @@ void xFerryFTPList::MarkStarted(const JobPtr& job, std::uint64_t size, std::int6
             job->m_startedSize = size;
             job->m_startedTime = modTime;
             job->m_temporary = temporary;
-            job->m_taskText.reset();
-            if (m_jobs.count(job->m_id))
+            if (Listed(*job))
                 Track(*job, job->m_state, was);
             m_dirty = true;
             marked = true;
@@ -389,32 +410,34 @@ void xFerryFTPList::Save(bool sync)
         if (sync || !m_pendingSync)
             m_pending = m_pendingSync = false;
     }
-    // Under the lock only the jobs' saved forms are taken (made anew only for a job
-    // changed since); the file is put together and written after letting go, so a long
-    // list never holds up the worker or the GUI thread.
-    std::vector<std::shared_ptr<const std::string>> keys;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        keys.reserve(m_jobs.size());
-        for (const auto& entry : m_jobs) {
-            const xFerryFTPJob& job = *entry.second;
-            if (IsSaved(job.m_state)) {
-                xFerryTaskFile::TaskWriter::Prepare(job);
-                keys.push_back(job.m_taskText);
-            }
-        }
-        m_dirty = false;
-    }
-    size_t size = 32;
-    for (const auto& k : keys)
-        size += k->size() + 24;
+    // The saved form is made now, a slice of jobs at a time under the lock and written
+    // out after letting go, so a long list neither holds up the worker or the GUI
+    // thread for long nor needs the whole file's text in memory.
+    xFerryTaskFile::Replacement file(*m_taskFile);
     std::string text;
-    text.reserve(size);
     xFerryTaskFile::TaskWriter writer(text);
-    for (const auto& k : keys)
-        writer.AddKeys(*k);
+    JobId next = 0;
+    for (bool more = true; more;) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (next == 0)
+                m_dirty = false;
+            auto it =
+                std::lower_bound(m_jobs.begin(), m_jobs.end(), next,
+                                 [](const JobPtr& job, JobId from) { return job->m_id < from; });
+            for (size_t n = 0; it != m_jobs.end() && n < SAVE_SLICE; ++it, ++n)
+                if (IsSaved((*it)->m_state))
+                    writer.Add(**it);
+            more = it != m_jobs.end();
+            if (more)
+                next = (*it)->m_id;
+        }
+        file.Append(text);
+        text.clear();
+    }
     writer.Finish();
-    if (!m_taskFile->Write(text, sync)) {
+    file.Append(text);
+    if (!file.Commit(sync)) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_dirty = true;
     }

@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -97,8 +96,10 @@ public:
     void Clear();
 
 private:
-    // Identities grow with every job appended, so their order is the list's order.
-    using Order = std::map<JobId, JobPtr>;
+    // Identities grow with every job appended, so the list's order is theirs.
+    using Order = std::vector<JobPtr>;
+    // Jobs a save formats between two looks at the lock.
+    static constexpr size_t SAVE_SLICE = 2000;
 
     static bool IsSaved(JobState state) { return state != JOB_DONE && state != JOB_CLEARED; }
     // A change of the saved jobs: saved at once, or by the saver thread when it runs.
@@ -113,6 +114,10 @@ private:
     void Unindex(const xFerryFTPJob& job);
     void ForgetStarted(size_t key, JobId id);
     static size_t StartedKey(const xFerryFTPJob& job);
+    static bool SameRemoteFile(const xFerryFTPJob& a, const xFerryFTPJob& b);
+    Order::iterator At(JobId id);
+    Order::const_iterator At(JobId id) const;
+    bool Listed(const xFerryFTPJob& job) const;
 
     mutable std::mutex m_mutex;
     Order m_jobs;

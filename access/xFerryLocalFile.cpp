@@ -7,8 +7,6 @@
 
 #include <cerrno>
 
-#include "FileNameBytes.h"
-
 static std::int64_t ModTimeOf(const struct stat& st)
 {
     return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
@@ -24,10 +22,9 @@ xFerryLocalFile::~xFerryLocalFile()
     Close();
 }
 
-bool xFerryLocalFile::Open(const wxFileName& file)
+bool xFerryLocalFile::Open(const std::string& path)
 {
     Close();
-    const std::string path = NameToBytes(file.GetFullPath());
     if (path.empty())
         return false;
     m_path = path;
@@ -89,9 +86,8 @@ long xFerryLocalFile::ReadAt(std::uint64_t pos, char* buffer, std::size_t count)
     }
 }
 
-bool xFerryLocalFile::Stat(const wxFileName& file, std::uint64_t& size, std::int64_t& modTime)
+bool xFerryLocalFile::Stat(const std::string& path, std::uint64_t& size, std::int64_t& modTime)
 {
-    const std::string path = NameToBytes(file.GetFullPath());
     struct stat st;
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;

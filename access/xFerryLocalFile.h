@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include <wx/filename.h>
-
 class xFerryLocalFile
 {
 public:
@@ -16,8 +14,9 @@ public:
     xFerryLocalFile(const xFerryLocalFile&) = delete;
     xFerryLocalFile& operator=(const xFerryLocalFile&) = delete;
 
-    // Opens a regular file for reading; false when it is missing, not a file or unreadable.
-    bool Open(const wxFileName& file);
+    // Opens a regular file, named by the bytes of its path, for reading; false when it
+    // is missing, not a file or unreadable.
+    bool Open(const std::string& path);
     void Close();
     std::uint64_t Size() const { return m_size; }
     std::int64_t ModTime() const { return m_modTime; }
@@ -32,7 +31,7 @@ public:
     long ReadAt(std::uint64_t pos, char* buffer, std::size_t count);
 
     // Size and modification time of a file without opening it; false when absent.
-    static bool Stat(const wxFileName& file, std::uint64_t& size, std::int64_t& modTime);
+    static bool Stat(const std::string& path, std::uint64_t& size, std::int64_t& modTime);
 
 private:
     int m_fd = -1;

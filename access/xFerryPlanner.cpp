@@ -47,7 +47,10 @@ xFerryPlanner::xFerryPlanner(bool shareMode, const wxString& share, const wxArra
                              const Settings& settings, TagReader tags, Clock clock)
     : m_shareMode(shareMode), m_share(share), m_paths(paths), m_settings(settings),
       m_targets(AutoTargets(settings.shares)), m_tags(std::move(tags)), m_clock(std::move(clock))
-{}
+{
+    m_login = std::make_shared<const xFerryLogin>(
+        xFerryLogin{settings.ip, settings.port, settings.account, settings.password});
+}
 
 wxDateTime xFerryPlanner::Today() const
 {
@@ -152,15 +155,13 @@ std::unique_ptr<xFerryFTPJob> xFerryPlanner::MakeJob(const wxString& base, bool 
 {
     m_lastDate = Today();
     auto job = std::make_unique<xFerryFTPJob>();
-    job->m_localFile = file;
-    job->m_account = m_settings.account;
-    job->m_password = m_settings.password;
-    job->m_ip = m_settings.ip;
-    job->m_port = m_settings.port;
-    job->m_destination =
-        Destination(base, dated, m_lastDate.Format("%Y-%m-%d"), relative, file.GetFullName());
+    job->SetLocalPath(file.GetFullPath(), &m_folders);
+    job->SetLogin(m_login);
+    job->SetDestination(
+        Destination(base, dated, m_lastDate.Format("%Y-%m-%d"), relative, file.GetFullName()),
+        &m_folders);
     std::int64_t modTime = 0;
-    if (!xFerryLocalFile::Stat(file, job->m_total, modTime))
+    if (!xFerryLocalFile::Stat(job->LocalBytes(), job->m_total, modTime))
         job->m_total = 0;
     job->m_transferred = 0;
     job->m_mediaType = GetMediaType(file);

@@ -85,6 +85,8 @@ private:
     wxArrayString m_paths;
     size_t m_nextPath = 0;
     Settings m_settings;
+    std::shared_ptr<const xFerryLogin> m_login; // shared by every job of the drop
+    xFerryJobFolders m_folders;
     Targets m_targets;
     TagReader m_tags;
     Clock m_clock;

@@ -23,9 +23,8 @@
 
 // A value escaped as the toolkit's file configuration writes it: a leading blank or
 // quote makes the value quoted; backslash, tab, CR and LF are written as escapes.
-static void AppendValue(std::string& out, const wxString& value)
+static void AppendValue(std::string& out, const std::string& bytes)
 {
-    const std::string bytes = NameToBytes(value);
     if (bytes.empty())
         return;
     const bool quote = bytes[0] == ' ' || bytes[0] == '\t' || bytes[0] == '"' || bytes[0] == '\n' ||
@@ -60,12 +59,17 @@ static void AppendValue(std::string& out, const wxString& value)
         out += '"';
 }
 
-static void AppendKey(std::string& out, const char* key, const wxString& value)
+static void AppendKey(std::string& out, const char* key, const std::string& bytes)
 {
     out += key;
     out += '=';
-    AppendValue(out, value);
+    AppendValue(out, bytes);
     out += '\n';
+}
+
+static void AppendKey(std::string& out, const char* key, const wxString& value)
+{
+    AppendKey(out, key, NameToBytes(value));
 }
 
 static void AppendKey(std::string& out, const char* key, long long value)
@@ -76,40 +80,33 @@ static void AppendKey(std::string& out, const char* key, long long value)
     out += '\n';
 }
 
-void xFerryTaskFile::TaskWriter::Prepare(const xFerryFTPJob& job)
+void xFerryTaskFile::TaskWriter::Add(const xFerryFTPJob& job)
 {
-    if (job.m_taskText)
-        return;
-    auto keys = std::make_shared<std::string>();
-    AppendKey(*keys, "FileName", job.m_localFile.GetFullPath());
-    AppendKey(*keys, "Account", job.m_account);
-    AppendKey(*keys, "Password", EncodeStoredPassword(job.m_password));
-    AppendKey(*keys, "Destination", job.m_destination);
-    AppendKey(*keys, "IP", job.m_ip);
-    AppendKey(*keys, "Port", job.m_port);
+    if (job.SharedLogin() != m_login) {
+        const xFerryLogin& login = job.Login();
+        m_login = job.SharedLogin();
+        m_accountKeys.clear();
+        AppendKey(m_accountKeys, "Account", login.account);
+        AppendKey(m_accountKeys, "Password", EncodeStoredPassword(login.password));
+        m_addressKeys.clear();
+        AppendKey(m_addressKeys, "IP", login.ip);
+        AppendKey(m_addressKeys, "Port", login.port);
+    }
+    m_out += "[Task-";
+    m_out += std::to_string(m_count++);
+    m_out += "]\n";
+    AppendKey(m_out, "FileName", job.LocalBytes());
+    m_out += m_accountKeys;
+    AppendKey(m_out, "Destination", job.DestinationBytes());
+    m_out += m_addressKeys;
     if (job.m_started) {
         // What makes a resume safe after a restart: this program's own transfer of
         // this destination had begun, from the local file as it was then.
         // 2: under the temporary name; a reader that knows only 1 sends the file anew.
-        AppendKey(*keys, "Started", job.m_temporary ? 2 : 1);
-        AppendKey(*keys, "StartedSize", static_cast<long long>(job.m_startedSize));
-        AppendKey(*keys, "StartedTime", static_cast<long long>(job.m_startedTime));
+        AppendKey(m_out, "Started", job.m_temporary ? 2 : 1);
+        AppendKey(m_out, "StartedSize", static_cast<long long>(job.m_startedSize));
+        AppendKey(m_out, "StartedTime", static_cast<long long>(job.m_startedTime));
     }
-    job.m_taskText = std::move(keys);
-}
-
-void xFerryTaskFile::TaskWriter::Add(const xFerryFTPJob& job)
-{
-    Prepare(job);
-    AddKeys(*job.m_taskText);
-}
-
-void xFerryTaskFile::TaskWriter::AddKeys(const std::string& keys)
-{
-    m_out += "[Task-";
-    m_out += std::to_string(m_count++);
-    m_out += "]\n";
-    m_out += keys;
 }
 
 void xFerryTaskFile::TaskWriter::Finish()
@@ -134,27 +131,43 @@ static bool WriteAll(int fd, const char* data, size_t size)
     return true;
 }
 
-bool xFerryTaskFile::Write(const std::string& text, bool sync)
+xFerryTaskFile::Replacement::Replacement(const xFerryTaskFile& file)
+    : m_path(NameToBytes(file.GetPath())), m_temp(m_path + ".new")
 {
-    const std::string path = NameToBytes(m_path);
-    const std::string temp = path + ".new";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
+    m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    m_ok = m_fd >= 0 && ::fchmod(m_fd, 0600) == 0;
+}
+
+xFerryTaskFile::Replacement::~Replacement()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlink(m_temp.c_str());
+    }
+}
+
+void xFerryTaskFile::Replacement::Append(const std::string& bytes)
+{
+    m_ok = m_ok && WriteAll(m_fd, bytes.data(), bytes.size());
+}
+
+bool xFerryTaskFile::Replacement::Commit(bool sync)
+{
+    if (m_fd < 0)
         return false;
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, text.data(), text.size());
-    if (ok && sync)
-        ok = ::fdatasync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    bool ok = m_ok && (!sync || ::fdatasync(m_fd) == 0);
+    ok = ::close(m_fd) == 0 && ok;
+    m_fd = -1;
+    if (!ok || ::rename(m_temp.c_str(), m_path.c_str()) != 0) {
+        ::unlink(m_temp.c_str());
         return false;
     }
     if (sync) {
         // The rename itself lasts only once the folder is on the disk.
-        const size_t slash = path.rfind('/');
+        const size_t slash = m_path.rfind('/');
         const std::string folder = slash == std::string::npos ? "."
                                    : slash == 0               ? "/"
-                                                              : path.substr(0, slash);
+                                                              : m_path.substr(0, slash);
         const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
             ::fsync(dir);
@@ -162,6 +175,13 @@ bool xFerryTaskFile::Write(const std::string& text, bool sync)
         }
     }
     return true;
+}
+
+bool xFerryTaskFile::Write(const std::string& text, bool sync)
+{
+    Replacement file(*this);
+    file.Append(text);
+    return file.Commit(sync);
 }
 
 // A value as the toolkit's file configuration reads it back: an opening quote is
@@ -222,37 +242,60 @@ static int ParsePort(const std::string& text)
     return port >= 1 && port <= 65535 ? static_cast<int>(port) : 0;
 }
 
-// Fills one field of a job from a key of its "[Task-n]" group (names without regard to
-// case). False when the key or its value is not understood.
-static bool ReadTaskKey(xFerryFTPJob& job, const std::string& key, const std::string& value)
+namespace {
+
+// A task as it is read: the job, and its login's values as read (short bytes, kept in
+// place) until the jobs share their logins.
+struct ReadTask
 {
+    std::unique_ptr<xFerryFTPJob> job = std::make_unique<xFerryFTPJob>();
+    std::string account, password, ip;
+    int port = 21;
+
+    xFerryLogin Login() const
+    {
+        return xFerryLogin{NameFromBytes(ip), port, NameFromBytes(account),
+                           DecodeStoredPassword(NameFromBytes(password))};
+    }
+    bool SameLogin(const ReadTask& other) const
+    {
+        return port == other.port && ip == other.ip && account == other.account &&
+               password == other.password;
+    }
+};
+
+// Fills one field of a task from a key of its "[Task-n]" group (names without regard to
+// case). False when the key or its value is not understood.
+bool ReadTaskKey(ReadTask& task, xFerryJobFolders& folders, const std::string& key,
+                 const std::string& value)
+{
+    xFerryFTPJob& job = *task.job;
     // Values are kept as the bytes they are: a file name need not be UTF-8.
-    const wxString text = NameFromBytes(value);
     if (key == "filename") {
-        job.m_localFile = wxFileName(text);
+        job.SetLocalBytes(value, &folders);
     } else if (key == "account") {
-        job.m_account = text;
+        task.account = value;
     } else if (key == "password") {
-        job.m_password = DecodeStoredPassword(text);
+        task.password = value;
     } else if (key == "destination") {
-        job.m_destination = text;
+        job.SetDestination(NameFromBytes(value), &folders);
     } else if (key == "ip") {
-        job.m_ip = text;
+        task.ip = value;
     } else if (key == "port") {
         // A port out of range fails the job when it is taken, with a state that says so.
-        job.m_port = ParsePort(value);
-        return job.m_port != 0;
+        task.port = ParsePort(value);
+        return task.port != 0;
     } else if (key == "started") {
-        job.m_started = text == "1" || text == "2";
-        job.m_temporary = text == "2";
+        job.m_started = value == "1" || value == "2";
+        job.m_temporary = value == "2";
     } else if (key == "startedsize") {
         unsigned long long size = 0;
-        if (!text.ToULongLong(&size))
+        if (!NameFromBytes(value).ToULongLong(&size))
             return false;
         job.m_startedSize = size;
     } else if (key == "startedtime") {
         long long time = 0;
-        if (!text.ToLongLong(&time))
+        if (!NameFromBytes(value).ToLongLong(&time))
             return false;
         job.m_startedTime = time;
     } else {
@@ -260,6 +303,8 @@ static bool ReadTaskKey(xFerryFTPJob& job, const std::string& key, const std::st
     }
     return true;
 }
+
+} // namespace
 
 void xFerryTaskFile::KeepAside(const std::string& bytes, bool moveFile, const char* why)
 {
@@ -359,7 +404,7 @@ bool Stopped(const std::atomic<bool>* stop)
 class TaskParser
 {
 public:
-    using Tasks = std::map<long, std::unique_ptr<xFerryFTPJob>>;
+    using Tasks = std::map<long, ReadTask>;
 
     explicit TaskParser(Tasks& tasks) : m_tasks(tasks) {}
 
@@ -413,10 +458,7 @@ private:
             errno = 0;
             const long n = std::strtol(group.c_str() + 5, &end, 10);
             if (end && *end == '\0' && errno == 0) {
-                auto& slot = m_tasks[n];
-                if (!slot)
-                    slot = std::make_unique<xFerryFTPJob>();
-                m_current = slot.get();
+                m_current = &m_tasks[n];
             }
         }
         m_damaged = m_damaged || close == std::string::npos || (!m_current && !m_inInfo);
@@ -445,7 +487,7 @@ private:
         const std::string value = UnescapeValue(
             valueStart == std::string::npos ? std::string() : line.substr(valueStart));
         if (m_current)
-            m_damaged = !ReadTaskKey(*m_current, key, value) || m_damaged;
+            m_damaged = !ReadTaskKey(*m_current, m_folders, key, value) || m_damaged;
         else if (!(m_inInfo && key == "task_num"))
             m_damaged = true;
         // The count is not needed: every task group that names a file is a job, so a
@@ -453,7 +495,8 @@ private:
     }
 
     Tasks& m_tasks;
-    xFerryFTPJob* m_current = nullptr;
+    ReadTask* m_current = nullptr;
+    xFerryJobFolders m_folders;
     bool m_inInfo = false;
     bool m_damaged = false;
 };
@@ -461,23 +504,37 @@ private:
 } // namespace
 
 // The tasks in the order of their group numbers, each queued again as its file stands
-// on the disk now; a task that names no file is dropped and marks the file damaged.
+// on the disk now, the jobs of one login sharing it; a task that names no file is
+// dropped and marks the file damaged.
 static std::vector<std::unique_ptr<xFerryFTPJob>>
 QueueInOrder(TaskParser::Tasks& tasks, const std::atomic<bool>* stop, bool& damaged)
 {
     std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    // The logins made so far, with a task that holds each, the latest first.
+    std::vector<std::pair<const ReadTask*, std::shared_ptr<const xFerryLogin>>> logins;
     for (auto& task : tasks) {
         if (Stopped(stop))
             return {};
-        std::unique_ptr<xFerryFTPJob> job = std::move(task.second);
-        if (!job->m_localFile.IsOk()) {
+        std::unique_ptr<xFerryFTPJob> job = std::move(task.second.job);
+        if (!job->HasLocalFile()) {
             damaged = true;
             continue;
         }
+        // Jobs of a device come together: a few logins remembered find nearly all.
+        auto login = std::find_if(logins.begin(), logins.end(), [&](const auto& known) {
+            return known.first->SameLogin(task.second);
+        });
+        if (login == logins.end()) {
+            if (logins.size() == 8)
+                logins.pop_back();
+            login = logins.emplace(logins.begin(), &task.second,
+                                   std::make_shared<const xFerryLogin>(task.second.Login()));
+        }
+        job->SetLogin(login->second);
         std::int64_t modTime = 0;
-        if (!xFerryLocalFile::Stat(job->m_localFile, job->m_total, modTime))
+        if (!xFerryLocalFile::Stat(job->LocalBytes(), job->m_total, modTime))
             job->m_total = 0;
-        job->m_mediaType = GetMediaType(job->m_localFile);
+        job->m_mediaType = GetMediaType(wxFileName(job->LocalPath()));
         job->m_state = JOB_QUEUED;
         if (!job->m_started) {
             job->m_startedSize = 0;

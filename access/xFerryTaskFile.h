@@ -20,24 +20,42 @@ public:
     public:
         explicit TaskWriter(std::string& out) : m_out(out) {}
         void Add(const xFerryFTPJob& job);
-        // Adds a job's keys as Prepare made them.
-        void AddKeys(const std::string& keys);
-        // Makes the job's keys (its m_taskText) unless they are made already.
-        static void Prepare(const xFerryFTPJob& job);
         void Finish();
 
     private:
         std::string& m_out;
         int m_count = 0;
+        // The keys of the last job's login, made once for the jobs that share it.
+        std::shared_ptr<const xFerryLogin> m_login;
+        std::string m_accountKeys, m_addressKeys;
     };
 
     explicit xFerryTaskFile(const wxString& path);
 
     const wxString& GetPath() const { return m_path; }
 
-    // Replaces the file with text through a temporary file and a rename, so a reader,
-    // a crash or a kill sees the old or the new file, never a part; the file is 0600.
-    // sync also flushes the data to the disk before the rename.
+    // A new file written piece by piece beside the task file, which replaces it by a
+    // rename only when committed, so a reader, a crash or a kill sees the old or the
+    // new file, never a part; the file is 0600. One never committed is removed.
+    class Replacement
+    {
+    public:
+        explicit Replacement(const xFerryTaskFile& file);
+        ~Replacement();
+        Replacement(const Replacement&) = delete;
+        Replacement& operator=(const Replacement&) = delete;
+        void Append(const std::string& bytes);
+        // sync also flushes the data to the disk before the rename. False when any
+        // step failed; the task file is then as it was.
+        bool Commit(bool sync);
+
+    private:
+        std::string m_path, m_temp;
+        int m_fd;
+        bool m_ok;
+    };
+
+    // Replaces the file with text (through a Replacement).
     bool Write(const std::string& text, bool sync);
 
     // Bounds of what is read: a larger file, or a longer line, is not a task file.

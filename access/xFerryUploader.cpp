@@ -19,7 +19,7 @@
 // What the worker needs of a job, copied under the list's lock.
 struct xFerryUploader::Work
 {
-    wxFileName local;
+    std::string local; // the bytes of the local path
     wxString account, password, destination, ip;
     int port = 0;
     bool started = false;
@@ -183,7 +183,7 @@ void xFerryUploader::KeepOrCloseConnection(const Work& work, bool error)
         keep = false;
         if (job)
             m_list.Modify(job, [&](xFerryFTPJob& j) {
-                keep = j.m_ip == work.ip && j.m_account == work.account;
+                keep = j.Login().ip == work.ip && j.Login().account == work.account;
             });
     }
     if (!keep)
@@ -243,12 +243,12 @@ int xFerryUploader::UploadJob(JobId id)
         return -1;
     Work work;
     m_list.Modify(job, [&](xFerryFTPJob& j) {
-        work.local = j.m_localFile;
-        work.account = j.m_account;
-        work.password = j.m_password;
-        work.destination = j.m_destination;
-        work.ip = j.m_ip;
-        work.port = j.m_port;
+        work.local = j.LocalBytes();
+        work.account = j.Login().account;
+        work.password = j.Login().password;
+        work.destination = j.Destination();
+        work.ip = j.Login().ip;
+        work.port = j.Login().port;
         work.started = j.m_started;
         work.startedSize = j.m_startedSize;
         work.startedTime = j.m_startedTime;
@@ -455,10 +455,7 @@ void xFerryUploader::FinishTransfer(const xFerryFTPList::JobPtr& job, Work& work
     if (fault == FAULT_CHANGED) {
         // Whatever the server holds is no prefix of the file as it is now: the next
         // attempt sends it from the start.
-        m_list.Modify(job, [](xFerryFTPJob& j) {
-            j.m_started = false;
-            j.m_taskText.reset();
-        });
+        m_list.Modify(job, [](xFerryFTPJob& j) { j.m_started = false; });
     }
     if (fault == FAULT_TRANSFER && m_ftp)
         fault = FaultOf(m_ftp->GetFailure(), fault);

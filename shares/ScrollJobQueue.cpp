@@ -131,7 +131,7 @@ wxString ScrollJobQueue::RowText(const xFerryFTPJob& job)
             return "Failed to login or connect. You may need to discover and login xFerry again.";
         }
     }
-    wxString name = NameForDisplay(job.m_localFile.GetFullName());
+    wxString name = NameForDisplay(job.LocalName());
     if (name.length() > 50)
         name = name.Left(50) + " ...";
     return name;
@@ -152,22 +152,8 @@ void ScrollJobQueue::UpdateRows()
     Refresh();
 }
 
-void ScrollJobQueue::ForgetControls(const xFerryFTPList::JobPtr& job)
-{
-    if (!job)
-        return;
-    m_list.Modify(job, [](xFerryFTPJob& j) {
-        j.m_gauge = nullptr;
-        j.m_percentText = nullptr;
-        j.m_actionButton = nullptr;
-        j.m_stopButton = nullptr;
-    });
-}
-
 void ScrollJobQueue::BindRow(RowControls& row, int visibleRow)
 {
-    if (row.job != 0)
-        ForgetControls(m_list.Find(row.job));
     if (visibleRow < 0 || visibleRow >= static_cast<int>(m_visible.size())) {
         row.job = 0;
         row.action->SetJobId(0);
@@ -185,10 +171,6 @@ void ScrollJobQueue::BindRow(RowControls& row, int visibleRow)
         state = j.m_state;
         transferred = j.m_transferred;
         total = j.m_total;
-        j.m_gauge = row.gauge;
-        j.m_percentText = row.percent;
-        j.m_actionButton = row.action;
-        j.m_stopButton = row.stop;
     });
     row.job = job->m_id;
     const int y = RowY(visibleRow);
@@ -254,8 +236,7 @@ void ScrollJobQueue::ScrollWindow(int dx, int dy, const wxRect* rect)
 
 void ScrollJobQueue::CleanupFinished()
 {
-    for (const xFerryFTPList::JobPtr& job : m_list.RemoveFinished())
-        ForgetControls(job);
+    m_list.RemoveFinished();
     UpdateRows();
     UpdateScrollbars();
 }
@@ -340,7 +321,7 @@ void ScrollJobQueue::OnStopButton(wxCommandEvent& event)
         return;
     button->Disable();
     // The row controls are kept for the rows in view, so the clicked button lives on.
-    ForgetControls(m_uploader.RemoveJob(button->GetJobId()));
+    m_uploader.RemoveJob(button->GetJobId());
     UpdateRows();
     UpdateScrollbars();
     button->Enable();

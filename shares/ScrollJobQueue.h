@@ -72,7 +72,6 @@ private:
     int FirstRowInView() const;
     int RowY(int row) const;
     void BindRow(RowControls& row, int visibleRow);
-    void ForgetControls(const xFerryFTPList::JobPtr& job);
 
     xFerryUploader& m_uploader;
     xFerryFTPList& m_list;

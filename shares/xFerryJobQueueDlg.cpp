@@ -184,13 +184,14 @@ void xFerryJobQueueDlg::LogJobs(const std::vector<std::unique_ptr<xFerryFTPJob>>
 {
     for (const auto& job : jobs) {
         wxLogMessage("------------------------------");
-        wxLogMessage("file.fullpath=(%s)", job->m_localFile.GetFullPath());
+        const xFerryLogin& login = job->Login();
+        wxLogMessage("file.fullpath=(%s)", job->LocalPath());
         wxLogMessage("file size=%llu", static_cast<unsigned long long>(job->m_total));
-        wxLogMessage("accound=(%s)", job->m_account);
+        wxLogMessage("accound=(%s)", login.account);
         // The password itself never goes to the log.
-        wxLogMessage("password=(%s)", job->m_password.empty() ? "" : "********");
-        wxLogMessage("IP=(%s)", job->m_ip);
-        wxLogMessage("Port=(%d)", job->m_port);
+        wxLogMessage("password=(%s)", login.password.empty() ? "" : "********");
+        wxLogMessage("IP=(%s)", login.ip);
+        wxLogMessage("Port=(%d)", login.port);
     }
 }
 

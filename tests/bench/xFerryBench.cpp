@@ -43,17 +43,18 @@ int Upload(int port, const std::string& localDir, const std::string& remoteDir,
     list.SetTaskFile(&taskFile);
     std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
     std::uint64_t bytes = 0;
+    // Another server's login may be given in the environment (FERRY_USER, FERRY_PASSWORD).
+    const auto login = std::make_shared<const xFerryLogin>(xFerryLogin{
+        "127.0.0.1", port, std::getenv("FERRY_USER") ? std::getenv("FERRY_USER") : "hdk",
+        std::getenv("FERRY_PASSWORD") ? std::getenv("FERRY_PASSWORD") : "secret"});
+    xFerryJobFolders folders;
     for (const std::string& name : names) {
         auto job = std::make_unique<xFerryFTPJob>();
-        job->m_localFile = wxFileName(wxString::FromUTF8(localDir + "/" + name));
+        job->SetLocalPath(wxString::FromUTF8(localDir + "/" + name), &folders);
         job->m_total = std::filesystem::file_size(localDir + "/" + name);
         bytes += job->m_total;
-        job->m_destination = wxString::FromUTF8(remoteDir + "/" + name);
-        // Another server's login may be given in the environment (FERRY_USER, FERRY_PASSWORD).
-        job->m_account = std::getenv("FERRY_USER") ? std::getenv("FERRY_USER") : "hdk";
-        job->m_password = std::getenv("FERRY_PASSWORD") ? std::getenv("FERRY_PASSWORD") : "secret";
-        job->m_ip = "127.0.0.1";
-        job->m_port = port;
+        job->SetDestination(wxString::FromUTF8(remoteDir + "/" + name), &folders);
+        job->SetLogin(login);
         jobs.push_back(std::move(job));
     }
     list.AppendAll(std::move(jobs));
@@ -103,21 +104,23 @@ int Queue(long count, const std::string& taskPath)
     xFerryFTPList list;
     list.SetTaskFile(&taskFile);
     std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    // A closed port on this machine: a program that loads these jobs fails them at once.
+    const auto login =
+        std::make_shared<const xFerryLogin>(xFerryLogin{"127.0.0.1", 1, "someone", "secret"});
+    xFerryJobFolders folders; // as the planner shares them
     for (long i = 0; i < count; ++i) {
         // Paths of a usual length: a music folder several levels down.
         auto job = std::make_unique<xFerryFTPJob>();
-        job->m_localFile =
-            wxFileName(wxString::Format("/home/someone/Music/Some Performer/Some Album Title "
-                                        "(2011)/%02ld - Track title number %ld.mp3",
-                                        i % 100, i));
-        job->m_destination = wxString::Format(
-            "/music/Some Performer/Some Album Title (2011)/%02ld - Track title number %ld.mp3",
-            i % 100, i);
-        job->m_account = "someone";
-        job->m_password = "secret";
-        // A closed port on this machine: a program that loads these jobs fails them at once.
-        job->m_ip = "127.0.0.1";
-        job->m_port = 1;
+        job->SetLocalPath(wxString::Format("/home/someone/Music/Some Performer/Some Album Title "
+                                           "(2011)/%02ld - Track title number %ld.mp3",
+                                           i % 100, i),
+                          &folders);
+        job->SetDestination(
+            wxString::Format(
+                "/music/Some Performer/Some Album Title (2011)/%02ld - Track title number %ld.mp3",
+                i % 100, i),
+            &folders);
+        job->SetLogin(login);
         job->m_total = 5000000;
         jobs.push_back(std::move(job));
     }

@@ -23,9 +23,9 @@ std::unique_ptr<xFerryFTPJob> Job(const wxString& ip, const wxString& destinatio
                                   JobState state = JOB_QUEUED, bool started = false)
 {
     auto job = std::make_unique<xFerryFTPJob>();
-    job->m_localFile = wxFileName("/no/such/file");
-    job->m_ip = ip;
-    job->m_destination = destination;
+    job->SetLocalPath("/no/such/file");
+    job->SetLogin(xFerryLogin{ip, 21, "hdk", "secret"});
+    job->SetDestination(destination);
     job->m_state = state;
     job->m_started = started;
     return job;
@@ -109,8 +109,8 @@ TEST(FerryJobListIndexes, AgreeWithAWalkOverTheWholeListAfterEveryChange)
             // A job just marked started is the only one of its device and name that is.
             if (op == 6 && marked) {
                 for (const auto& job : list.Jobs()) {
-                    if (job != marked && job->m_ip == marked->m_ip &&
-                        job->m_destination == marked->m_destination) {
+                    if (job != marked && job->Login().ip == marked->Login().ip &&
+                        job->Destination() == marked->Destination()) {
                         EXPECT_FALSE(job->m_started) << "step " << step;
                     }
                 }
@@ -182,6 +182,36 @@ TEST(FerryJobListIndexes, WholeRewritesOfTheTaskFileAreSpacedOut)
     list.SetBackgroundSaves(false);
     EXPECT_NE(ReadFile(path).find("Task_Num=" + std::to_string(1000 - removed) + "\n"),
               std::string::npos);
+    list.SetTaskFile(nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+// The program's exit writes the task file only when it no longer holds the jobs as they
+// are, so a long list read at start and left alone ends at once.
+TEST(FerryJobListIndexes, AnUnchangedListIsNotWrittenAgain)
+{
+    const std::string dir = MakeTempDir("listunchanged");
+    const std::string path = dir + "/FerryTask.conf";
+    xFerryTaskFile file(wxString::FromUTF8(path));
+    xFerryFTPList list;
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    jobs.push_back(Job("10.0.0.1", "/pub/a"));
+    jobs.push_back(Job("10.0.0.1", "/pub/b"));
+    const std::vector<JobId> ids = list.AppendAll(std::move(jobs), false);
+    list.SetTaskFile(&file);
+    list.MarkSaved();
+    WriteFile(path, "as read\n");
+
+    // Progress and states that the file does not hold change nothing in it.
+    list.Claim(list.Find(ids[0]));
+    list.Modify(list.Find(ids[0]), [](xFerryFTPJob& j) { j.m_transferred = 10; });
+    list.SetState(ids[0], JOB_STOPPED, FAULT_CONNECT);
+    list.SaveIfChanged();
+    EXPECT_EQ(ReadFile(path), "as read\n");
+
+    list.MarkStarted(list.Find(ids[1]), 5, 6, false);
+    list.SaveIfChanged();
+    EXPECT_NE(ReadFile(path).find("Started=1\nStartedSize=5\nStartedTime=6\n"), std::string::npos);
     list.SetTaskFile(nullptr);
     std::filesystem::remove_all(dir);
 }

@@ -70,8 +70,8 @@ TEST_F(MusicTags, PerformerAndAlbumFromID3Tags)
     std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
     planner.Step(10, jobs);
     ASSERT_EQ(jobs.size(), 2u);
-    EXPECT_EQ(jobs[0]->m_destination, "/music/A/B/Album/tagged.mp3");
-    EXPECT_EQ(jobs[1]->m_destination, "/music/bare.mp3");
+    EXPECT_EQ(jobs[0]->Destination(), "/music/A/B/Album/tagged.mp3");
+    EXPECT_EQ(jobs[1]->Destination(), "/music/bare.mp3");
 }
 
 TEST_F(MusicTags, WithoutTheLibraryEveryFileIsUntagged)

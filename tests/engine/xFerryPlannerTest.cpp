@@ -51,8 +51,8 @@ std::map<std::string, std::string> Plan(bool shareMode, const wxString& share,
     std::map<std::string, std::string> destinations;
     for (const auto& job : jobs) {
         EXPECT_EQ(job->m_state, JOB_QUEUED);
-        destinations[std::string(job->m_localFile.GetFullPath().utf8_str())] =
-            std::string(job->m_destination.utf8_str());
+        destinations[std::string(job->LocalPath().utf8_str())] =
+            std::string(job->Destination().utf8_str());
     }
     EXPECT_EQ(destinations.size(), jobs.size()) << "a file was planned twice";
     return destinations;
@@ -243,10 +243,10 @@ TEST_F(Planner, JobsCarryTheLoginAndTheFileSize)
     std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
     EXPECT_FALSE(planner.Step(10, jobs));
     ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_EQ(jobs[0]->m_account, "anna");
-    EXPECT_EQ(jobs[0]->m_password, "pw");
-    EXPECT_EQ(jobs[0]->m_ip, "10.0.0.9");
-    EXPECT_EQ(jobs[0]->m_port, 2121);
+    EXPECT_EQ(jobs[0]->Login().account, "anna");
+    EXPECT_EQ(jobs[0]->Login().password, "pw");
+    EXPECT_EQ(jobs[0]->Login().ip, "10.0.0.9");
+    EXPECT_EQ(jobs[0]->Login().port, 2121);
     EXPECT_EQ(jobs[0]->m_total, 12345u);
     EXPECT_EQ(jobs[0]->m_transferred, 0u);
     EXPECT_EQ(jobs[0]->m_mediaType, MEDIA_OTHER);
@@ -263,7 +263,7 @@ TEST_F(Planner, NamesInDroppedFoldersStayTheirBytes)
     std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
     EXPECT_FALSE(planner.Step(10, jobs));
     ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_EQ(NameToBytes(jobs[0]->m_localFile.GetFullPath()), file);
+    EXPECT_EQ(jobs[0]->LocalBytes(), file);
     EXPECT_EQ(jobs[0]->m_total, 5u);
-    EXPECT_EQ(NameToBytes(jobs[0]->m_destination), "s/2011-03-05/Album/caf\xe9.jpg");
+    EXPECT_EQ(jobs[0]->DestinationBytes(), "s/2011-03-05/Album/caf\xe9.jpg");
 }

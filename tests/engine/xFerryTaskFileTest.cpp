@@ -104,9 +104,9 @@ TEST_F(FerryTaskFileSafety, EveryReadableTaskIsKeptWhateverTheCountSays)
         xFerryTaskFile file(wxString::FromUTF8(m_path));
         auto jobs = file.Load();
         ASSERT_EQ(jobs.size(), 3u);
-        EXPECT_EQ(jobs[0]->m_localFile.GetFullPath(), "/a");
-        EXPECT_EQ(jobs[1]->m_localFile.GetFullPath(), "/b");
-        EXPECT_EQ(jobs[2]->m_localFile.GetFullPath(), "/c");
+        EXPECT_EQ(jobs[0]->LocalPath(), "/a");
+        EXPECT_EQ(jobs[1]->LocalPath(), "/b");
+        EXPECT_EQ(jobs[2]->LocalPath(), "/c");
         EXPECT_TRUE(file.GetKeptAside().empty());
     }
 }
@@ -123,11 +123,11 @@ TEST_F(FerryTaskFileSafety, NamesRoundTripByteForByte)
     xFerryTaskFile file(wxString::FromUTF8(m_path));
     auto jobs = file.Load();
     ASSERT_EQ(jobs.size(), 2u);
-    EXPECT_EQ(NameToBytes(jobs[0]->m_localFile.GetFullPath()), latin1);
+    EXPECT_EQ(NameToBytes(jobs[0]->LocalPath()), latin1);
     EXPECT_EQ(jobs[0]->m_total, 5u);
-    EXPECT_EQ(jobs[1]->m_localFile.GetFullPath(), wxString::FromUTF8(utf8));
+    EXPECT_EQ(jobs[1]->LocalPath(), wxString::FromUTF8(utf8));
     EXPECT_EQ(jobs[1]->m_total, 3u);
-    EXPECT_EQ(NameForDisplay(jobs[0]->m_localFile.GetFullName()),
+    EXPECT_EQ(NameForDisplay(jobs[0]->LocalName()),
               wxString(L"caf\u00e9 \u00c0 la cr\u00e8me.jpg"));
 
     std::string text;
@@ -151,7 +151,7 @@ TEST_F(FerryTaskFileSafety, ATaskFileUnderALatin1FolderIsWrittenWhereItIsRead)
     EXPECT_EQ(ReadFile(folder + "/FerryTask.conf"), Task(0, "/a") + "[Info]\nTask_Num=1\n");
     auto jobs = file.Load();
     ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_EQ(jobs[0]->m_localFile.GetFullPath(), "/a");
+    EXPECT_EQ(jobs[0]->LocalPath(), "/a");
 }
 
 TEST_F(FerryTaskFileSafety, DamagedEntriesFailTheirJobOrAreSkippedAndTheFileIsKeptAside)
@@ -165,11 +165,11 @@ TEST_F(FerryTaskFileSafety, DamagedEntriesFailTheirJobOrAreSkippedAndTheFileIsKe
     xFerryTaskFile file(wxString::FromUTF8(m_path));
     auto jobs = file.Load();
     ASSERT_EQ(jobs.size(), 5u); // the task of the over-long line names no file
-    EXPECT_EQ(jobs[0]->m_port, 0);
-    EXPECT_EQ(jobs[1]->m_port, 0);
-    EXPECT_EQ(jobs[2]->m_port, 0);
-    EXPECT_EQ(jobs[3]->m_port, 2121);
-    EXPECT_EQ(jobs[4]->m_localFile.GetFullPath(), "/f");
+    EXPECT_EQ(jobs[0]->Login().port, 0);
+    EXPECT_EQ(jobs[1]->Login().port, 0);
+    EXPECT_EQ(jobs[2]->Login().port, 0);
+    EXPECT_EQ(jobs[3]->Login().port, 2121);
+    EXPECT_EQ(jobs[4]->LocalPath(), "/f");
 
     // Kept aside as a copy: the file itself stays until the next save replaces it.
     ASSERT_EQ(KeptAside(m_dir).size(), 1u);
@@ -204,7 +204,7 @@ TEST_F(FerryTaskFileSafety, TwoHundredThousandJobsLoad)
     auto jobs = file.Load();
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(150));
     ASSERT_EQ(jobs.size(), 200000u);
-    EXPECT_EQ(jobs.back()->m_localFile.GetFullName(), "file199999.jpg");
+    EXPECT_EQ(jobs.back()->LocalName(), "file199999.jpg");
     EXPECT_TRUE(file.GetKeptAside().empty());
 }
 
@@ -222,7 +222,7 @@ TEST_F(FerryTaskFileSafety, ChangesToALongListAreSavedWithoutWaitingForTheWrite)
     std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
     for (int i = 0; i < 100000; ++i) {
         auto job = std::make_unique<xFerryFTPJob>();
-        job->m_localFile = wxFileName("/no/such/folder/file" + std::to_string(i) + ".jpg");
+        job->SetLocalPath("/no/such/folder/file" + std::to_string(i) + ".jpg");
         jobs.push_back(std::move(job));
     }
     const std::vector<JobId> ids = list.AppendAll(std::move(jobs));

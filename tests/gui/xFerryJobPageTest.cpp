@@ -64,13 +64,10 @@ protected:
     std::unique_ptr<xFerryFTPJob> Job(const std::string& name, const std::string& destination)
     {
         auto job = std::make_unique<xFerryFTPJob>();
-        job->m_localFile = wxFileName(wxString::FromUTF8(m_local + "/" + name));
-        job->m_destination = wxString::FromUTF8(destination);
-        job->m_account = "hdk";
-        job->m_password = "secret";
-        job->m_ip = "127.0.0.1";
-        job->m_port = m_server->Port();
-        job->m_mediaType = GetMediaType(job->m_localFile);
+        job->SetLocalPath(wxString::FromUTF8(m_local + "/" + name));
+        job->SetDestination(wxString::FromUTF8(destination));
+        job->SetLogin(xFerryLogin{"127.0.0.1", m_server->Port(), "hdk", "secret"});
+        job->m_mediaType = GetMediaType(wxFileName(job->LocalPath()));
         return job;
     }
 

@@ -261,12 +261,9 @@ protected:
     JobId AddJob(xFerryFTPList& list, int port)
     {
         auto job = std::make_unique<xFerryFTPJob>();
-        job->m_localFile = wxFileName(wxString::FromUTF8(m_local + "/big.bin"));
-        job->m_destination = "/pub/big.bin";
-        job->m_account = "hdk";
-        job->m_password = "secret";
-        job->m_ip = "127.0.0.1";
-        job->m_port = port;
+        job->SetLocalPath(wxString::FromUTF8(m_local + "/big.bin"));
+        job->SetDestination("/pub/big.bin");
+        job->SetLogin(xFerryLogin{"127.0.0.1", port, "hdk", "secret"});
         return list.Append(std::move(job));
     }
 

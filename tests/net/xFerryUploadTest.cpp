@@ -55,16 +55,27 @@ protected:
         ASSERT_TRUE(m_server->Start(m_server->Port()));
     }
 
+    // A job's login with the password or the port changed.
+    static void SetPassword(xFerryFTPJob& job, const wxString& password)
+    {
+        xFerryLogin login = job.Login();
+        login.password = password;
+        job.SetLogin(login);
+    }
+    static void SetPort(xFerryFTPJob& job, int port)
+    {
+        xFerryLogin login = job.Login();
+        login.port = port;
+        job.SetLogin(login);
+    }
+
     std::unique_ptr<xFerryFTPJob> MakeJob(const std::string& localName, const wxString& destination,
                                           const wxString& account = "hdk")
     {
         auto job = std::make_unique<xFerryFTPJob>();
-        job->m_localFile = wxFileName(wxString::FromUTF8(m_local + "/" + localName));
-        job->m_destination = destination;
-        job->m_account = account;
-        job->m_password = "secret";
-        job->m_ip = "127.0.0.1";
-        job->m_port = m_server->Port();
+        job->SetLocalPath(wxString::FromUTF8(m_local + "/" + localName));
+        job->SetDestination(destination);
+        job->SetLogin(xFerryLogin{"127.0.0.1", m_server->Port(), account, "secret"});
         return job;
     }
 
@@ -302,7 +313,7 @@ TEST_F(FerryUpload, AFileAlreadyOnTheDeviceStaysWholeUntilItsReplacementIsComple
         ASSERT_TRUE(start(true));
         WriteFile(m_root + remote, older);
         auto job = MakeJob("film.mkv", wxString::FromUTF8(remote), c.vsftpd ? "anonymous" : "hdk");
-        job->m_port = m_server->Port();
+        SetPort(*job, m_server->Port());
         JobId id = m_list.Append(std::move(job));
         m_uploader->StartThread();
         ASSERT_TRUE(WaitRemoteSize(temporary, 1000000));
@@ -332,7 +343,7 @@ TEST_F(FerryUpload, AFileAlreadyOnTheDeviceStaysWholeUntilItsReplacementIsComple
             job = std::move(jobs[0]);
         }
         ASSERT_TRUE(start(false));
-        job->m_port = m_server->Port();
+        SetPort(*job, m_server->Port());
         m_uploader->TakeByteCount();
         id = m_list.Append(std::move(job));
         m_uploader->StartThread();
@@ -458,7 +469,7 @@ TEST_F(FerryUpload, ResumesPastFourGibibytes)
 
     // This program had begun the upload of this very file.
     auto job = MakeJob("huge.bin", "/pub/huge.bin");
-    ASSERT_TRUE(xFerryLocalFile::Stat(job->m_localFile, job->m_startedSize, job->m_startedTime));
+    ASSERT_TRUE(xFerryLocalFile::Stat(job->LocalBytes(), job->m_startedSize, job->m_startedTime));
     job->m_started = true;
     const JobId id = m_list.Append(std::move(job));
     m_uploader->StartThread();
@@ -529,9 +540,9 @@ TEST_F(FerryUpload, PasswordNeverReachesTheLogOrStandardError)
     StartServer({"--user", "hdk:" + password});
     WriteFile(m_local + "/a.txt", "a");
     auto refused = MakeJob("a.txt", "/pub/refused.txt");
-    refused->m_password = wxString::FromUTF8(password + "-wrong");
+    SetPassword(*refused, wxString::FromUTF8(password + "-wrong"));
     auto accepted = MakeJob("a.txt", "/pub/new/a.txt");
-    accepted->m_password = wxString::FromUTF8(password);
+    SetPassword(*accepted, wxString::FromUTF8(password));
 
     const std::string capture = m_dir + "/stderr.txt";
     std::fflush(stderr);
@@ -679,7 +690,7 @@ TEST_F(FerryUpload, VsftpdPausedAndCutUploadsResumeToIdenticalFiles)
     const std::string bytes = PatternBytes(12 * 1000 * 1000, 51);
     WriteFile(m_local + "/film.mkv", bytes);
     auto job = MakeJob("film.mkv", "/pub/film.mkv", "anonymous");
-    job->m_port = port;
+    SetPort(*job, port);
     const JobId id = m_list.Append(std::move(job));
     m_uploader->StartThread();
     ASSERT_TRUE(WaitRemoteSize("/pub/film.mkv", 1000000));
@@ -778,11 +789,11 @@ TEST_F(FerryUpload, TaskFileKeepsUnfinishedJobsAcrossARestart)
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(jobs[0]->m_total, big.size());
     EXPECT_TRUE(jobs[0]->m_started);
-    EXPECT_EQ(jobs[1]->m_destination, " /pub/quoted \"b\".txt");
-    EXPECT_EQ(jobs[1]->m_password, "secret");
+    EXPECT_EQ(jobs[1]->Destination(), " /pub/quoted \"b\".txt");
+    EXPECT_EQ(jobs[1]->Login().password, "secret");
     for (auto& job : jobs) {
         EXPECT_EQ(job->m_state, JOB_QUEUED);
-        job->m_port = m_server->Port();
+        SetPort(*job, m_server->Port());
     }
     // The second destination is relative to the login folder: " " is a folder name.
     std::filesystem::create_directories(m_root + "/ ");
@@ -832,15 +843,15 @@ TEST(FerryTaskFile, ReadsWhatTheToolkitWrites)
     }
     auto jobs = xFerryTaskFile(wxString::FromUTF8(dir + "/FerryTask.conf")).Load();
     ASSERT_EQ(jobs.size(), 6u);
-    EXPECT_EQ(jobs[5]->m_localFile.GetFullPath(), "/beyond/the/count");
+    EXPECT_EQ(jobs[5]->LocalPath(), "/beyond/the/count");
     for (long i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(jobs[i]->m_localFile.GetFullPath(), "/home/u/" + awkward[i]);
-        EXPECT_EQ(jobs[i]->m_account, awkward[(i + 1) % 5]);
-        EXPECT_EQ(jobs[i]->m_password, awkward[(i + 2) % 5]);
-        EXPECT_EQ(jobs[i]->m_destination, "/public/" + awkward[(i + 3) % 5]);
-        EXPECT_EQ(jobs[i]->m_ip, "10.0.0.5");
-        EXPECT_EQ(jobs[i]->m_port, 2121 + i);
+        EXPECT_EQ(jobs[i]->LocalPath(), "/home/u/" + awkward[i]);
+        EXPECT_EQ(jobs[i]->Login().account, awkward[(i + 1) % 5]);
+        EXPECT_EQ(jobs[i]->Login().password, awkward[(i + 2) % 5]);
+        EXPECT_EQ(jobs[i]->Destination(), "/public/" + awkward[(i + 3) % 5]);
+        EXPECT_EQ(jobs[i]->Login().ip, "10.0.0.5");
+        EXPECT_EQ(jobs[i]->Login().port, 2121 + i);
         EXPECT_EQ(jobs[i]->m_state, JOB_QUEUED);
         EXPECT_FALSE(jobs[i]->m_started);
     }
@@ -850,7 +861,7 @@ TEST(FerryTaskFile, ReadsWhatTheToolkitWrites)
               "[Task-3]\nFileName=/a\n[Info]\nTask_Num=9223372036854775807\n");
     jobs = xFerryTaskFile(wxString::FromUTF8(dir + "/FerryTask.conf")).Load();
     ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_EQ(jobs[0]->m_localFile.GetFullPath(), "/a");
+    EXPECT_EQ(jobs[0]->LocalPath(), "/a");
     std::filesystem::remove_all(dir);
 }
 
