@@ -11,8 +11,13 @@
 #include <gio/gio.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -265,6 +270,46 @@ int Mount(const wxString& remoteName, const wxString& user, const wxString& pass
     return CodeOfError(wait.error, NETDRIVE_FAILED);
 }
 
+// The shares a mounted server lists, as remote names ("\\host\share"); hidden ones
+// (ending in "$") left out, and none when the listing takes too long. Listed by GIO's
+// blocking calls, cut short by a watchdog: a second asynchronous listing of the server
+// on a new private context was never answered.
+std::vector<wxString> ListShares(const wxString& remoteName)
+{
+    std::vector<wxString> shares;
+    GCancellable* cancellable = g_cancellable_new();
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!finished.wait_for(lock, std::chrono::seconds(UNMOUNT_SECONDS), [&] { return done; }))
+            g_cancellable_cancel(cancellable);
+    });
+    GFile* server = g_file_new_for_uri(RemoteNameToURI(remoteName).utf8_str());
+    GFileEnumerator* entries = g_file_enumerate_children(
+        server, G_FILE_ATTRIBUTE_STANDARD_NAME, G_FILE_QUERY_INFO_NONE, cancellable, nullptr);
+    while (GFileInfo* info =
+               entries ? g_file_enumerator_next_file(entries, cancellable, nullptr) : nullptr) {
+        const wxString name = wxString::FromUTF8(g_file_info_get_name(info));
+        wxString host, share;
+        if (!name.EndsWith("$") && SplitRemoteName(remoteName + "\\" + name, host, share))
+            shares.push_back(remoteName + "\\" + name);
+        g_object_unref(info);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    finished.notify_all();
+    watchdog.join();
+    if (entries)
+        g_object_unref(entries);
+    g_object_unref(server);
+    g_object_unref(cancellable);
+    return shares;
+}
+
 // Unmounts the share of remoteName; never forced. Without a mount operation GVfs would
 // unmount under open files; with one it asks first, and the answer is always no.
 int Unmount(const wxString& remoteName)
@@ -311,10 +356,30 @@ int GioNetworkDrives::AddConnection(const wxString& localName, const wxString& r
     if (held != letters.end())
         return IsMounted(held->second) ? NETDRIVE_ALREADY_ASSIGNED : NETDRIVE_ALREADY_REMEMBERED;
     const int result = Mount(remoteName, user, password, m_mountSeconds);
+    if (result == NETDRIVE_OK && share.empty())
+        MountShares(remoteName, user, password, letters);
     if (result != NETDRIVE_OK || localName.empty())
         return result;
     letters[localName] = remoteName;
     return SaveTable(letters) ? NETDRIVE_OK : NETDRIVE_FAILED;
+}
+
+void GioNetworkDrives::MountShares(const wxString& remoteName, const wxString& user,
+                                   const wxString& password, const LetterTable& letters)
+{
+    // Each share is a mount of its own that would ask for the account again when the file
+    // manager opens it: they are mounted with it now. One mounted earlier under another
+    // account is mounted again, unless a letter holds it; one the account may not open
+    // is left for the file manager to ask about.
+    for (const wxString& share : ListShares(remoteName)) {
+        bool lettered = false;
+        for (const auto& held : letters)
+            lettered = lettered || held.second == share;
+        if (lettered)
+            continue;
+        Unmount(share);
+        Mount(share, user, password, m_mountSeconds);
+    }
 }
 
 int GioNetworkDrives::CancelConnection(const wxString& name, bool)

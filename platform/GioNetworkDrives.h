@@ -24,6 +24,9 @@ public:
 private:
     using LetterTable = std::map<wxString, wxString>; // "Z:" -> "\\host\share"
 
+    // Mounts every share of a connected server with the server's account.
+    void MountShares(const wxString& remoteName, const wxString& user, const wxString& password,
+                     const LetterTable& letters);
     LetterTable LoadTable() const;
     bool SaveTable(const LetterTable& letters) const;
 

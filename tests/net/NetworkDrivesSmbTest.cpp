@@ -148,6 +148,70 @@ TEST_F(SmbDrives, MountsRemapsReportsAndUnmounts)
     EXPECT_EQ(hdktest::ReadFile(m_drives->TablePath().ToStdString()), "");
 }
 
+// What the file manager does when a share is opened: it mounts it with a mount
+// operation of its own, which would put a password dialog before the user. Gives up
+// at the first ask; the number of asks, and whether the share is then mounted.
+int AsksToOpen(const std::string& uri)
+{
+    struct Open
+    {
+        int asks = 0;
+        bool done = false;
+    } open;
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    GFile* file = g_file_new_for_uri(uri.c_str());
+    GMountOperation* op = g_mount_operation_new();
+    g_signal_connect(op, "ask-password",
+                     G_CALLBACK(+[](GMountOperation* op, const char*, const char*, const char*,
+                                    GAskPasswordFlags, gpointer data) {
+                         ++static_cast<Open*>(data)->asks;
+                         g_mount_operation_reply(op, G_MOUNT_OPERATION_ABORTED);
+                     }),
+                     &open);
+    g_file_mount_enclosing_volume(
+        file, G_MOUNT_MOUNT_NONE, op, nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+            g_file_mount_enclosing_volume_finish(G_FILE(source), result, nullptr);
+            static_cast<Open*>(data)->done = true;
+        },
+        &open);
+    const gint64 end = g_get_monotonic_time() + 20 * G_USEC_PER_SEC;
+    while (!open.done && g_get_monotonic_time() < end)
+        g_main_context_iteration(context, TRUE);
+    g_object_unref(op);
+    g_object_unref(file);
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    return open.asks;
+}
+
+// The device page's directory button connects to the device itself with the account;
+// every share the file manager then opens finds the account in place and asks nothing.
+TEST_F(SmbDrives, SharesOpenedAfterTheDeviceConnectionAskNothing)
+{
+    ReconnectHostDrives(SmbTestServer::ADDRESS, "", "daemon", "other");
+    ASSERT_EQ(MapNetworkDrive("", SERVER, "daemon", "other"), NETDRIVE_OK);
+    for (const char* share : {"public", "photo"}) {
+        SCOPED_TRACE(share);
+        EXPECT_EQ(AsksToOpen(Uri(share)), 0);
+        EXPECT_TRUE(IsMounted(Uri(share)));
+    }
+    EXPECT_NE(ListFolder(Uri("photo")).find("picture.txt"), std::string::npos);
+
+    // The button again under another account: the shares are that account's now.
+    ReconnectHostDrives(SmbTestServer::ADDRESS, "", "root", "secret");
+    ASSERT_EQ(MapNetworkDrive("", SERVER, "root", "secret"), NETDRIVE_OK);
+    GFile* written = g_file_new_for_uri((Uri("public") + "by-root.txt").c_str());
+    ASSERT_TRUE(g_file_replace_contents(written, "x", 1, nullptr, FALSE, G_FILE_CREATE_NONE,
+                                        nullptr, nullptr, nullptr));
+    g_object_unref(written);
+    struct stat file
+    {};
+    ASSERT_EQ(stat((m_server.ShareDir("public") + "/by-root.txt").c_str(), &file), 0);
+    EXPECT_EQ(file.st_uid, 0u);
+}
+
 } // namespace
 
 namespace {
