@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -133,7 +134,8 @@ int main(int argc, char** argv)
         return 2;
     }
     wxInitializer init(argc, argv);
-    wxLog::EnableLogging(false); // the per-device dump would dominate the figures
+    // The program logs to standard error, a dozen lines a device: so does the bench.
+    delete wxLog::SetActiveTarget(new wxLogStream(&std::cerr));
     wxSocketBase::Initialize();
 
     const std::string path = "/tmp/hdk-bench-" + std::to_string(getpid()) + ".json";

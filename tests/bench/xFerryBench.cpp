@@ -1,11 +1,13 @@
 // Drives the xFerry upload engine for scripts/bench-xferry: uploads every file of a
-// folder as one job each and reports the time, or queues N jobs and reports memory.
+// folder as one job each, with the task file saved as the program saves it, and reports
+// the time; or queues N jobs and reports memory.
 //   xferry_bench upload PORT LOCAL_DIR REMOTE_DIR TASK_FILE
 //   xferry_bench queue N TASK_FILE
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +15,7 @@
 #include <mutex>
 #include <fstream>
 #include <string>
-#include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include <wx/init.h>
@@ -59,31 +61,42 @@ int Upload(int port, const std::string& localDir, const std::string& remoteDir,
     }
     list.AppendAll(std::move(jobs));
 
+    // Saved as the program saves: by the list's own thread, moments after a change.
+    list.SetBackgroundSaves(true);
+
     xFerryUploader uploader(list);
-    // When each job ends, to tell the usual time a file takes from rare stalls.
+    // When each job ends, to tell the usual time a file takes from rare stalls; the
+    // worker's notifications say when, so the list is never polled under its lock.
     std::mutex endsMutex;
+    std::condition_variable allEnded;
     std::vector<Clock::time_point> ends;
+    std::unordered_set<JobId> ended;
+    size_t done = 0, failed = 0;
     uploader.SetObserver([&](JobId id) {
-        if (list.GetState(id) == JOB_DONE) {
-            std::lock_guard<std::mutex> lock(endsMutex);
+        const int state = list.GetState(id);
+        if (state != JOB_DONE && state != JOB_STOPPED)
+            return;
+        std::lock_guard<std::mutex> lock(endsMutex);
+        if (!ended.insert(id).second)
+            return;
+        if (state == JOB_DONE) {
+            ++done;
             ends.push_back(Clock::now());
+        } else {
+            ++failed;
         }
+        if (ended.size() == names.size())
+            allEnded.notify_one();
     });
     const auto start = Clock::now();
     uploader.StartThread();
-    size_t done = 0, failed = 0;
-    for (;;) {
-        done = failed = 0;
-        list.VisitJobs([&](const xFerryFTPList::JobPtr& job) {
-            done += job->m_state == JOB_DONE;
-            failed += job->m_state == JOB_STOPPED;
-        });
-        if (done + failed == names.size())
-            break;
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    {
+        std::unique_lock<std::mutex> lock(endsMutex);
+        allEnded.wait(lock, [&] { return ended.size() == names.size(); });
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     uploader.StopThread();
+    list.SetBackgroundSaves(false);
     list.SetTaskFile(nullptr);
     std::vector<double> gaps;
     for (size_t i = 1; i < ends.size(); ++i)

@@ -1,7 +1,7 @@
 // Drives the xFerry planner for scripts/bench-xferry: drops one folder on a job page
 // with a real event loop and reports how long planning took, the longest time the
-// loop could not run a 5 ms timer meanwhile, the memory it took, and the time until
-// the worker has sent every file.
+// loop could not run a 5 ms timer meanwhile, the memory it took, the time until the
+// worker has sent every file and the loop's longest stall while it sent.
 //   xferry_plan_bench PORT DROP_DIR TASK_FILE
 #include <chrono>
 #include <cstdio>
@@ -81,31 +81,36 @@ private:
         const Clock::time_point now = Clock::now();
         if (m_start == Clock::time_point())
             return;
+        // The event loop is watched while planning and while sending alike.
+        const double stall = std::chrono::duration<double>(now - m_lastTick).count();
+        m_lastTick = now;
         if (!m_planned) {
-            m_longestStall =
-                std::max(m_longestStall, std::chrono::duration<double>(now - m_lastTick).count());
-            m_lastTick = now;
+            m_longestStall = std::max(m_longestStall, stall);
             if (m_page->IsPlanning())
                 return;
             m_planned = true;
             m_planSeconds = Since(m_start);
             m_planPeak = StatusKb("VmHWM:");
             m_jobs = m_page->GetUploader().GetList().Count();
+            return;
         }
-        size_t done = 0;
-        m_page->GetUploader().GetList().VisitJobs(
-            [&](const xFerryFTPList::JobPtr& job) { done += job->m_state == JOB_DONE; });
-        size_t stopped = 0;
-        m_page->GetUploader().GetList().VisitJobs(
-            [&](const xFerryFTPList::JobPtr& job) { stopped += job->m_state == JOB_STOPPED; });
+        m_longestSendStall = std::max(m_longestSendStall, stall);
+        // The list is looked at ten times a second: a watcher must not compete for its lock.
+        if (++m_ticks % 20 != 0)
+            return;
+        size_t done = 0, stopped = 0;
+        m_page->GetUploader().GetList().VisitJobs([&](const xFerryFTPList::JobPtr& job) {
+            done += job->m_state == JOB_DONE;
+            stopped += job->m_state == JOB_STOPPED;
+        });
         if (done + stopped < m_jobs)
             return;
         m_timer.Stop();
         std::printf(
             "jobs=%zu plan_seconds=%.3f longest_stall_ms=%.1f rss_before_kb=%ld peak_rss_kb=%ld "
-            "send_seconds=%.3f done=%zu stopped=%zu\n",
+            "send_seconds=%.3f send_longest_stall_ms=%.1f done=%zu stopped=%zu\n",
             m_jobs, m_planSeconds, m_longestStall * 1000, m_rssBefore, m_planPeak, Since(m_start),
-            done, stopped);
+            m_longestSendStall * 1000, done, stopped);
         std::fflush(stdout);
         m_frame->Destroy();
     }
@@ -115,7 +120,8 @@ private:
     xFerryJobQueueDlg* m_page = nullptr;
     wxTimer m_timer;
     Clock::time_point m_start, m_lastTick;
-    double m_longestStall = 0, m_planSeconds = 0;
+    double m_longestStall = 0, m_longestSendStall = 0, m_planSeconds = 0;
+    unsigned m_ticks = 0;
     long m_rssBefore = 0, m_planPeak = 0;
     bool m_planned = false;
     size_t m_jobs = 0;
