@@ -14,8 +14,10 @@ int MapNetworkDrive(const wxString& localName, const wxString& remoteName, const
                     const wxString& password)
 {
     NetworkDrives& drives = NetworkDrives::Get();
-    // What it ended is not looked at: a connection that stays makes the new one fail.
-    drives.CancelConnection(localName.empty() ? remoteName : localName, true);
+    const int ended = drives.CancelConnection(localName.empty() ? remoteName : localName, true);
+    // A letter whose share has files open keeps it: that is why the letter cannot be had.
+    if (!localName.empty() && ended == NETDRIVE_OPEN_FILES)
+        return ended;
     return drives.AddConnection(localName, remoteName, user, password);
 }
 

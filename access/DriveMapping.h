@@ -5,7 +5,8 @@
 
 // Maps remoteName ("\\IP\share" or "\\IP") to localName ("Z:"), or connects without a
 // letter when localName is empty, after ending what was connected there before. Returns
-// the connection's result code (NETDRIVE_OK on success).
+// the connection's result code (NETDRIVE_OK on success); NETDRIVE_OPEN_FILES when the
+// letter's share has files open and so stays as it was.
 int MapNetworkDrive(const wxString& localName, const wxString& remoteName, const wxString& user,
                     const wxString& password);
 

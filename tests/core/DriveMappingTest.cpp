@@ -119,13 +119,13 @@ TEST_F(DriveMappingTest, MapReportsWhyItFailed)
         {"local disk", [](MemoryNetworkDrives& d) { d.SetLocalDisk("C:"); },
          "C:", NETDRIVE_ALREADY_ASSIGNED},
         {"not a letter", [](MemoryNetworkDrives&) {}, "ZZ", NETDRIVE_BAD_DEVICE},
-        // Files open on the old share: the letter is not taken from under them.
+        // Files open on the old share: the letter is not taken from under them, and why.
         {"open files",
          [](MemoryNetworkDrives& d) {
              d.SetLetter("Z:", "\\\\10.0.0.9\\busy");
              d.SetOpenFiles("\\\\10.0.0.9\\busy", true);
          },
-         "Z:", NETDRIVE_ALREADY_ASSIGNED},
+         "Z:", NETDRIVE_OPEN_FILES},
         {"remembered, files open",
          [](MemoryNetworkDrives& d) {
              d.SetLetter("Z:", "\\\\10.0.0.9\\busy", false);

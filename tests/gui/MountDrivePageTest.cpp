@@ -170,7 +170,7 @@ TEST_F(MountDrivePage, EachResultHasItsWarning)
              d.SetLetter("Z:", "\\\\10.0.0.9\\busy");
              d.SetOpenFiles("\\\\10.0.0.9\\busy", true);
          },
-         "Z:", "Mounting failed: the drive 'Z:' is already mapped to the specified share."},
+         "Z:", "Mounting failed with errno: 2401"},
         {"remembered elsewhere",
          [](MemoryNetworkDrives& d) { d.SetAddFailure(PUBLIC_SHARE, NETDRIVE_ALREADY_REMEMBERED); },
          "Y:", "Mounting failed: another connection is already mounted to the drive 'Y:'."},
