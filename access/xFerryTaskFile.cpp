@@ -17,6 +17,7 @@
 #include <wx/log.h>
 
 #include "MediaType.h"
+#include "OwnFile.h"
 #include "StoredPassword.h"
 #include "FileNameBytes.h"
 #include "xFerryLocalFile.h"
@@ -314,37 +315,37 @@ void xFerryTaskFile::KeepAside(const std::string& bytes, bool moveFile, const ch
     std::tm local = {};
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
-    // Never over another file: the next free name.
-    for (int n = 0; n < 100; ++n) {
-        const std::string aside =
-            path + ".unreadable-" + stamp + (n ? "-" + std::to_string(n) : "");
-        bool kept;
-        if (moveFile) {
-            // Whatever stands there (a link, a pipe, a folder, a file too large) moves
-            // aside as it is; nothing it points to is touched.
-            kept =
-                ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0;
-        } else {
-            // A file read in part stays in place until the next save replaces it; its
-            // copy keeps what could not be understood.
+    const std::string base = path + ".unreadable-" + stamp;
+    std::string aside;
+    if (moveFile) {
+        // Whatever stands there (a link, a pipe, a folder, a file too large) moves aside as
+        // it is; nothing it points to is touched.
+        aside = OwnFile::SetAside(path, base);
+    } else {
+        // A file read in part stays in place until the next save replaces it; its copy keeps
+        // what could not be understood. Never over another file: the next free name.
+        for (int n = 0; n < 100 && aside.empty(); ++n) {
+            const std::string name = n == 0 ? base : base + "-" + std::to_string(n);
             const int fd =
-                ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            kept = fd >= 0;
-            if (kept) {
-                const bool written = WriteAll(fd, bytes.data(), bytes.size());
-                kept = ::close(fd) == 0 && written;
-                if (!kept)
-                    ::unlink(aside.c_str());
+                ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0) {
+                if (errno != EEXIST)
+                    break;
+                continue;
             }
-        }
-        if (kept) {
-            m_keptAside = NameFromBytes(aside);
-            wxLogWarning("xFerry: the task file %s %s; it is kept as %s.", NameForDisplay(m_path),
-                         why, NameForDisplay(m_keptAside));
-            return;
-        }
-        if (errno != EEXIST)
+            const bool written = WriteAll(fd, bytes.data(), bytes.size());
+            if (::close(fd) == 0 && written)
+                aside = name;
+            else
+                ::unlink(name.c_str());
             break;
+        }
+    }
+    if (!aside.empty()) {
+        m_keptAside = NameFromBytes(aside);
+        wxLogWarning("xFerry: the task file %s %s; it is kept as %s.", NameForDisplay(m_path), why,
+                     NameForDisplay(m_keptAside));
+        return;
     }
     wxLogWarning("xFerry: the task file %s %s and could not be kept aside.", NameForDisplay(m_path),
                  why);
@@ -352,44 +353,17 @@ void xFerryTaskFile::KeepAside(const std::string& bytes, bool moveFile, const ch
 
 bool xFerryTaskFile::ReadBytes(std::string& bytes)
 {
-    // Never through a link, never waiting on a pipe or a device; a regular file of a
-    // sane size only, read no further than the size it has now.
-    const std::string path = NameToBytes(m_path);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (errno != ENOENT)
-            KeepAside(bytes, true, errno == ELOOP ? "is a symbolic link" : "cannot be opened");
+    std::string fault;
+    switch (OwnFile::Read(NameToBytes(m_path), MAX_SIZE, bytes, fault)) {
+    case OwnFile::READ_OK:
+        return true;
+    case OwnFile::READ_MISSING:
         return false;
+    case OwnFile::READ_REFUSED:
+        break;
     }
-    struct stat st;
-    const char* fault = nullptr;
-    if (::fstat(fd, &st) != 0)
-        fault = "cannot be read";
-    else if (!S_ISREG(st.st_mode))
-        fault = "is not a regular file";
-    else if (static_cast<unsigned long long>(st.st_size) > MAX_SIZE)
-        fault = "is too large";
-    if (!fault) {
-        bytes.resize(static_cast<size_t>(st.st_size));
-        size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                fault = "cannot be read";
-            if (n <= 0)
-                break;
-            got += static_cast<size_t>(n);
-        }
-        bytes.resize(got);
-    }
-    ::close(fd);
-    if (fault) {
-        KeepAside(std::string(), true, fault);
-        return false;
-    }
-    return true;
+    KeepAside(std::string(), true, fault.c_str());
+    return false;
 }
 
 namespace {

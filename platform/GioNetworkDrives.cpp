@@ -3,12 +3,13 @@
 // window event is handled while a mount is waited for, and every wait has an end.
 #include "GioNetworkDrives.h"
 
-#include <wx/ffile.h>
 #include <wx/log.h>
 #include <wx/filename.h>
 #include <wx/tokenzr.h>
 
 #include <gio/gio.h>
+
+#include "OwnFile.h"
 
 #include <cerrno>
 #include <chrono>
@@ -20,9 +21,11 @@
 #include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
+
+// The table holds at most 26 short lines; a file past this is not ours.
+constexpr size_t MAX_TABLE_SIZE = 64 * 1024;
 
 // Waits an unmount or a lookup may take; a mount's wait is the backend's own.
 constexpr int UNMOUNT_SECONDS = 15;
@@ -429,13 +432,36 @@ bool GioNetworkDrives::HoldsLocalDisk(const wxString&)
 
 GioNetworkDrives::LetterTable GioNetworkDrives::LoadTable() const
 {
+    // Read again only when another file stands there or the file changed: a page that asks
+    // for every letter reads the table once.
+    const std::string table(m_tablePath.fn_str());
+    struct stat st;
+    if (lstat(table.c_str(), &st) != 0) {
+        m_cachedStamp = TableStamp();
+        m_cached.clear();
+        return m_cached;
+    }
+    const TableStamp stamp{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec,
+                           st.st_mtim.tv_nsec};
+    if (stamp == m_cachedStamp)
+        return m_cached;
+
     LetterTable letters;
-    wxFFile file;
-    wxString text;
-    if (!wxFileName::FileExists(m_tablePath) || !file.Open(m_tablePath, "rb") ||
-        !file.ReadAll(&text, wxConvUTF8))
+    std::string bytes, fault;
+    if (OwnFile::Read(table, MAX_TABLE_SIZE, bytes, fault) == OwnFile::READ_REFUSED) {
+        // Damaged: kept for a look, and the letters start empty.
+        const std::string aside = OwnFile::SetAside(table, table + ".moved");
+        if (aside.empty())
+            wxLogWarning("The drive letter table %s %s and cannot be moved aside.", m_tablePath,
+                         fault);
+        else
+            wxLogWarning("The drive letter table %s %s; it was moved to %s.", m_tablePath, fault,
+                         wxString(aside.c_str(), wxConvFile));
+        m_cachedStamp = TableStamp();
+        m_cached.clear();
         return letters;
-    wxStringTokenizer lines(text, "\n");
+    }
+    wxStringTokenizer lines(wxString::FromUTF8(bytes.data(), bytes.size()), "\n");
     while (lines.HasMoreTokens()) {
         const wxString line = lines.GetNextToken();
         const wxString letter = line.BeforeFirst('\t');
@@ -444,36 +470,27 @@ GioNetworkDrives::LetterTable GioNetworkDrives::LoadTable() const
         if (IsDriveLetterName(letter) && SplitRemoteName(remote, host, share))
             letters[letter] = remote;
     }
+    m_cached = letters;
+    m_cachedStamp = stamp;
     return letters;
 }
 
 bool GioNetworkDrives::SaveTable(const LetterTable& letters) const
 {
-    wxString text;
+    std::string text;
     for (const auto& [letter, remote] : letters)
-        text += letter + "\t" + remote + "\n";
+        text += (letter + "\t" + remote + "\n").utf8_string();
     const wxFileName path(m_tablePath);
     if (!path.DirExists() && !path.Mkdir(0700, wxPATH_MKDIR_FULL))
         return false;
-    // Written beside the table and moved over it, created for its owner alone.
+    m_cachedStamp = TableStamp();
     const std::string table(m_tablePath.fn_str());
-    const std::string temporary = table + ".new";
-    const std::string bytes = text.utf8_string();
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
+    struct stat st;
+    if (lstat(table.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        OwnFile::SetAside(table, table + ".moved"); // a folder would take no rename over it
+    if (const int error = OwnFile::Write(table, text)) {
+        wxLogWarning("Cannot write the drive letter table %s: %s.", m_tablePath, strerror(error));
         return false;
-    bool written = fchmod(fd, 0600) == 0;
-    for (size_t done = 0; written && done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        written = n > 0;
-        done += n > 0 ? size_t(n) : 0;
     }
-    written = fsync(fd) == 0 && written;
-    written = close(fd) == 0 && written;
-    if (written && rename(temporary.c_str(), table.c_str()) == 0)
-        return true;
-    unlink(temporary.c_str());
-    return false;
+    return true;
 }

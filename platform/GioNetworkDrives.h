@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include <sys/types.h>
+
 #include "NetworkDrives.h"
 
 class GioNetworkDrives : public NetworkDrives
@@ -30,6 +32,24 @@ private:
     LetterTable LoadTable() const;
     bool SaveTable(const LetterTable& letters) const;
 
+    // Which file the cached table was read from, and as it was then.
+    struct TableStamp
+    {
+        bool valid = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        time_t seconds = 0;
+        long nanoseconds = 0;
+        bool operator==(const TableStamp& o) const
+        {
+            return valid && o.valid && device == o.device && inode == o.inode && size == o.size &&
+                   seconds == o.seconds && nanoseconds == o.nanoseconds;
+        }
+    };
+
     wxString m_tablePath;
     int m_mountSeconds;
+    mutable LetterTable m_cached;
+    mutable TableStamp m_cachedStamp;
 };

@@ -30,7 +30,7 @@ private:
     // after whatever stood there was moved aside.
     static std::string ReadOwnFile(const wxString& path);
     // Moves what stands at path out of the way; false when it could not be moved.
-    static bool MoveAside(const wxString& path, const char* what);
+    static bool MoveAside(const wxString& path, const std::string& fault);
     bool WriteOwnFile(const std::string& text);
 
     wxString m_path;

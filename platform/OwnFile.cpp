@@ -1,0 +1,132 @@
+// Reading, writing and setting aside the program's own small files (settings, tables, lists).
+#include "OwnFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const mode_t OWNER_ONLY = S_IRUSR | S_IWUSR;
+
+const char* KindOf(const struct stat& st)
+{
+    if (S_ISLNK(st.st_mode))
+        return "is a symbolic link";
+    if (S_ISDIR(st.st_mode))
+        return "is a folder";
+    if (S_ISFIFO(st.st_mode))
+        return "is a FIFO";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return "is a device";
+    if (S_ISSOCK(st.st_mode))
+        return "is a socket";
+    if (S_ISREG(st.st_mode))
+        return "cannot be read";
+    return "is not a regular file";
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string OwnFile::Describe(const std::string& path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? "is missing" : "cannot be opened";
+    return KindOf(st);
+}
+
+OwnFile::ReadResult OwnFile::Read(const std::string& path, size_t maxSize, std::string& bytes,
+                                  std::string& fault, bool makePrivate)
+{
+    bytes.clear();
+    fault.clear();
+    // Non-blocking, so a FIFO in its place cannot hold the open; no link is followed.
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return READ_MISSING;
+        fault = errno == ELOOP ? "is a symbolic link" : Describe(path);
+        return READ_REFUSED;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        fault = "cannot be read";
+    else if (!S_ISREG(st.st_mode))
+        fault = KindOf(st);
+    else if (static_cast<unsigned long long>(st.st_size) > maxSize)
+        fault = "is too large";
+    if (fault.empty() && makePrivate && (st.st_mode & 07777) != OWNER_ONLY)
+        fchmod(fd, OWNER_ONLY); // best effort: reading does not depend on it
+
+    // Read no further than the bound, whatever the file grows to meanwhile.
+    while (fault.empty()) {
+        const size_t room = std::min<size_t>(maxSize + 1 - bytes.size(), 64 * 1024);
+        const size_t had = bytes.size();
+        bytes.resize(had + room);
+        const ssize_t n = read(fd, &bytes[had], room);
+        bytes.resize(had + (n > 0 ? static_cast<size_t>(n) : 0));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fault = "cannot be read";
+        else if (bytes.size() > maxSize)
+            fault = "is too large";
+        if (n <= 0)
+            break;
+    }
+    close(fd);
+    if (fault.empty())
+        return READ_OK;
+    bytes.clear();
+    return READ_REFUSED;
+}
+
+std::string OwnFile::SetAside(const std::string& path, const std::string& base)
+{
+    for (int n = 0; n < 100; ++n) {
+        const std::string aside = n == 0 ? base : base + "-" + std::to_string(n);
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno != EEXIST)
+            break;
+    }
+    return std::string();
+}
+
+int OwnFile::Write(const std::string& path, const std::string& text)
+{
+    // A new name each time, created for us alone: nothing planted beside the file is opened.
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkostemp(&temp[0], O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    bool written = fchmod(fd, OWNER_ONLY) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    int error = written ? 0 : (errno != 0 ? errno : EIO);
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && rename(temp.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error != 0)
+        unlink(temp.c_str());
+    return error;
+}

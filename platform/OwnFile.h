@@ -1,0 +1,37 @@
+// Reading, writing and setting aside the program's own small files (settings, tables, lists).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Our own files are read only when a regular file of a bounded size stands at the path:
+// never through a link, never waiting on a FIFO or a device. They are replaced whole through
+// a new 0600 file beside them, and whatever damaged thing stands in their place is moved
+// aside under a new name rather than read, followed or overwritten. Paths are native bytes.
+class OwnFile
+{
+public:
+    enum ReadResult {
+        READ_OK,      // bytes hold the whole file
+        READ_MISSING, // nothing stands at the path
+        READ_REFUSED  // something stands there that is not ours to read; fault says what
+    };
+
+    // Reads the regular file at path, at most maxSize bytes long. makePrivate: the file that
+    // was opened (never a name) is made readable by its owner only. fault gets a phrase that
+    // follows the file's name in a message ("is a symbolic link", "is too large", ...).
+    static ReadResult Read(const std::string& path, size_t maxSize, std::string& bytes,
+                           std::string& fault, bool makePrivate = false);
+
+    // Moves whatever stands at path (nothing it points to is touched) to the first free name
+    // of base, base-1, base-2, ...; returns the name taken, empty when it could not be moved.
+    static std::string SetAside(const std::string& path, const std::string& base);
+
+    // Replaces the file at path with text: a new 0600 file beside it, flushed to the disk, then
+    // renamed over it, so a reader or a crash sees the old or the new file, never a part, and
+    // a link standing at the path is replaced, not followed. Returns 0 or the errno.
+    static int Write(const std::string& path, const std::string& text);
+
+    // What stands at path, as a fault phrase ("is a FIFO", ...); "is missing" when nothing.
+    static std::string Describe(const std::string& path);
+};
