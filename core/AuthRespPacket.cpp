@@ -5,7 +5,7 @@
 
 namespace {
 const ReplyItemTable ITEMS = {
-    {"ERRCODE", ItemAction::Integer, &NAS::m_result},
+    {"ERRCODE", ItemAction::Result, &NAS::m_result},
     {"ERRSTR", ItemAction::Text, &NAS::m_task},
     {"SHARELIST", ItemAction::ListReplace, &NAS::m_shares},
     {"ISADMIN", ItemAction::YesFlag, &NAS::m_isAdmin},

@@ -23,11 +23,22 @@ enum NASStatus {
     NAS_REBOOTING = 10
 };
 
+// The result of a reply that carried none that is a number: never a success (a number below
+// the 32-bit range saturates to it and is as unknown).
+const int32_t RESULT_UNREADABLE = INT32_MIN;
+
 // Values of the result field after an Auth request.
-enum AuthResult { AUTH_PENDING = -1, AUTH_OK = 0, AUTH_NO_SUCH_USER = 1, AUTH_BAD_PASSWORD = 2 };
+enum AuthResult {
+    AUTH_UNREADABLE = RESULT_UNREADABLE,
+    AUTH_PENDING = -1,
+    AUTH_OK = 0,
+    AUTH_NO_SUCH_USER = 1,
+    AUTH_BAD_PASSWORD = 2
+};
 
 // Values of the result field after a WIZ_Config request.
 enum WizConfigResult {
+    WIZ_RESULT_UNREADABLE = RESULT_UNREADABLE,
     WIZ_RESULT_PENDING = -1,
     WIZ_RESULT_OK = 0,
     WIZ_RESULT_VOLUME_CREATE_FAILED = 1,

@@ -48,6 +48,10 @@ void ApplyItem(const ReplyItem& row, const std::string& value, NAS& record)
         if (int32_t* number = FieldOf<int32_t>(record, row.field))
             *number = ParseItemInteger(value);
         break;
+    case ItemAction::Result:
+        if (int32_t* number = FieldOf<int32_t>(record, row.field); number && IsItemNumber(value))
+            *number = ParseItemInteger(value);
+        break;
     case ItemAction::Port:
         if (uint16_t* port = FieldOf<uint16_t>(record, row.field))
             *port = static_cast<uint16_t>(static_cast<uint32_t>(ParseItemInteger(value)) & 0xFFFF);
@@ -160,6 +164,23 @@ void ParseReplyItems(const unsigned char* text, size_t count, const ReplyItemTab
             }
         }
     });
+}
+
+bool IsItemNumber(const std::string& value)
+{
+    size_t pos = 0;
+    while (pos < value.size() && IsBlank(value[pos]))
+        ++pos;
+    if (pos < value.size() && (value[pos] == '+' || value[pos] == '-'))
+        ++pos;
+    const size_t digits = pos;
+    while (pos < value.size() && value[pos] >= '0' && value[pos] <= '9')
+        ++pos;
+    if (pos == digits)
+        return false;
+    while (pos < value.size() && IsBlank(value[pos]))
+        ++pos;
+    return pos == value.size();
 }
 
 int32_t ParseItemInteger(const std::string& value)

@@ -17,7 +17,7 @@ const ReplyItemTable& Items()
                                 {"RAIDTYPE", ItemAction::Text, &NAS::m_volRAIDType},
                                 {"AddedUsers", ItemAction::ListAppend, &NAS::m_addedUsers},
                                 {"ShareList", ItemAction::ListAppend, &NAS::m_shares},
-                                {"ERR_CODE", ItemAction::Integer, &NAS::m_result},
+                                {"ERR_CODE", ItemAction::Result, &NAS::m_result},
                             });
     return items;
 }

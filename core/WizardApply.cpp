@@ -28,6 +28,9 @@ WizOutcome JudgeWizResult(int result, wxString& message)
     case WIZ_RESULT_VOLUME_DELETE_FAILED:
         message = _("Failed to delete a volume.");
         break;
+    case WIZ_RESULT_UNREADABLE:
+        message = _("The NAS reported an unknown result.");
+        break;
     default:
         message = wxString::Format(_("The NAS reported an unknown result (%d)."), result);
         break;

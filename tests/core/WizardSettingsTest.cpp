@@ -227,6 +227,7 @@ TEST(WizardApply, ResultCodes)
         {3, WIZ_OUTCOME_FAILED, "Failed to delete a volume."},
         {4, WIZ_OUTCOME_FAILED, "The NAS reported an unknown result (4)."},
         {-2, WIZ_OUTCOME_FAILED, "The NAS reported an unknown result (-2)."},
+        {WIZ_RESULT_UNREADABLE, WIZ_OUTCOME_FAILED, "The NAS reported an unknown result."},
         {255, WIZ_OUTCOME_FAILED, "The NAS reported an unknown result (255)."},
     };
     for (const Case& c : cases) {
