@@ -4,7 +4,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include <algorithm>
+
+#include <wx/log.h>
 
 #include "FileNameBytes.h"
 #include "MediaType.h"
@@ -31,6 +35,20 @@ std::vector<std::string> ListFolder(const std::string& path)
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// True when path, its links resolved, names something inside the folder root (resolved).
+bool IsInside(const std::string& path, const std::string& root)
+{
+    if (root.empty())
+        return false;
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return false;
+    const std::string target = resolved;
+    free(resolved);
+    const std::string prefix = root == "/" ? root : root + "/";
+    return target.compare(0, prefix.size(), prefix) == 0;
 }
 
 bool ContainsShare(const wxArrayString& shares, const wxString& word)
@@ -80,10 +98,19 @@ bool xFerryPlanner::Step(size_t maxFiles, std::vector<std::unique_ptr<xFerryFTPJ
             EnterFolder(path, relative); // folder is no longer valid from here
             continue;
         }
-        // A link is taken for the file it names; links to folders are not followed, so
-        // no walk can run in a circle. Pipes, sockets and devices are no files to send.
-        if (S_ISLNK(st.st_mode) && stat(path.c_str(), &st) != 0)
-            continue;
+        // A link is taken for the file it names when that file lies inside the dropped tree:
+        // a link out of it (to a key, to the system's files) was not what the user dropped.
+        // Links to folders are not followed, so no walk can run in a circle. Pipes, sockets
+        // and devices are no files to send.
+        if (S_ISLNK(st.st_mode)) {
+            if (stat(path.c_str(), &st) != 0)
+                continue;
+            if (S_ISREG(st.st_mode) && !IsInside(path, m_root)) {
+                wxLogMessage("xFerry: %s leads outside the dropped folder: skipped.",
+                             NameForDisplay(NameFromBytes(path)));
+                continue;
+            }
+        }
         if (!S_ISREG(st.st_mode))
             continue;
         jobs.push_back(MakeJob(m_share, true, folder.relative, wxFileName(NameFromBytes(path))));
@@ -110,6 +137,9 @@ void xFerryPlanner::PlanPath(const wxString& path, std::vector<std::unique_ptr<x
     if (IsFolder(native)) {
         while (native.size() > 1 && native.back() == '/')
             native.pop_back();
+        char* root = realpath(native.c_str(), nullptr);
+        m_root = root != nullptr ? root : std::string();
+        free(root);
         EnterFolder(native, TopFolder(path));
         return;
     }

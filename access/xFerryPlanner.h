@@ -91,5 +91,6 @@ private:
     TagReader m_tags;
     Clock m_clock;
     std::vector<Folder> m_stack;
+    std::string m_root; // the dropped folder being walked, its links resolved
     wxDateTime m_lastDate;
 };

@@ -218,22 +218,53 @@ TEST_F(Planner, ShareModeKeepsTheDroppedFoldersStructure)
     EXPECT_EQ(planned, want);
 }
 
-TEST_F(Planner, WalksFollowNoFolderLinksAndSkipWhatIsNoFile)
+TEST_F(Planner, WalksStayInsideTheDroppedTreeAndSkipWhatIsNoFile)
 {
-    const std::string file = Make("top/a.txt", "abc");
-    const std::string outside = Make("outside/secret.txt");
-    ASSERT_EQ(symlink((m_dir + "/top").c_str(), (m_dir + "/top/loop").c_str()), 0);
-    ASSERT_EQ(symlink((m_dir + "/outside").c_str(), (m_dir + "/top/away").c_str()), 0);
-    ASSERT_EQ(symlink((m_dir + "/top/a.txt").c_str(), (m_dir + "/top/link.txt").c_str()), 0);
-    ASSERT_EQ(symlink((m_dir + "/nowhere").c_str(), (m_dir + "/top/dangling").c_str()), 0);
-    ASSERT_EQ(mkfifo((m_dir + "/top/pipe").c_str(), 0600), 0);
-
-    const auto planned = Plan(true, "s", Paths({m_dir + "/top"}), DeviceWith({}));
-    const std::map<std::string, std::string> want = {
-        {file, "s/2011-03-05/top/a.txt"},
-        {m_dir + "/top/link.txt", "s/2011-03-05/top/link.txt"},
+    Make("top/a.txt", "abc");
+    Make("top/sub/b.txt", "b");
+    Make("outside/secret.txt");
+    Make("topmost.txt"); // beside the dropped folder, its name starting the same
+    // Targets as the links hold them; "$" stands for the test's folder.
+    const struct
+    {
+        const char* link;
+        const char* target;
+    } links[] = {
+        {"top/loop", "$/top"},                     // a folder: never followed
+        {"top/away", "../outside"},                // a folder outside
+        {"top/link.txt", "a.txt"},                 // a file inside: followed
+        {"top/sub/up.txt", "../a.txt"},            // up, and still inside: followed
+        {"top/chain.txt", "sub/up.txt"},           // a link to a link inside: followed
+        {"top/key.txt", "$/outside/secret.txt"},   // a file outside: skipped
+        {"top/rel.txt", "../outside/secret.txt"},  // the same, relative
+        {"top/sub/via.txt", "../key.txt"},         // inside, ending outside
+        {"top/sub/prefix.txt", "../../topmost.txt"}, // outside, its path starting alike
+        {"top/passwd", "/etc/passwd"},             // the system's files
+        {"top/dangling", "nowhere"},
     };
-    EXPECT_EQ(planned, want);
+    for (const auto& l : links) {
+        std::string target = l.target;
+        if (target[0] == '$')
+            target = m_dir + target.substr(1);
+        ASSERT_EQ(symlink(target.c_str(), (m_dir + "/" + l.link).c_str()), 0) << l.link;
+    }
+    ASSERT_EQ(mkfifo((m_dir + "/top/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(symlink((m_dir + "/top").c_str(), (m_dir + "/toplink").c_str()), 0);
+
+    // Dropped by its own name or through a link to it, the tree is the same.
+    for (const std::string dropped : {"top", "toplink"}) {
+        const std::string at = m_dir + "/" + dropped;
+        const auto planned = Plan(true, "s", Paths({at}), DeviceWith({}));
+        const std::string to = "s/2011-03-05/" + dropped;
+        const std::map<std::string, std::string> want = {
+            {at + "/a.txt", to + "/a.txt"},
+            {at + "/link.txt", to + "/link.txt"},
+            {at + "/chain.txt", to + "/chain.txt"},
+            {at + "/sub/b.txt", to + "/sub/b.txt"},
+            {at + "/sub/up.txt", to + "/sub/up.txt"},
+        };
+        EXPECT_EQ(planned, want) << dropped;
+    }
 }
 
 TEST_F(Planner, JobsCarryTheLoginAndTheFileSize)
