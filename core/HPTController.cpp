@@ -28,7 +28,13 @@
 
 namespace {
 
-const size_t MAX_PACKET = 4312;
+const size_t MAX_PACKET = HPTPacket::MAX_SIZE;
+// Datagrams read in one socket event (a burst of junk among them) before others are handled.
+const int MAX_DATAGRAMS_PER_EVENT = 4096;
+// Room for a burst of 2,000 small datagrams at the kernel's cost of about 1 KiB each, so the
+// reply behind them is still there when it is read. Without the privilege to go beyond it
+// the system's ceiling applies.
+const int RECEIVE_BUFFER_BYTES = 4 * 1024 * 1024;
 const int TEST_CONNECTION_SECONDS = 10;
 const int CONNECT_TCP_SECONDS = 60;
 const unsigned short WEB_PORT = 80;
@@ -132,6 +138,8 @@ void InitNetwork(HPTController& controller)
         }
     }
     wxLogError("Active NIC is 0");
+    // Started all the same: an adapter that comes up later is found by the next discovery.
+    controller.OpenUDPSockets();
 }
 
 int HPTController::OpenUDPSockets()
@@ -169,15 +177,15 @@ wxDatagramSocket* HPTController::OpenUDPSocket(const NICInfo& nic)
         DestroySocket(socket);
         return nullptr;
     }
+    const int room = RECEIVE_BUFFER_BYTES;
+    if (!socket->SetOption(SOL_SOCKET, SO_RCVBUFFORCE, &room, sizeof room))
+        socket->SetOption(SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
     socket->Notify(false);
     socket->SetNotify(wxSOCKET_INPUT_FLAG);
     socket->SetEventHandler(g_SocketHandler, SOCKET_ID_UDP);
     return socket;
 }
 
-// A discovery sees the adapters as they are now, as a fresh start would: an address renewed
-// or a link taken down and up since the last one changes what a request carries, where the
-// reachability test binds and which socket hears the replies.
 void HPTController::RefreshNetwork()
 {
     EnumerateNICs();
@@ -255,6 +263,8 @@ void HPTController::Broadcast(const unsigned char* bytes, size_t count)
 
 void HPTController::SendDiscover()
 {
+    // A discovery sees the adapters as they are now (see RefreshNetwork), where the
+    // reachability test binds among them.
     if (m_networkStarted)
         RefreshNetwork();
     for (NAS* record : m_wiredDevices)
@@ -284,13 +294,21 @@ void HPTController::OnUDPInput(wxSocketBase* socket)
     if (udp == nullptr)
         return;
 
+    // Everything queued is read at once: read one per event, a burst of junk fills the
+    // socket's buffer and the device's reply behind it is lost. Bounded, so that a flood
+    // still lets the window work between events.
     unsigned char buffer[MAX_PACKET];
-    wxIPV4address sender;
-    udp->RecvFrom(sender, buffer, sizeof buffer);
-    const size_t received = udp->LastCount();
-    if (received == 0)
-        return; // nothing was waiting after all
-    OnDatagram(udp, buffer, received);
+    for (int i = 0; i < MAX_DATAGRAMS_PER_EVENT; ++i) {
+        wxIPV4address sender;
+        udp->RecvFrom(sender, buffer, sizeof buffer);
+        const size_t received = udp->LastCount();
+        if (received == 0)
+            return; // nothing more was waiting
+        OnDatagram(udp, InetAddr(sender.IPAddress()), buffer, received);
+        // A reply may start a discovery that closes this socket.
+        if (std::find(m_udpSockets.begin(), m_udpSockets.end(), udp) == m_udpSockets.end())
+            return;
+    }
 }
 
 bool HPTController::TestConnection(NAS& record)
@@ -342,6 +360,8 @@ void HPTController::ChooseDeviceAddress(NAS& record)
 
 void HPTController::SetSelected(NAS* record)
 {
+    if (record != m_selected)
+        m_selectedAlsoAt.clear();
     m_selected = record;
     if (m_config == nullptr)
         return;
@@ -388,6 +408,7 @@ int HPTController::SendConfigNetwork(NAS& record)
         return Refused(result, "ConfigNetwork");
     Broadcast(packet.GetBuffer(), packet.GetLength());
     m_sentNetworkTask = record.GetTask();
+    KnowSelectedAt(record); // it answers from the address it was asked to take
     return ENCODE_OK;
 }
 
@@ -409,6 +430,7 @@ int HPTController::SendWizConfig(NAS& record)
     const int result = packet.Encode(m_activeNIC.GetMAC(), record);
     if (result != ENCODE_OK)
         return Refused(result, "WIZ_Config");
+    KnowSelectedAt(record); // its progress comes from the address it was asked to take
     for (wxDatagramSocket* socket : m_udpSockets)
         if (socket == record.m_replySocket)
             SendOn(socket, packet.GetBuffer(), packet.GetLength());

@@ -46,14 +46,20 @@ public:
     int SelectNIC(size_t index);
     int OpenUDPSockets();
 
+    // Looks at the adapters again, as a fresh start would: an address renewed or a link
+    // taken down and up since changes what a request carries and which sockets hear replies.
+    void RefreshNetwork();
+
     // Discovery and the receiving side.
     void SendDiscover();
     void SendGetConfig();
-    // Reads one datagram from a socket of ours and hands it to OnDatagram.
+    // Reads the datagrams queued on a socket of ours and hands each to OnDatagram.
     void OnUDPInput(wxSocketBase* socket);
-    // Handles one datagram as it arrived on socket: header and sender checks, then the
-    // handling of its reply kind. The socket is only remembered in a Discover reply's record.
-    void OnDatagram(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
+    // Handles one datagram as it arrived on socket from the address sender (network byte
+    // order): header and sender checks, then the handling of its reply kind. The socket is
+    // only remembered in a Discover reply's record.
+    void OnDatagram(wxDatagramSocket* socket, uint32_t sender, const unsigned char* bytes,
+                    size_t count);
     bool TestConnection(NAS& record);
     void ChooseDeviceAddress(NAS& record);
     void SetSelected(NAS* record);
@@ -114,10 +120,14 @@ private:
     void Broadcast(const unsigned char* bytes, size_t count);
     void SendOn(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
     wxDatagramSocket* OpenUDPSocket(const NICInfo& nic);
-    void RefreshNetwork();
     void CloseTCP();
 
     // Reply handling (HPTControllerReplies.cpp).
+    // A reply about the selected device counts only from an address it is known at: those its
+    // record holds, one it was asked to take, or one its own replies announced.
+    bool IsSelectedAt(uint32_t sender) const;
+    void KnowSelectedAt(const NAS& record);
+
     void OnDiscoverReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
     void OnConfigurationReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
     void OnConfigNetworkReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
@@ -145,6 +155,7 @@ private:
     // and address, so a discovery can tell which adapters changed since.
     std::vector<NICInfo> m_socketNICs;
     bool m_networkStarted = false; // sockets were opened: discoveries follow adapter changes
+    std::set<uint32_t> m_selectedAlsoAt; // see IsSelectedAt; emptied when another is selected
 };
 
 // A request sender's code beside EncodeResult: the request goes over the TCP connection and

@@ -19,6 +19,7 @@
 #include "GoSetupPageReport.h"
 #include "InitNetworkPageReport.h"
 #include "InitSystemRespPacket.h"
+#include "InetAddress.h"
 #include "InstallPageReport.h"
 #include "MACText.h"
 #include "OlderModels.h"
@@ -52,23 +53,26 @@ wxString StageText(int stage)
 
 // ---------------------------------------------------------------- datagrams
 
-void HPTController::OnDatagram(wxDatagramSocket* socket, const unsigned char* bytes, size_t count)
+void HPTController::OnDatagram(wxDatagramSocket* socket, uint32_t sender,
+                               const unsigned char* bytes, size_t count)
 {
     // The reply kinds the program handles; every other code (our own requests heard back
-    // among them) is dropped.
+    // among them) is dropped. Those about the selected device must come from it: any host
+    // can copy our MAC into a header.
     using Handler = void (HPTController::*)(wxDatagramSocket*, const unsigned char*, size_t);
     static const struct
     {
         int code;
         Handler handle;
+        bool aboutSelected;
     } REPLIES[] = {
-        {PCODE_DISCOVER_RESP, &HPTController::OnDiscoverReply},
-        {PCODE_CONFIGURATION_RESP, &HPTController::OnConfigurationReply},
-        {PCODE_CONFIG_NETWORK_RESP, &HPTController::OnConfigNetworkReply},
-        {PCODE_INIT_SYSTEM_RESP, &HPTController::OnInitSystemReply},
-        {PCODE_PROGRESS, &HPTController::OnProgress},
-        {PCODE_AUTH_RESP, &HPTController::OnAuthReply},
-        {PCODE_WIZ_CONFIG_RESP, &HPTController::OnWizConfigReply},
+        {PCODE_DISCOVER_RESP, &HPTController::OnDiscoverReply, false},
+        {PCODE_CONFIGURATION_RESP, &HPTController::OnConfigurationReply, false},
+        {PCODE_CONFIG_NETWORK_RESP, &HPTController::OnConfigNetworkReply, true},
+        {PCODE_INIT_SYSTEM_RESP, &HPTController::OnInitSystemReply, true},
+        {PCODE_PROGRESS, &HPTController::OnProgress, true},
+        {PCODE_AUTH_RESP, &HPTController::OnAuthReply, true},
+        {PCODE_WIZ_CONFIG_RESP, &HPTController::OnWizConfigReply, true},
     };
 
     PacketHeader header;
@@ -82,9 +86,32 @@ void HPTController::OnDatagram(wxDatagramSocket* socket, const unsigned char* by
                      static_cast<unsigned>(header.length));
         return;
     }
-    for (const auto& reply : REPLIES)
-        if (reply.code == code)
-            (this->*reply.handle)(socket, bytes, header.length);
+    for (const auto& reply : REPLIES) {
+        if (reply.code != code)
+            continue;
+        if (reply.aboutSelected && !IsSelectedAt(sender)) {
+            wxLogMessage("A reply (pcode %d) from %s, where the selected device is not known: "
+                         "dropped.",
+                         code, InetNtoa(sender));
+            return;
+        }
+        (this->*reply.handle)(socket, bytes, header.length);
+    }
+}
+
+bool HPTController::IsSelectedAt(uint32_t sender) const
+{
+    if (sender == 0 || sender == INADDR_ALL_ONES)
+        return false;
+    return sender == m_selected->GetIP1Addr() || sender == m_selected->GetIP2Addr() ||
+           m_selectedAlsoAt.count(sender) != 0;
+}
+
+void HPTController::KnowSelectedAt(const NAS& record)
+{
+    for (const uint32_t address : {record.GetIP1Addr(), record.GetIP2Addr()})
+        if (address != 0 && address != INADDR_ALL_ONES)
+            m_selectedAlsoAt.insert(address);
 }
 
 bool HPTController::IsSenderOurs(const MACBytes& mac) const
@@ -300,6 +327,9 @@ void HPTController::OnConfigNetworkReply(wxDatagramSocket*, const unsigned char*
     ConfigNetworkRespPacket packet;
     if (!packet.Decode(bytes, count, record))
         return;
+    // The device announces where it is now (a static address it was just given, or one its
+    // DHCP server handed out): its later replies come from there.
+    KnowSelectedAt(record);
     const wxString task = record.GetTask();
     // Once a request has gone out, only an answer echoing its task is one: another echo
     // would start the steps of a page that sent nothing.
@@ -381,6 +411,7 @@ void HPTController::OnProgress(wxDatagramSocket*, const unsigned char* bytes, si
 void HPTController::OnAuthReply(wxDatagramSocket*, const unsigned char* bytes, size_t count)
 {
     NAS record;
+    record.m_result = AUTH_UNREADABLE; // stays so without a readable ERRCODE
     AuthRespPacket packet;
     if (!packet.Decode(bytes, count, record))
         return;
@@ -392,6 +423,7 @@ void HPTController::OnAuthReply(wxDatagramSocket*, const unsigned char* bytes, s
 void HPTController::OnWizConfigReply(wxDatagramSocket*, const unsigned char* bytes, size_t count)
 {
     NAS record;
+    record.m_result = WIZ_RESULT_UNREADABLE; // stays so without a readable ERR_CODE
     WIZ_ConfigRespPacket packet;
     if (!packet.Decode(bytes, count, record))
         return;

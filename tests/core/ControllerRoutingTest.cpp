@@ -11,6 +11,7 @@
 #include "ByteString.h"
 #include "HPTController.h"
 #include "HPTPacket.h"
+#include "InetAddress.h"
 #include "NetAdapterList.h"
 #include "RecordingPages.h"
 
@@ -103,12 +104,17 @@ protected:
             return m_reachable;
         };
         m_pages.ConnectTo(m_ctrl);
+        m_ctrl.m_selected->m_ip1 = DEVICE_IP;
     }
 
-    void Receive(const ByteString& datagram, size_t count = 0)
+    // A datagram as it arrives from the address from (by default the selected device's).
+    void Receive(const ByteString& datagram, size_t count = 0, const char* from = DEVICE_IP)
     {
-        m_ctrl.OnDatagram(nullptr, datagram.data(), count != 0 ? count : datagram.size());
+        m_ctrl.OnDatagram(nullptr, InetAddr(std::string(from)), datagram.data(),
+                          count != 0 ? count : datagram.size());
     }
+
+    static constexpr const char* DEVICE_IP = "10.77.0.7";
 
     HPTController m_ctrl;
     RecordingPages m_pages;
@@ -307,10 +313,101 @@ TEST_F(ControllerRouting, AuthAndWizConfigRepliesFillTheSelectedRecord)
         EXPECT_EQ(c.shares, selected->GetShares().size()) << c.text;
     }
 
-    selected->m_result = WIZ_RESULT_PENDING;
-    Receive(NetworkReply(0x4A, 0, "ERR_CODE:2"));
-    EXPECT_EQ(WIZ_RESULT_USER_ADD_FAILED, selected->m_result);
+    // A result that is missing or no number is unknown, never a success.
+    const struct
+    {
+        int code;
+        const char* text;
+        int result;
+    } results[] = {
+        {0x42, "ERRCODE:2\tISADMIN:No", AUTH_BAD_PASSWORD},
+        {0x42, "ERRCODE: 0 \tISADMIN:Yes", AUTH_OK},
+        {0x42, "ISADMIN:Yes", AUTH_UNREADABLE},
+        {0x42, "ERRCODE:\tISADMIN:Yes", AUTH_UNREADABLE},
+        {0x42, "ERRCODE:OK\tISADMIN:Yes", AUTH_UNREADABLE},
+        {0x42, "ERRCODE:0x\tISADMIN:Yes", AUTH_UNREADABLE},
+        {0x4A, "ERR_CODE:2", WIZ_RESULT_USER_ADD_FAILED},
+        {0x4A, "ERR_CODE:-7", -7},
+        {0x4A, "DDNS:1", WIZ_RESULT_UNREADABLE},
+        {0x4A, "ERR_CODE:none", WIZ_RESULT_UNREADABLE},
+        {0x4A, "ERR_CODE:+", WIZ_RESULT_UNREADABLE},
+    };
+    for (const auto& c : results) {
+        selected->m_result = c.code == 0x42 ? int(AUTH_PENDING) : int(WIZ_RESULT_PENDING);
+        Receive(c.code == 0x42 ? Header(0x42).Text(c.text).SetLengthField()
+                               : NetworkReply(0x4A, 0, c.text));
+        EXPECT_EQ(c.result, selected->m_result) << c.text;
+    }
     EXPECT_TRUE(m_pages.calls.empty());
+}
+
+TEST_F(ControllerRouting, RepliesAboutTheSelectedDeviceCountOnlyFromWhereItIsKnown)
+{
+    const char* const stranger = "10.77.0.99";
+    NAS* selected = m_ctrl.m_selected;
+    selected->m_ip2 = "10.78.0.7";
+    m_ctrl.m_acceptNetworkReply = 1;
+    m_pages.awaitedTask = "NetworkSetting";
+    const ByteString authOK = Header(0x42).Text("ERRCODE:0").SetLengthField();
+    const struct
+    {
+        const char* what;
+        ByteString datagram;
+        const char* from;
+        std::vector<std::string> calls;
+        int result; // the selected record's afterwards
+    } cases[] = {
+        {"login accepted by a stranger", authOK, stranger, {}, AUTH_PENDING},
+        {"settings applied, says a stranger", NetworkReply(0x4A, 0, "ERR_CODE:0"), stranger, {},
+         AUTH_PENDING},
+        {"progress from a stranger", Progress(50, 6), stranger, {}, AUTH_PENDING},
+        {"network set, says a stranger", NetworkReply(0x06, 0, "ERROR:WizardNetworkSetting"),
+         stranger, {}, AUTH_PENDING},
+        {"disk initialised, says a stranger", InitSystemReply(7, "InitHDD"), stranger, {},
+         AUTH_PENDING},
+        {"login accepted by the device's first port", authOK, DEVICE_IP, {}, AUTH_OK},
+        {"login accepted by its second port", authOK, "10.78.0.7", {}, AUTH_OK},
+        {"progress from the device", Progress(50, 6), DEVICE_IP,
+         {"SetGauge 50", "SetStatusText Creating volume...", "ResetTicks"}, AUTH_PENDING},
+    };
+    for (const auto& c : cases) {
+        m_pages.calls.clear();
+        selected->m_result = AUTH_PENDING;
+        Receive(c.datagram, 0, c.from);
+        EXPECT_EQ(c.calls, m_pages.calls) << c.what;
+        EXPECT_EQ(c.result, selected->m_result) << c.what;
+    }
+
+    // A discovery reply is no reply about the selected device: any host may announce itself.
+    Receive(DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x77}, 10, 77, 0, 99), 0, stranger);
+    EXPECT_NE(nullptr, m_ctrl.m_allDevices.Find("00:1a:2b:3c:4d:77"));
+
+    // Asked to take a new address, the device answers from there, and announces where it is.
+    NAS request(*selected);
+    request.m_ip1 = "10.77.0.50";
+    request.SetTask("NetworkSetting");
+    ASSERT_EQ(ENCODE_OK, m_ctrl.SendConfigNetwork(request));
+    m_pages.calls.clear();
+    ByteString moved = NetworkReply(0x06, 0, "ERROR:NetworkSetting");
+    moved.Set(36, {10, 77, 0, 60}); // the block's address: where it ended up
+    Receive(moved, 0, "10.77.0.50");
+    EXPECT_EQ(std::vector<std::string>{"UploadToolpack 00:1a:2b:3c:4d:5e"}, m_pages.calls);
+    for (const char* from : {"10.77.0.50", "10.77.0.60"}) {
+        selected->m_result = AUTH_PENDING;
+        Receive(authOK, 0, from);
+        EXPECT_EQ(AUTH_OK, selected->m_result) << from;
+    }
+
+    // Another device selected: what the first one was known at no longer counts.
+    NAS other;
+    other.m_ip1 = "10.77.0.8";
+    m_ctrl.SetSelected(&other);
+    Receive(authOK, 0, "10.77.0.50");
+    EXPECT_EQ(0, other.m_result);
+    other.m_result = AUTH_PENDING;
+    Receive(authOK, 0, "10.77.0.8");
+    EXPECT_EQ(AUTH_OK, other.m_result);
+    m_ctrl.SetSelected(selected);
 }
 
 TEST_F(ControllerRouting, DiscoverRepliesAreTestedFromTheAdapterOnTheDevicesSubnet)

@@ -355,3 +355,27 @@ TEST_F(ControllerDiscovery, ADiscoveryAfterTheNetworkChangedUsesTheAdaptersAsThe
             << c.what;
     }
 }
+
+TEST_F(ControllerDiscovery, AReplyBehindABurstOfBrokenDatagramsIsStillHeard)
+{
+    StartLan(R"({"devices": [{"name": "one"}]})");
+    ASSERT_TRUE(DiscoverDevices(1));
+    const std::string key = m_lan->Devices()[0].nasId;
+    ASSERT_TRUE(hdktest::WaitFor(
+        [&] { return m_ctrl->m_allDevices.Find(key)->m_status == NAS_ONLINE; }, 5000));
+
+    // Before its reply the device sends that many datagrams no program could read.
+    for (const int burst : {600, 2000}) {
+        std::string broken = "[";
+        for (int i = 0; i < burst; ++i)
+            broken += std::string(i ? "," : "") + (i % 2 ? "\"bad_magic\"" : "\"short_header\"");
+        ASSERT_TRUE(m_lan->SetFault("one", "malformed", broken + "]")) << burst;
+        m_ctrl->m_allDevices.Find(key)->m_status = NAS_DOWN;
+        const size_t junkBefore = m_log->Count("pcode is -1");
+        m_ctrl->SendDiscover();
+        EXPECT_TRUE(hdktest::WaitFor(
+            [&] { return m_ctrl->m_allDevices.Find(key)->m_status == NAS_ONLINE; }, 10000))
+            << burst;
+        EXPECT_EQ(junkBefore + size_t(burst), m_log->Count("pcode is -1")) << burst;
+    }
+}

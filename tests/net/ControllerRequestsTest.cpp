@@ -7,6 +7,7 @@
 #include <wx/stopwatch.h>
 
 #include "ControllerFixture.h"
+#include "HPTPacket.h"
 #include "TestLoop.h"
 
 namespace {
@@ -111,11 +112,53 @@ TEST_F(ControllerRequests, WizConfigStreamsProgressToTheApplyPageAndEndsWithItsR
     EXPECT_EQ(1u, m_lan->Log("office", "WIZ_Config").size());
 }
 
+TEST_F(ControllerRequests, ASecondHostCannotAnswerForTheSelectedDevice)
+{
+    StartAndSelect(OFFICE);
+    AddRawHost("10.77.0.99");
+    const std::string ours = PCAdapterMAC(0);
+    NAS* selected = m_ctrl->m_selected;
+
+    // A wrong password: the device says so, and another host's later "accepted" is not heard.
+    selected->m_result = AUTH_PENDING;
+    m_ctrl->SendAuth("admin", "wrong", false, false);
+    ASSERT_TRUE(hdktest::WaitFor([&] { return selected->m_result != AUTH_PENDING; }, 5000));
+    RawSendUDP(HandPacket(0x42, ours, {}, "ERRCODE:0\tISADMIN:Yes"), "10.77.0.1");
+    ASSERT_TRUE(hdktest::WaitFor([&] { return m_log->Has("pcode is 66"); }, 3000));
+    hdktest::Pump(200);
+    EXPECT_EQ(AUTH_BAD_PASSWORD, selected->m_result);
+
+    // The device fails to create the volume; the other host is quicker to report progress and
+    // success. The wizard's result is the device's own.
+    ASSERT_TRUE(m_lan->SetFault("office", "wiz_code", "1"));
+    NAS* pending = m_ctrl->SnapshotSelected();
+    selected->m_result = WIZ_RESULT_PENDING;
+    m_pages.calls.clear();
+    ASSERT_EQ(ENCODE_OK, m_ctrl->SendWizConfig(*pending));
+    std::vector<unsigned char> wizBlock = {0x02, 0x4e, 0x41, 0x53, 0x00, 0x00, 0x01, 0x00};
+    wizBlock.resize(wizBlock.size() + 16 + 20, 0);
+    RawSendUDP(HandPacket(9, ours, Block(0, {77, 6}), ""), "10.77.0.1");
+    RawSendUDP(HandPacket(0x4A, ours, wizBlock, "ERR_CODE:0"), "10.77.0.1");
+    ASSERT_TRUE(hdktest::WaitFor([&] { return selected->m_result != WIZ_RESULT_PENDING; }, 10000));
+    EXPECT_EQ(WIZ_RESULT_VOLUME_CREATE_FAILED, selected->m_result);
+    EXPECT_EQ(0u, m_pages.Count("SetGauge 77"));
+    EXPECT_TRUE(m_pages.Has("ResetTicks")); // the device's own progress
+    EXPECT_EQ(3u, m_log->Count(
+                      "A reply (pcode 9) from 10.77.0.99, where the selected device is not known: "
+                      "dropped.") +
+                      m_log->Count("A reply (pcode 66) from 10.77.0.99, where the selected "
+                                   "device is not known: dropped.") +
+                      m_log->Count("A reply (pcode 74) from 10.77.0.99, where the selected "
+                                   "device is not known: dropped."));
+}
+
 TEST_F(ControllerRequests, ProgressIsKeptInRangeAndGoesToTheInstallPageForHDX310)
 {
     StartAndSelect(OFFICE);
     AddRawHost("10.77.0.99");
     const std::string ours = PCAdapterMAC(0);
+    // The raw host plays the selected device here: it is known at its address.
+    m_ctrl->m_selected->m_ip2 = "10.77.0.99";
     m_pages.calls.clear();
     RawSendUDP(HandPacket(9, ours, Block(0, {150, 6}), ""), "10.77.0.1");
     RawSendUDP(HandPacket(9, ours, Block(0, {20, 8}), ""), "10.77.0.1");
