@@ -98,6 +98,9 @@ void HDKTopologyDlg::OnPageShown()
 void HDKTopologyDlg::StartDiscovery()
 {
     HPTController& controller = g_App->m_controller;
+    // What the adapters were at the last look says nothing about now: a link that was down
+    // at the last Refresh may be back.
+    controller.RefreshNetwork();
     for (const NICInfo& nic : controller.m_nics) {
         if (nic.GetIP() != "0.0.0.0") {
             controller.SendDiscover();

@@ -184,6 +184,38 @@ TEST_F(Pages, PagingRefreshAndStableSlots)
     EXPECT_TRUE(m_topology->GetWiredNext()->IsShown());
 }
 
+TEST_F(Pages, DiscoveryComesBackAfterALinkFlap)
+{
+    Start("default");
+    ASSERT_TRUE(WaitForDevices(3, 1));
+    const std::string pc = m_lan->Adapters()[0].name;
+    ASSERT_EQ(0, std::system(("ip link set " + pc + " down").c_str()));
+    hdktest::Click(m_topology->GetRefreshButton()); // the adapter has no address now
+    hdktest::Pump(300);
+    EXPECT_TRUE(Controller().m_udpSockets.empty());
+
+    ASSERT_EQ(0, std::system(("ip link set " + pc + " up && for i in $(seq 50); do ip link show " +
+                              pc + " | grep -q LOWER_UP && break; sleep 0.1; done")
+                                 .c_str()));
+    // Frames through a bridge port that just came up are dropped until it forwards.
+    const std::string settling =
+        "bridge -n " + m_lan->Prefix() + "-br link show | grep -qv 'state forwarding'";
+    ASSERT_TRUE(hdktest::WaitFor([&] { return std::system(settling.c_str()) != 0; }, 20000));
+    NAS* office = FindByHost("OfficeNAS");
+    ASSERT_NE(office, nullptr);
+    office->m_status = NAS_DOWN;
+    const size_t heard = m_lan->Log("office", "Discover").size();
+    // A request sent while the link still settles may be lost: asked again, as a user would.
+    bool answered = false;
+    for (int attempt = 0; attempt < 3 && !answered; ++attempt) {
+        hdktest::Click(m_topology->GetRefreshButton());
+        answered = hdktest::WaitFor([&] { return office->m_status == NAS_ONLINE; }, 5000);
+    }
+    EXPECT_TRUE(answered);
+    EXPECT_GT(m_lan->Log("office", "Discover").size(), heard);
+    EXPECT_EQ(1u, Controller().m_udpSockets.size());
+}
+
 TEST_F(Pages, SilentDeviceTurnsRedOnTheNextDiscovery)
 {
     Start("default");
