@@ -4,6 +4,7 @@
 #include <wx/sckaddr.h>
 #include <wx/tokenzr.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "TextHelpers.h"
@@ -89,6 +90,7 @@ wxInputStream* HDKHTTP::GetInputStream(const wxString& path)
     // A refused connection also ends the wait: only a connected socket counts.
     if (!IsConnected())
         return nullptr;
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(EXCHANGE_SECONDS);
     if (!BuildRequest(path, m_postBuffer.IsEmpty() ? "GET" : "POST"))
         return nullptr;
 
@@ -132,7 +134,7 @@ bool HDKHTTP::BuildRequest(const wxString& path, const wxString& method)
     }
 
     wxString status;
-    m_lastError = ReadLine(this, status);
+    m_lastError = ReadBoundedLine(status);
     if (m_lastError != wxPROTO_NOERR)
         return false;
     if (!status.Contains("HTTP/")) {
@@ -160,13 +162,17 @@ bool HDKHTTP::ParseHeaders()
     ClearHeaders();
     ClearCookies();
     m_read = true;
-    for (;;) {
+    for (int count = 0;; ++count) {
         wxString line;
-        m_lastError = ReadLine(this, line);
+        m_lastError = ReadBoundedLine(line);
         if (m_lastError != wxPROTO_NOERR)
             return false;
         if (line.empty())
             return true;
+        if (count == MAX_HEADER_LINES) {
+            m_lastError = wxPROTO_PROTERR;
+            return false;
+        }
         const wxString name = line.BeforeFirst(':');
         wxString value = line.AfterFirst(':');
         value.Trim(true).Trim(false);
@@ -176,6 +182,67 @@ bool HDKHTTP::ParseHeaders()
         }
         m_headers[name] = value;
     }
+}
+
+bool HDKHTTP::WaitForInput()
+{
+    using namespace std::chrono;
+    const auto left = duration_cast<milliseconds>(m_deadline - steady_clock::now()).count();
+    if (left <= 0)
+        return false;
+    // A connection the server closed is readable too: the read that follows finds its end.
+    return WaitForRead(long(left / 1000), long(left % 1000));
+}
+
+wxProtocolError HDKHTTP::ReadBoundedLine(wxString& line)
+{
+    SocketFlagsScope scope(*this, WAIT_FLAGS);
+    std::string bytes;
+    char chunk[1024];
+    for (;;) {
+        if (!WaitForInput())
+            return wxPROTO_NETERR;
+        // Only up to the line's end is taken: what follows belongs to the next line or the body.
+        Peek(chunk, sizeof chunk);
+        const size_t seen = LastCount();
+        if (seen == 0)
+            return wxPROTO_NETERR; // closed
+        const char* end = static_cast<const char*>(std::memchr(chunk, '\n', seen));
+        const size_t take = end != nullptr ? size_t(end - chunk) + 1 : seen;
+        Read(chunk, wxUint32(take));
+        if (LastCount() != take)
+            return wxPROTO_NETERR;
+        bytes.append(chunk, take);
+        if (bytes.size() > MAX_HEADER_LINE + 2)
+            return wxPROTO_PROTERR;
+        if (end != nullptr)
+            break;
+    }
+    bytes.pop_back();
+    if (!bytes.empty() && bytes.back() == '\r')
+        bytes.pop_back();
+    line = FromWire(bytes);
+    return wxPROTO_NOERR;
+}
+
+bool HDKHTTP::DiscardBody()
+{
+    SocketFlagsScope scope(*this, WAIT_FLAGS);
+    long announced = -1;
+    if (!GetHeader("Content-Length").ToLong(&announced))
+        announced = -1;
+    unsigned long long left = announced >= 0 ? (unsigned long long)announced : ~0ull;
+    char chunk[16384];
+    while (left > 0) {
+        if (!WaitForInput())
+            return false;
+        Read(chunk, wxUint32(std::min<unsigned long long>(left, sizeof chunk)));
+        const size_t got = LastCount();
+        if (got == 0)
+            return true; // the server closed: the body is over, however short
+        left -= got;
+    }
+    return true;
 }
 
 void HDKHTTP::SetPostBody(const wxString& body)

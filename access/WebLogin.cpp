@@ -4,7 +4,6 @@
 #include <wx/log.h>
 #include <wx/stream.h>
 
-#include <algorithm>
 #include <memory>
 
 #include "HDKHTTP.h"
@@ -14,30 +13,6 @@ namespace {
 
 constexpr long SOCKET_WAIT_SECONDS = 10;
 const char* const LOGIN_PATH = "/kelvo/cgi-bin/weblogin.cgi";
-
-// Reads the body to its end (or to its announced size), as UTF-8 text.
-wxString ReadBody(wxInputStream& stream)
-{
-    std::string bytes;
-    // All ones: the reply gave no length, so the body runs until the server closes.
-    const size_t size = stream.GetSize();
-    const bool sized = size != 0xFFFFFFFFu;
-    char buffer[4096];
-    for (;;) {
-        size_t want = sizeof buffer;
-        if (sized) {
-            if (bytes.size() >= size)
-                break;
-            want = std::min(want, size - bytes.size());
-        }
-        stream.Read(buffer, want);
-        const size_t got = stream.LastRead();
-        if (got == 0)
-            break;
-        bytes.append(buffer, got);
-    }
-    return wxString::FromUTF8(bytes.data(), bytes.size());
-}
 
 } // namespace
 
@@ -71,10 +46,14 @@ wxString PostWebLogin(const wxString& user, const wxString& password, const wxSo
         http.Close();
         return wxString();
     }
-    ReadBody(*stream);
-    const wxString token = http.GetCookie("authtok");
+    // The body is read and dropped: nothing of it is needed, and a server that sends more
+    // than a page, or sends it slowly, meets the exchange's deadline.
+    const bool ended = http.DiscardBody();
+    const wxString token = ended ? http.GetCookie("authtok") : wxString();
     stream.reset();
     http.Close();
+    if (!ended)
+        wxLogMessage("The web login did not end in time.");
     // The token is a credential: the log says only whether one came.
     if (token.empty())
         wxLogMessage("authtok is empty.");

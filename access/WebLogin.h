@@ -7,8 +7,8 @@
 #include <cstdint>
 
 // Posts the login form to address; the "authtok" cookie of the reply, or empty text on
-// any failure. Blocks the calling thread: up to 10 seconds for the connection and for
-// each wait on the socket; no window event is handled meanwhile.
+// any failure. Blocks the calling thread: up to 10 seconds for the connection, then up to
+// 10 seconds for the whole exchange; no window event is handled meanwhile.
 wxString PostWebLogin(const wxString& user, const wxString& password, const wxSockAddress& address);
 
 // PostWebLogin at ip (a dotted quad, never looked up) and port.

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <sstream>
 
+#include <sys/resource.h>
+
 #include "ScriptedHttpServer.h"
 #include "SimLan.h"
 #include "TestLoop.h"
@@ -135,6 +137,53 @@ TEST(WebLogin, SilentServerAndRefusedPortGiveNoTokenInBoundedTime)
     EXPECT_EQ(WebLogin("127.0.0.1", "admin", "pw", uint16_t(closedPort)), "");
     // A name is never looked up, and nothing is sent for it.
     EXPECT_EQ(WebLogin("localhost", "admin", "pw", uint16_t(closedPort)), "");
+}
+
+TEST(WebLogin, AHostileServerMeetsOneDeadlineAndCostsNoMemory)
+{
+    const std::string status = "HTTP/1.0 200 OK\r\n"; // 17 bytes, as each slow line below
+    std::string slowLines = status;
+    for (int i = 0; i < 20; ++i)
+        slowLines += "X-Slow-" + std::to_string(10 + i) + ": 1234\r\n";
+    size_t hugeSent = 0;
+    auto huge = [&hugeSent]() -> std::string {
+        if (hugeSent >= 100u << 20)
+            return hugeSent == (100u << 20) ? (hugeSent++, "\r\nSet-Cookie: authtok=t0k\r\n\r\n")
+                                            : "";
+        hugeSent += 1u << 20;
+        return std::string(1u << 20, 'a');
+    };
+    const struct
+    {
+        const char* what;
+        ScriptedHttpServer::Script script;
+        const char* token;
+    } cases[] = {
+        {"a reply in small pieces, in time", {OK_REPLY, 0, false, 7, 100}, "t0k"},
+        {"a byte a second", {OK_REPLY, 0, false, 1, 1000}, ""},
+        {"a header line every 3 s", {slowLines, 0, false, status.size(), 3000}, ""},
+        {"a 100 MiB header line", {status + "X-Huge: ", 0, false, 0, 0, huge}, ""},
+        {"an endless body",
+         {"HTTP/1.0 200 OK\r\nSet-Cookie: authtok=t0k\r\n\r\n", 0, false, 0, 0,
+          [] { return std::string(64 * 1024, 'b'); }},
+         ""},
+    };
+    for (const auto& c : cases) {
+        hugeSent = 0;
+        ScriptedHttpServer server;
+        ASSERT_TRUE(server.Start(c.script)) << c.what;
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(WebLogin("127.0.0.1", "admin", "pw", uint16_t(server.Port())), c.token)
+            << c.what;
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(seconds, 11.5) << c.what; // the exchange's 10 s and a last wait's second
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024) << c.what; // KiB
+    }
 }
 
 TEST(WebLogin, NoEventIsHandledWhileItWaits)

@@ -49,6 +49,23 @@ std::string ReadRequest(int fd, const std::atomic<bool>& stop)
     return bytes;
 }
 
+// Sends every byte unless the peer goes or stop is set; false then.
+bool SendAll(int fd, const std::string& bytes, const std::atomic<bool>& stop)
+{
+    for (size_t sent = 0; sent < bytes.size();) {
+        pollfd p{fd, POLLOUT, 0};
+        if (stop)
+            return false;
+        if (poll(&p, 1, 50) <= 0)
+            continue;
+        const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += size_t(n);
+    }
+    return true;
+}
+
 } // namespace
 
 ScriptedHttpServer::~ScriptedHttpServer()
@@ -115,12 +132,16 @@ void ScriptedHttpServer::Serve()
             while (!m_stop)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
         } else {
-            for (size_t sent = 0; sent < m_script.reply.size();) {
-                const ssize_t n =
-                    write(fd, m_script.reply.data() + sent, m_script.reply.size() - sent);
-                if (n <= 0)
-                    break;
-                sent += size_t(n);
+            const size_t piece = m_script.pieceBytes ? m_script.pieceBytes : std::string::npos;
+            bool open = true;
+            for (size_t at = 0; open && at < m_script.reply.size() && !m_stop; at += piece) {
+                if (at > 0 || m_script.pieceDelayMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(m_script.pieceDelayMs));
+                open = SendAll(fd, m_script.reply.substr(at, piece), m_stop);
+            }
+            while (open && m_script.more && !m_stop) {
+                const std::string bytes = m_script.more();
+                open = !bytes.empty() && SendAll(fd, bytes, m_stop);
             }
         }
         close(fd);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,11 +16,17 @@ class ScriptedHttpServer
 public:
     // reply: the bytes sent back after a request's headers and body are in; delayMs:
     // how long to wait first; silent: send nothing and hold the connection open.
+    // pieceBytes, pieceDelayMs: the reply goes out in pieces that long, with a pause
+    // before each. more: called after the reply for further bytes to send, until it gives
+    // none (an endless or huge reply, never held whole).
     struct Script
     {
         std::string reply;
         int delayMs = 0;
         bool silent = false;
+        size_t pieceBytes = 0;
+        int pieceDelayMs = 0;
+        std::function<std::string()> more = nullptr;
     };
 
     ScriptedHttpServer() = default;
