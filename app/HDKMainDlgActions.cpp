@@ -7,6 +7,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "BrowserHandOver.h"
 #include "FileManager.h"
 #include "HDKConfigDlg.h"
 #include "HDKPopWinLogin.h"
@@ -141,7 +142,17 @@ void HDKMainDlg::OpenWebPage(const wxString& location, bool logUser)
 
     const wxString url = BuildHandOverURL(*rec, token, location);
     wxLogMessage("url=(%s)", MaskHandOverURL(url));
-    s_openBrowser(url);
+    if (token.empty()) {
+        s_openBrowser(url);
+        return;
+    }
+    // The token would be in the browser's arguments, which every local user can read: the
+    // browser opens a private page that forwards to the address instead.
+    const wxString page = BrowserHandOver::WritePage(url, App().GetDataDir());
+    if (page.empty())
+        return;
+    s_openBrowser(page);
+    BrowserHandOver::RemoveLater(page, BrowserHandOver::s_keepSeconds);
 }
 
 void HDKMainDlg::OnButtonMedia(wxCommandEvent&)

@@ -12,12 +12,17 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "AppFixture.h"
+#include "BrowserHandOver.h"
 #include "HDKMainDlg.h"
 #include "HDKPopWinLogin.h"
 #include "HDKPopWinLoginAuth.h"
@@ -59,6 +64,7 @@ protected:
     {
         AppFixture::SetUp();
         m_browser = HDKMainDlg::s_openBrowser;
+        BrowserHandOver::s_keepSeconds = 1;
         HDKMainDlg::s_openBrowser = [this](const wxString& url) {
             m_urls.push_back(url);
             return true;
@@ -92,6 +98,7 @@ protected:
         NetworkDrives::Install(std::move(m_previousDrives));
         wxSetEnv("PATH", m_path);
         HDKMainDlg::s_openBrowser = m_browser;
+        BrowserHandOver::s_keepSeconds = 60;
         AppFixture::TearDown();
     }
 
@@ -139,9 +146,22 @@ TEST_F(DeviceButtons, WebButtonsLogInAndHandTheTokenToTheBrowser)
     ASSERT_TRUE(WaitFor([&] { return !m_urls.empty(); }, 20000));
     const wxString token = m_rec->GetAuthToken();
     ASSERT_FALSE(token.empty());
-    EXPECT_EQ(m_urls[0], m_rec->GetURL() +
-                             "/qrt,/yvl0hl3x9/biystcnk_jxwr/dmmWexpyd?cookie=authtok%3D" + token +
-                             "%3Bpath%3D%2F&location=%2Fmediadeck%2C%2F");
+    // The browser is given a private page that forwards to the hand-over address: the
+    // token is in no program's arguments.
+    EXPECT_TRUE(m_urls[0].StartsWith("file://")) << m_urls[0];
+    EXPECT_FALSE(m_urls[0].Contains(token));
+    const std::string handOver(wxFileName::URLToFileName(m_urls[0]).GetFullPath().fn_str());
+    struct stat st;
+    ASSERT_EQ(0, lstat(handOver.c_str(), &st));
+    EXPECT_EQ(static_cast<mode_t>(S_IFREG | 0600), st.st_mode);
+    std::ifstream in(handOver);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const wxString url = m_rec->GetURL() +
+                         "/qrt,/yvl0hl3x9/biystcnk_jxwr/dmmWexpyd?cookie=authtok%3D" + token +
+                         "%3Bpath%3D%2F&#38;location=%2Fmediadeck%2C%2F";
+    EXPECT_NE(std::string::npos, html.find("url=" + url.utf8_string() + "\"")) << html;
+    // Removed soon after (the test keeps it one second).
+    EXPECT_TRUE(WaitFor([&] { return access(handOver.c_str(), F_OK) != 0; }, 5000));
     EXPECT_EQ(Key("/Web/Username"), "bob");
     EXPECT_EQ(Key("/Web/Password"), EncodeStoredPassword("b&b =+x"));
     EXPECT_TRUE(m_log->text.Contains("web: username=(bob)"));

@@ -1,0 +1,113 @@
+// Handing an address that carries a secret to the browser without a command line showing it.
+#include "BrowserHandOver.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/timer.h>
+
+
+int BrowserHandOver::s_keepSeconds = 60;
+
+namespace {
+
+const char* const PAGE_PREFIX = "handover-";
+const char* const PAGE_SUFFIX = ".html";
+
+// The text of an HTML attribute value or script string, safe inside either.
+std::string Escaped(const std::string& text)
+{
+    std::string out;
+    for (const unsigned char c : text) {
+        if (c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || c == '\\' || c < 0x20)
+            out += "&#" + std::to_string(c) + ";";
+        else
+            out += char(c);
+    }
+    return out;
+}
+
+// Removes the pages of earlier runs that outlived their time (the program ended first).
+void RemoveStalePages(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.rfind(PAGE_PREFIX, 0) != 0)
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            now - st.st_mtime >= BrowserHandOver::s_keepSeconds)
+            unlink(path.c_str());
+    }
+    closedir(dir);
+}
+
+// Removes one page when it fires, then itself.
+class PageRemover : public wxTimer
+{
+public:
+    explicit PageRemover(const std::string& path) : m_path(path) {}
+    void Notify() override
+    {
+        unlink(m_path.c_str());
+        delete this;
+    }
+
+private:
+    std::string m_path;
+};
+
+} // namespace
+
+wxString BrowserHandOver::WritePage(const wxString& url, const wxString& folder)
+{
+    const std::string where(folder.fn_str());
+    RemoveStalePages(where);
+    std::string path = where + "/" + PAGE_PREFIX + "XXXXXX" + PAGE_SUFFIX;
+    const int fd = mkostemps(&path[0], int(std::string(PAGE_SUFFIX).size()), O_CLOEXEC);
+    if (fd < 0) {
+        wxLogError("Cannot write the page that opens the device's web pages in %s.", folder);
+        return wxString();
+    }
+    const std::string target = Escaped(url.utf8_string());
+    const std::string page =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
+        "<meta name=\"referrer\" content=\"no-referrer\">\n"
+        "<meta http-equiv=\"refresh\" content=\"0; url=" + target + "\">\n"
+        "</head><body><a href=\"" + target + "\">Continue</a></body></html>\n";
+    bool written = true;
+    for (size_t done = 0; written && done < page.size();) {
+        const ssize_t n = write(fd, page.data() + done, page.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += n > 0 ? size_t(n) : 0;
+    }
+    written = close(fd) == 0 && written;
+    if (!written) {
+        unlink(path.c_str());
+        wxLogError("Cannot write the page that opens the device's web pages in %s.", folder);
+        return wxString();
+    }
+    return wxFileName::FileNameToURL(wxFileName(wxString(path.c_str(), wxConvFile)));
+}
+
+void BrowserHandOver::RemoveLater(const wxString& pageURL, int seconds)
+{
+    const wxFileName page = wxFileName::URLToFileName(pageURL);
+    auto* remover = new PageRemover(std::string(page.GetFullPath().fn_str()));
+    remover->StartOnce(seconds * 1000);
+}
