@@ -6,6 +6,7 @@
 #include <wx/filefn.h>
 #include <wx/intl.h>
 
+#include "FirmwareImage.h"
 #include "HDKConfigWiz_FW.h"
 #include "HDKConfigWiz_General.h"
 #include "HDKConfigWiz_GoSetup.h"
@@ -63,9 +64,10 @@ void HDKConfigWiz_Confirm::OnNext(wxCommandEvent&)
         return;
     if (IsUninitialisedHDX310(*selected)) {
         auto* firmware = FindPage<HDKConfigWiz_FW>(m_notebook, PAGE_FW);
-        const wxString path = firmware ? firmware->GetFirmwarePath() : wxString();
-        if (path.empty() || !wxFileExists(path)) {
-            ShowWarning(this, _("File does not exist."));
+        const wxString problem =
+            FirmwareImageProblem(firmware ? firmware->GetFirmwarePath() : wxString());
+        if (!problem.empty()) {
+            ShowWarning(this, problem);
             return;
         }
     }

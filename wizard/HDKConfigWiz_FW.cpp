@@ -8,6 +8,7 @@
 #include <wx/intl.h>
 #include <wx/textctrl.h>
 
+#include "FirmwareImage.h"
 #include "PageFont.h"
 #include "PageId.h"
 #include "Pictures.h"
@@ -43,8 +44,9 @@ void HDKConfigWiz_FW::OnButtonBrowse(wxCommandEvent&)
 
 void HDKConfigWiz_FW::OnNext(wxCommandEvent&)
 {
-    if (!wxFileExists(GetFirmwarePath())) {
-        ShowWarning(this, _("File does not exist."));
+    const wxString problem = FirmwareImageProblem(GetFirmwarePath());
+    if (!problem.empty()) {
+        ShowWarning(this, problem);
         return;
     }
     FollowRoute(m_notebook, PAGE_FW, WIZ_NEXT);

@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "FirmwareImage.h"
 #include "HPTFWPathDlg.h"
 #include "HPTInstallDlg.h"
 #include "HPTMessageDlg.h"
@@ -133,9 +134,10 @@ void HPTConfirmDlg::OnButtonNext(wxCommandEvent&)
     if (m_device == nullptr || fwPath == nullptr || install == nullptr)
         return;
     const wxString path = fwPath->GetFirmwarePath();
-    if (!wxFileExists(path)) {
+    const wxString problem = FirmwareImageProblem(path);
+    if (!problem.empty()) {
         HPTMessageDlg box;
-        box.SetMessage(_("File does not exist."));
+        box.SetMessage(problem);
         box.ShowModal();
         return;
     }

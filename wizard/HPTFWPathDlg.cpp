@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "FirmwareImage.h"
 #include "HPTConfirmDlg.h"
 #include "HPTMessageDlg.h"
 #include "NAS.h"
@@ -111,9 +112,10 @@ void HPTFWPathDlg::OnButtonNext(wxCommandEvent&)
 {
     if (m_device == nullptr)
         return;
-    if (!wxFileExists(GetFirmwarePath())) {
+    const wxString problem = FirmwareImageProblem(GetFirmwarePath());
+    if (!problem.empty()) {
         HPTMessageDlg box;
-        box.SetMessage(_("File does not exist."));
+        box.SetMessage(problem);
         box.ShowModal();
         return;
     }

@@ -62,11 +62,14 @@ wxString UploadFailureText(int result)
 
 } // namespace
 
+int HPTInstallDlg::s_replyWaitSeconds = INSTALL_TIMEOUT_SECONDS;
+
 HPTInstallDlg::HPTInstallDlg(wxWindow* parent)
     : wxPanel(parent, ID_INSTALL_PAGE, wxDefaultPosition, wxDefaultSize,
               wxTAB_TRAVERSAL | wxNO_BORDER),
-      m_parent(parent)
+      m_parent(parent), m_replyWait(this)
 {
+    Bind(wxEVT_TIMER, &HPTInstallDlg::OnReplyWaitOver, this, m_replyWait.GetId());
     SetBackgroundColour(PAGE_COLOUR);
     auto* steps = new wxFlexGridSizer(2, 8, 8);
     const wxBitmap ok = OlderChain::Picture("resource/ok.bmp");
@@ -106,6 +109,7 @@ HPTInstallDlg::HPTInstallDlg(wxWindow* parent)
 
 HPTInstallDlg::~HPTInstallDlg()
 {
+    m_backup.Stop();
     JoinWorker(true);
 }
 
@@ -117,6 +121,8 @@ void HPTInstallDlg::SetDevice(NAS* device, const wxString& path)
 
 void HPTInstallDlg::StartInstall()
 {
+    m_backup.Stop();
+    m_backingUp = false;
     JoinWorker(true);
     m_gauge->SetRange(100);
     m_gauge->SetValue(0);
@@ -139,6 +145,20 @@ void HPTInstallDlg::SendInitHDD()
         return;
     }
     controller->SendInitSystem(request);
+    WaitForReply();
+}
+
+void HPTInstallDlg::WaitForReply()
+{
+    // A device that took the connection and never answers would hold the page for ever.
+    if (m_state == INITIALISING || m_state == INSTALLING)
+        m_replyWait.StartOnce(s_replyWaitSeconds * 1000);
+}
+
+void HPTInstallDlg::OnReplyWaitOver(wxTimerEvent&)
+{
+    if (m_state == INITIALISING || m_state == INSTALLING)
+        OnConnectionTimeout();
 }
 
 void HPTInstallDlg::OnInitHDDDone()
@@ -146,6 +166,7 @@ void HPTInstallDlg::OnInitHDDDone()
     // One worker: a second "InitHDD" answer (TCP and UDP) or one outside the install is ignored.
     if (m_device == nullptr || m_state != INITIALISING || m_worker)
         return;
+    m_replyWait.Stop();
     m_uploadIP = m_device->m_ip1;
     m_uploadPath = m_FWPath;
     m_stopUpload.Clear();
@@ -225,6 +246,7 @@ void HPTInstallDlg::SendInstallFirmware()
     request.SetTask("InstallFirmware");
     controller->m_tcpClient->SetTimeout(INSTALL_TIMEOUT_SECONDS);
     controller->SendInitSystem(request);
+    WaitForReply();
 }
 
 void HPTInstallDlg::ShowMarks(int percent)
@@ -250,10 +272,16 @@ void HPTInstallDlg::OnTaskProgress(int percent)
     }
     if (percent < 100)
         return;
-    BackupFirmware();
+    m_replyWait.Stop();
     m_marks[MARKS - 1]->Show();
     if (m_state == INSTALLING)
         m_state = COMPLETE;
+    if (!BackupFirmware())
+        ShowComplete();
+}
+
+void HPTInstallDlg::ShowComplete()
+{
     wxGenericMessageDialog done(this, _("The device is going to reboot."), _("Complete"),
                                 wxOK | wxICON_WARNING);
     done.ShowModal();
@@ -273,15 +301,24 @@ wxString HPTInstallDlg::BackupFileName(const wxString& modelID)
     return name + "_ras.bin";
 }
 
-void HPTInstallDlg::BackupFirmware()
+bool HPTInstallDlg::BackupFirmware()
 {
     if (m_device == nullptr)
-        return;
+        return false;
+    if (m_backingUp)
+        return true; // the device said it twice (TCP and UDP): one copy, one completion
     const wxString target = wxGetCwd() + wxFILE_SEP_PATH + BackupFileName(m_device->GetModelID());
     wxLogMessage("FW path = %s", m_FWPath);
     wxLogMessage("Target Path = %s", target);
-    if (!wxCopyFile(m_FWPath, target, true))
-        wxLogMessage("The firmware could not be copied to %s", target);
+    // The page keeps handling events while a large image is copied; completion shows after.
+    m_backingUp = true;
+    m_backup.Start(m_FWPath, target, this, [this, target](bool copied) {
+        m_backingUp = false;
+        if (!copied)
+            wxLogMessage("The firmware could not be copied to %s", target);
+        ShowComplete();
+    });
+    return true;
 }
 
 void HPTInstallDlg::OnInvalidFirmware()
@@ -296,6 +333,7 @@ void HPTInstallDlg::OnConnectionTimeout()
 
 void HPTInstallDlg::LeaveWithFailure(const wxString& message)
 {
+    m_replyWait.Stop();
     JoinWorker(true);
     m_state = LEFT;
     if (!message.empty()) {
@@ -313,6 +351,7 @@ void HPTInstallDlg::LeaveWithFailure(const wxString& message)
 
 void HPTInstallDlg::OnButtonDone(wxCommandEvent&)
 {
+    m_replyWait.Stop();
     m_state = LEFT;
     if (m_device != nullptr)
         m_device->m_status = NAS_REBOOTING;

@@ -7,7 +7,9 @@
 
 #include <wx/panel.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 
+#include "FirmwareBackup.h"
 #include "InstallPageReport.h"
 #include "StopSignal.h"
 
@@ -33,7 +35,9 @@ public:
     // everything else to the GUI thread.
     void UploadFirmware();
     void SendInstallFirmware();
-    void BackupFirmware();
+    // Starts the copy of the image into the install folder; completion shows when it is
+    // done. False when there is nothing to copy.
+    bool BackupFirmware();
     void OnButtonDone(wxCommandEvent& event);
 
     void OnTaskProgress(int percent) override;
@@ -48,6 +52,9 @@ public:
     static int UploadPercent(uint64_t sent, uint64_t total);
 
     static const int MARKS = 5;
+    // How long the page waits for the device's answer to "InitHDD" or "InstallFirmware"
+    // before it ends with "Connection timeout!".
+    static int s_replyWaitSeconds;
 
     wxWindow* m_parent;
     NAS* m_device = nullptr;
@@ -69,8 +76,14 @@ private:
     // Ends the install: message box, connection closed, device uninitialised, device list.
     void LeaveWithFailure(const wxString& message);
     void JoinWorker(bool stop);
+    void WaitForReply();
+    void ShowComplete();
+    void OnReplyWaitOver(wxTimerEvent& event);
 
     State m_state = IDLE;
+    wxTimer m_replyWait;
+    FirmwareBackup m_backup;
+    bool m_backingUp = false; // a copy runs; its end shows the completion
     // Copies the worker reads, made on the GUI thread before it starts.
     wxString m_uploadIP;
     wxString m_uploadPath;

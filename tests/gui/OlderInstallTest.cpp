@@ -15,14 +15,20 @@
 #include <wx/socket.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "DeviceFileUpload.h"
 #include "AppFixture.h"
@@ -315,7 +321,10 @@ TEST_F(OlderInstall, InstallFailuresEndOnTheDeviceListWithTheirMessage)
         {"ftp_stor", "[\"ras.bin\"]", FIRMWARE, CAUTION, "Can't open file.\nPlease try again"},
         {"ftp_login", "true", FIRMWARE, CAUTION, "FTP connection fail. Please try again."},
         {"tcp", "\"closed\"", FIRMWARE, MESSAGE_BOX, "Connection timeout!"},
+        // The connection is taken and "InitHDD" never answered (the wait shortened below).
+        {"no_reply", "[\"InitSystem\"]", FIRMWARE, MESSAGE_BOX, "Connection timeout!"},
     };
+    HPTInstallDlg::s_replyWaitSeconds = 3;
     for (const auto& c : cases) {
         StartOlder();
         ToInstallPage(c.image);
@@ -343,6 +352,7 @@ TEST_F(OlderInstall, InstallFailuresEndOnTheDeviceListWithTheirMessage)
             EXPECT_EQ(RequestsWithTask("InitSystem", "InstallFirmware"), 0u) << c.message;
         }
     }
+    HPTInstallDlg::s_replyWaitSeconds = 240;
 }
 
 TEST_F(OlderInstall, AModelIdThatNamesAFolderKeepsTheBackupInTheInstallFolder)
@@ -565,6 +575,59 @@ TEST_F(OlderInstall, StoppingAnUploadToASilentDeviceAnswersAtOnce)
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
     EXPECT_EQ(message, "Connection timeout!");
     EXPECT_FALSE(m_install->HasWorker());
+}
+
+TEST_F(OlderInstall, ALargeImageIsBackedUpWhileThePageKeepsHandlingEvents)
+{
+    RemoveBackup("HDX310_ras.bin");
+    StartOlder();
+    // A 2 GiB image, sparse but for its first and last bytes.
+    const std::string image = std::string(wxGetHomeDir().utf8_str()) + "/large.bin";
+    const off_t size = off_t(2) << 30;
+    {
+        const int fd = open(image.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(4, pwrite(fd, "HEAD", 4, 0));
+        ASSERT_EQ(4, pwrite(fd, "TAIL", 4, size - 4));
+        close(fd);
+    }
+    m_install->SetDevice(Device(), wxString::FromUTF8(image));
+    m_install->m_done->Disable(); // as the install keeps it until the end
+    wxString reboot;
+    AnswerNext<wxGenericMessageDialog>(&reboot, 60000);
+    // A timer stands for the window's events: none may wait long while the copy runs.
+    struct Ticks : wxTimer
+    {
+        std::vector<std::chrono::steady_clock::time_point> at;
+        void Notify() override { at.push_back(std::chrono::steady_clock::now()); }
+    } ticks;
+    ticks.Start(20);
+    const auto start = std::chrono::steady_clock::now();
+    m_install->OnTaskProgress(100);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_FALSE(m_install->m_done->IsEnabled()); // completion shows when the copy is done
+    ASSERT_TRUE(hdktest::WaitFor([&] { return !reboot.empty(); }, 60000));
+    ticks.Stop();
+    EXPECT_EQ(reboot, "The device is going to reboot.");
+    EXPECT_TRUE(m_install->m_done->IsEnabled());
+    ASSERT_GT(ticks.at.size(), 2u);
+    for (size_t i = 1; i < ticks.at.size(); ++i)
+        EXPECT_LT(ticks.at[i] - ticks.at[i - 1], std::chrono::milliseconds(500)) << i;
+
+    const std::string backup = HDK_BUILD_DIR "/HDX310_ras.bin";
+    struct stat st;
+    ASSERT_EQ(0, stat(backup.c_str(), &st));
+    EXPECT_EQ(size, st.st_size);
+    EXPECT_LT(st.st_blocks * 512, 16 << 20); // the holes stayed holes
+    char head[4] = {}, tail[4] = {};
+    const int fd = open(backup.c_str(), O_RDONLY);
+    EXPECT_EQ(4, pread(fd, head, 4, 0));
+    EXPECT_EQ(4, pread(fd, tail, 4, size - 4));
+    close(fd);
+    EXPECT_EQ(std::string(head, 4), "HEAD");
+    EXPECT_EQ(std::string(tail, 4), "TAIL");
+    RemoveBackup("HDX310_ras.bin");
+    std::remove(image.c_str());
 }
 
 TEST(OlderInstallParts, BackupNamesKeepOnlySafeCharacters)

@@ -2,6 +2,9 @@
 // running program against the simulated LAN.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <wx/animate.h>
 #include <wx/bmpbuttn.h>
 #include <wx/filedlg.h>
@@ -626,12 +629,27 @@ TEST_F(Wizard, FirmwarePageNeedsAnExistingFile)
     auto fields = Fields(fw);
     ASSERT_EQ(fields.size(), 1u);
     const wxString file = wxFileName::CreateTempFileName("hdkfw");
-    for (const wxString& path : {wxString(), file + ".gone"}) {
-        fields[0]->SetValue(path);
+    // A FIFO or a link to a device would hang or feed the upload for ever: no image either.
+    ASSERT_EQ(0, mkfifo((file + ".fifo").fn_str(), 0600));
+    ASSERT_EQ(0, symlink("/dev/zero", (file + ".zero").fn_str()));
+    const struct
+    {
+        wxString path;
+        const char* warning;
+    } refused[] = {
+        {wxString(), "File does not exist."},
+        {file + ".gone", "File does not exist."},
+        {file + ".fifo", "The chosen file is not a regular file."},
+        {file + ".zero", "The chosen file is not a regular file."},
+    };
+    for (const auto& c : refused) {
+        fields[0]->SetValue(c.path);
         Press(fw, ID_PAGE_NEXT);
-        EXPECT_EQ(m_warnings.Last(), "File does not exist.");
+        EXPECT_EQ(m_warnings.Last(), c.warning) << c.path;
         EXPECT_EQ(Current(), PAGE_FW);
     }
+    wxRemoveFile(file + ".fifo");
+    wxRemoveFile(file + ".zero");
     fields[0]->SetValue(file);
     Shot("wizard_fw");
     Press(fw, ID_PAGE_NEXT);
