@@ -3,6 +3,7 @@
 #include "HPTInstallDlg.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <wx/bmpbuttn.h>
 #include <wx/filefn.h>
@@ -122,7 +123,7 @@ void HPTInstallDlg::SetDevice(NAS* device, const wxString& path)
 void HPTInstallDlg::StartInstall()
 {
     m_backup.Stop();
-    m_backingUp = false;
+    m_completionsDue = 0;
     JoinWorker(true);
     m_gauge->SetRange(100);
     m_gauge->SetValue(0);
@@ -305,18 +306,19 @@ bool HPTInstallDlg::BackupFirmware()
 {
     if (m_device == nullptr)
         return false;
-    if (m_backingUp)
-        return true; // the device said it twice (TCP and UDP): one copy, one completion
+    // The device may report the end twice (TCP and UDP): a copy under way serves both, and
+    // each completion is shown when it is done.
+    if (++m_completionsDue > 1)
+        return true;
     const wxString target = wxGetCwd() + wxFILE_SEP_PATH + BackupFileName(m_device->GetModelID());
     wxLogMessage("FW path = %s", m_FWPath);
     wxLogMessage("Target Path = %s", target);
     // The page keeps handling events while a large image is copied; completion shows after.
-    m_backingUp = true;
     m_backup.Start(m_FWPath, target, this, [this, target](bool copied) {
-        m_backingUp = false;
         if (!copied)
             wxLogMessage("The firmware could not be copied to %s", target);
-        ShowComplete();
+        for (int due = std::exchange(m_completionsDue, 0); due > 0; --due)
+            ShowComplete();
     });
     return true;
 }

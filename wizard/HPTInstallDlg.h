@@ -83,7 +83,7 @@ private:
     State m_state = IDLE;
     wxTimer m_replyWait;
     FirmwareBackup m_backup;
-    bool m_backingUp = false; // a copy runs; its end shows the completion
+    int m_completionsDue = 0; // reported while the backup is copied; shown at its end
     // Copies the worker reads, made on the GUI thread before it starts.
     wxString m_uploadIP;
     wxString m_uploadPath;

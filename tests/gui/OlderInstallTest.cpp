@@ -579,7 +579,7 @@ TEST_F(OlderInstall, StoppingAnUploadToASilentDeviceAnswersAtOnce)
 
 TEST_F(OlderInstall, ALargeImageIsBackedUpWhileThePageKeepsHandlingEvents)
 {
-    RemoveBackup("HDX310_ras.bin");
+    RemoveBackup("Sparse_ras.bin");
     StartOlder();
     // A 2 GiB image, sparse but for its first and last bytes.
     const std::string image = std::string(wxGetHomeDir().utf8_str()) + "/large.bin";
@@ -591,6 +591,7 @@ TEST_F(OlderInstall, ALargeImageIsBackedUpWhileThePageKeepsHandlingEvents)
         ASSERT_EQ(4, pwrite(fd, "TAIL", 4, size - 4));
         close(fd);
     }
+    Device()->m_modelID = "Sparse"; // a backup of its own beside the other tests'
     m_install->SetDevice(Device(), wxString::FromUTF8(image));
     m_install->m_done->Disable(); // as the install keeps it until the end
     wxString reboot;
@@ -614,7 +615,7 @@ TEST_F(OlderInstall, ALargeImageIsBackedUpWhileThePageKeepsHandlingEvents)
     for (size_t i = 1; i < ticks.at.size(); ++i)
         EXPECT_LT(ticks.at[i] - ticks.at[i - 1], std::chrono::milliseconds(500)) << i;
 
-    const std::string backup = HDK_BUILD_DIR "/HDX310_ras.bin";
+    const std::string backup = HDK_BUILD_DIR "/Sparse_ras.bin";
     struct stat st;
     ASSERT_EQ(0, stat(backup.c_str(), &st));
     EXPECT_EQ(size, st.st_size);
@@ -626,7 +627,7 @@ TEST_F(OlderInstall, ALargeImageIsBackedUpWhileThePageKeepsHandlingEvents)
     close(fd);
     EXPECT_EQ(std::string(head, 4), "HEAD");
     EXPECT_EQ(std::string(tail, 4), "TAIL");
-    RemoveBackup("HDX310_ras.bin");
+    RemoveBackup("Sparse_ras.bin");
     std::remove(image.c_str());
 }
 
