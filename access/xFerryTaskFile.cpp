@@ -118,24 +118,13 @@ void xFerryTaskFile::TaskWriter::Finish()
 
 xFerryTaskFile::xFerryTaskFile(const wxString& path) : m_path(path) {}
 
-static bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 xFerryTaskFile::Replacement::Replacement(const xFerryTaskFile& file)
     : m_path(NameToBytes(file.GetPath())), m_temp(m_path + ".new")
 {
-    m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Whatever stands at the temporary name (a leftover, a planted link) goes; the new file is
+    // created here, never opened through a link.
+    ::unlink(m_temp.c_str());
+    m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     m_ok = m_fd >= 0 && ::fchmod(m_fd, 0600) == 0;
 }
 
@@ -149,7 +138,7 @@ xFerryTaskFile::Replacement::~Replacement()
 
 void xFerryTaskFile::Replacement::Append(const std::string& bytes)
 {
-    m_ok = m_ok && WriteAll(m_fd, bytes.data(), bytes.size());
+    m_ok = m_ok && OwnFile::WriteAll(m_fd, bytes.data(), bytes.size());
 }
 
 bool xFerryTaskFile::Replacement::Commit(bool sync)
@@ -333,7 +322,7 @@ void xFerryTaskFile::KeepAside(const std::string& bytes, bool moveFile, const ch
                     break;
                 continue;
             }
-            const bool written = WriteAll(fd, bytes.data(), bytes.size());
+            const bool written = OwnFile::WriteAll(fd, bytes.data(), bytes.size());
             if (::close(fd) == 0 && written)
                 aside = name;
             else

@@ -14,6 +14,7 @@
 #include <wx/log.h>
 #include <wx/timer.h>
 
+#include "OwnFile.h"
 
 int BrowserHandOver::s_keepSeconds = 60;
 
@@ -83,19 +84,11 @@ wxString BrowserHandOver::WritePage(const wxString& url, const wxString& folder)
         return wxString();
     }
     const std::string target = Escaped(url.utf8_string());
-    const std::string page =
-        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
-        "<meta name=\"referrer\" content=\"no-referrer\">\n"
-        "<meta http-equiv=\"refresh\" content=\"0; url=" + target + "\">\n"
-        "</head><body><a href=\"" + target + "\">Continue</a></body></html>\n";
-    bool written = true;
-    for (size_t done = 0; written && done < page.size();) {
-        const ssize_t n = write(fd, page.data() + done, page.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        written = n > 0;
-        done += n > 0 ? size_t(n) : 0;
-    }
+    std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n";
+    page += "<meta name=\"referrer\" content=\"no-referrer\">\n";
+    page += "<meta http-equiv=\"refresh\" content=\"0; url=" + target + "\">\n";
+    page += "</head><body><a href=\"" + target + "\">Continue</a></body></html>\n";
+    bool written = OwnFile::WriteAll(fd, page.data(), page.size());
     written = close(fd) == 0 && written;
     if (!written) {
         unlink(path.c_str());

@@ -441,8 +441,8 @@ GioNetworkDrives::LetterTable GioNetworkDrives::LoadTable() const
         m_cached.clear();
         return m_cached;
     }
-    const TableStamp stamp{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec,
-                           st.st_mtim.tv_nsec};
+    const TableStamp stamp{true,       st.st_dev,         st.st_ino,
+                           st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
     if (stamp == m_cachedStamp)
         return m_cached;
 

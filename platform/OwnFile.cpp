@@ -31,21 +31,21 @@ const char* KindOf(const struct stat& st)
     return "is not a regular file";
 }
 
-bool WriteAll(int fd, const std::string& text)
+} // namespace
+
+bool OwnFile::WriteAll(int fd, const char* bytes, size_t count)
 {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    while (count > 0) {
+        const ssize_t n = write(fd, bytes, count);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        done += static_cast<size_t>(n);
+        bytes += n;
+        count -= static_cast<size_t>(n);
     }
     return true;
 }
-
-} // namespace
 
 std::string OwnFile::Describe(const std::string& path)
 {
@@ -120,7 +120,8 @@ int OwnFile::Write(const std::string& path, const std::string& text)
     const int fd = mkostemp(&temp[0], O_CLOEXEC);
     if (fd < 0)
         return errno;
-    bool written = fchmod(fd, OWNER_ONLY) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    bool written =
+        fchmod(fd, OWNER_ONLY) == 0 && WriteAll(fd, text.data(), text.size()) && fsync(fd) == 0;
     int error = written ? 0 : (errno != 0 ? errno : EIO);
     if (close(fd) != 0 && error == 0)
         error = errno;

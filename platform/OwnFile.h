@@ -32,6 +32,9 @@ public:
     // a link standing at the path is replaced, not followed. Returns 0 or the errno.
     static int Write(const std::string& path, const std::string& text);
 
+    // Writes every byte to fd, again after an interruption; false when the system refused.
+    static bool WriteAll(int fd, const char* bytes, size_t count);
+
     // What stands at path, as a fault phrase ("is a FIFO", ...); "is missing" when nothing.
     static std::string Describe(const std::string& path);
 };

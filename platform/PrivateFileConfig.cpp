@@ -54,8 +54,7 @@ std::string PrivateFileConfig::ReadOwnFile(const wxString& path)
     std::string bytes, fault;
     // It holds passwords: readable by its owner only, also when an earlier version left it
     // readable by others.
-    if (OwnFile::Read(Native(path), MAX_CONFIG_SIZE, bytes, fault, true) ==
-        OwnFile::READ_REFUSED)
+    if (OwnFile::Read(Native(path), MAX_CONFIG_SIZE, bytes, fault, true) == OwnFile::READ_REFUSED)
         MoveAside(path, fault);
     return bytes;
 }

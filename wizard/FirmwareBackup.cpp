@@ -10,6 +10,8 @@
 
 #include <wx/event.h>
 
+#include "OwnFile.h"
+
 namespace {
 
 const size_t CHUNK = 1024 * 1024;
@@ -19,20 +21,6 @@ bool AllZero(const char* bytes, size_t count)
     for (size_t i = 0; i < count; ++i)
         if (bytes[i] != 0)
             return false;
-    return true;
-}
-
-bool WriteAll(int fd, const char* bytes, size_t count)
-{
-    while (count > 0) {
-        const ssize_t n = write(fd, bytes, count);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        count -= size_t(n);
-    }
     return true;
 }
 
@@ -94,7 +82,7 @@ bool FirmwareBackup::Copy(const std::string& from, const std::string& to,
         if (AllZero(chunk.data(), size_t(n)))
             ok = lseek(out, n, SEEK_CUR) >= 0;
         else
-            ok = WriteAll(out, chunk.data(), size_t(n));
+            ok = OwnFile::WriteAll(out, chunk.data(), size_t(n));
         at += n;
     }
     ok = ok && !stop && ftruncate(out, at) == 0;

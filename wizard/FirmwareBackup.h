@@ -29,8 +29,7 @@ public:
     void Stop();
 
     // The copy itself: false when it failed or was stopped (the target then removed).
-    static bool Copy(const std::string& from, const std::string& to,
-                     const std::atomic<bool>& stop);
+    static bool Copy(const std::string& from, const std::string& to, const std::atomic<bool>& stop);
 
 private:
     std::thread m_thread;

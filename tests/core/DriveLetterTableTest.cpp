@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <sys/stat.h>
@@ -14,21 +13,10 @@
 
 #include <wx/log.h>
 
+#include "FtpTestServer.h"
 #include "GioNetworkDrives.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-} // namespace
 
 class DriveLetterTable : public testing::Test
 {
@@ -106,14 +94,14 @@ TEST_F(DriveLetterTable, WritingNeverFollowsALinkAtTheTableOrBesideIt)
         GioNetworkDrives drives(m_table);
         // Forgetting a letter that holds no mount rewrites the table.
         const int result = drives.CancelConnection("Y:", false);
-        EXPECT_EQ("precious\n", ReadText(m_victim));
+        EXPECT_EQ("precious\n", hdktest::ReadFile(m_victim));
         if (c.link == m_table) {
             EXPECT_EQ(NETDRIVE_NOT_CONNECTED, result); // the link was no table to read
             EXPECT_TRUE(fs::is_symlink(m_table + ".moved"));
             continue;
         }
         EXPECT_EQ(NETDRIVE_OK, result);
-        EXPECT_EQ("X:\t\\\\10.77.0.14\\public\n", ReadText(m_table));
+        EXPECT_EQ("X:\t\\\\10.77.0.14\\public\n", hdktest::ReadFile(m_table));
         struct stat st;
         ASSERT_EQ(0, lstat(m_table.c_str(), &st));
         EXPECT_EQ(static_cast<mode_t>(S_IFREG | 0600), st.st_mode);

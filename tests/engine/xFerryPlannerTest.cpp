@@ -230,16 +230,16 @@ TEST_F(Planner, WalksStayInsideTheDroppedTreeAndSkipWhatIsNoFile)
         const char* link;
         const char* target;
     } links[] = {
-        {"top/loop", "$/top"},                     // a folder: never followed
-        {"top/away", "../outside"},                // a folder outside
-        {"top/link.txt", "a.txt"},                 // a file inside: followed
-        {"top/sub/up.txt", "../a.txt"},            // up, and still inside: followed
-        {"top/chain.txt", "sub/up.txt"},           // a link to a link inside: followed
-        {"top/key.txt", "$/outside/secret.txt"},   // a file outside: skipped
-        {"top/rel.txt", "../outside/secret.txt"},  // the same, relative
-        {"top/sub/via.txt", "../key.txt"},         // inside, ending outside
+        {"top/loop", "$/top"},                       // a folder: never followed
+        {"top/away", "../outside"},                  // a folder outside
+        {"top/link.txt", "a.txt"},                   // a file inside: followed
+        {"top/sub/up.txt", "../a.txt"},              // up, and still inside: followed
+        {"top/chain.txt", "sub/up.txt"},             // a link to a link inside: followed
+        {"top/key.txt", "$/outside/secret.txt"},     // a file outside: skipped
+        {"top/rel.txt", "../outside/secret.txt"},    // the same, relative
+        {"top/sub/via.txt", "../key.txt"},           // inside, ending outside
         {"top/sub/prefix.txt", "../../topmost.txt"}, // outside, its path starting alike
-        {"top/passwd", "/etc/passwd"},             // the system's files
+        {"top/passwd", "/etc/passwd"},               // the system's files
         {"top/dangling", "nowhere"},
     };
     for (const auto& l : links) {

@@ -175,8 +175,7 @@ TEST(WebLogin, AHostileServerMeetsOneDeadlineAndCostsNoMemory)
         rusage before{};
         getrusage(RUSAGE_SELF, &before);
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(WebLogin("127.0.0.1", "admin", "pw", uint16_t(server.Port())), c.token)
-            << c.what;
+        EXPECT_EQ(WebLogin("127.0.0.1", "admin", "pw", uint16_t(server.Port())), c.token) << c.what;
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         rusage after{};
