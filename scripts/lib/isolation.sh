@@ -133,21 +133,21 @@ hdk_processes_left() { # [PID...]
 # After a run: true when no process but this shell is left in the run's PID namespace and
 # the run's temporary folder is empty; else says what is left (it goes with the run).
 hdk_check_nothing_left() {
-  local left tries=50 clean=0
+  local left tries=50 status=0
   while left=$(hdk_processes_left "$BASHPID") && [ -n "$left" ] && [ $((tries--)) -gt 0 ]; do
     sleep 0.1   # a process that is ending gets a moment
   done
   if [ -n "$left" ]; then
     echo "processes left by the run:" >&2
     sed 's/^/  /' <<<"$left" >&2
-    clean=1
+    status=1
   fi
   rmdir "$TMPDIR/.X11-unix" 2>/dev/null   # the displays' socket folder, empty once they ended
   left=$(find "$TMPDIR" -mindepth 1 -maxdepth 1 -printf '%p\n')
   if [ -n "$left" ]; then
     echo "temporary files and folders left by the run:" >&2
     sed 's/^/  /' <<<"$left" >&2
-    clean=1
+    status=1
   fi
-  return $clean
+  return $status
 }
