@@ -2,7 +2,6 @@
 #include "HDKMainDlg.h"
 
 #include <wx/bmpbuttn.h>
-#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include "HDKGauge.h"
 #include <wx/intl.h>
@@ -97,7 +96,7 @@ void HDKMainDlg::OnPageShown()
 
 NAS* HDKMainDlg::Selected() const
 {
-    return g_App->m_controller.m_selected;
+    return &g_App->Selected();
 }
 
 bool HDKMainDlg::OpenOlderInstall()
@@ -193,10 +192,9 @@ void HDKMainDlg::DrawDescriptions(bool older, bool wireless)
     }
 }
 
-void HDKMainDlg::OnPaint(wxPaintEvent&)
+void HDKMainDlg::PaintPage(wxDC& dc)
 {
-    wxPaintDC dc(this);
-    m_paintDC = &dc;
+    // The device page has no title band texts: its own background, picture and details.
     if (m_background.IsOk())
         dc.DrawBitmap(m_background, 0, 0, true);
     if (m_info.IsOk())
@@ -205,7 +203,6 @@ void HDKMainDlg::OnPaint(wxPaintEvent&)
     DrawDescriptions(SelectedIsOlder(), selected && selected->m_isWireless);
     LayoutButtons();
     DrawDeviceInfo();
-    m_paintDC = nullptr;
 }
 
 int HDKMainDlg::CapacityPercent(const wxString& totalKB, const wxString& usedKB, double* usedGB,
@@ -295,12 +292,10 @@ void HDKMainDlg::DrawDeviceInfo()
         screen.Blit(30, 61, 191, 137, &memory, 8, 9, wxCOPY);
         screen.Blit(30, 217, 195, 110, &memory, 7, 155, wxCOPY);
     };
-    if (m_paintDC) {
+    if (m_paintDC)
         copy(*m_paintDC);
-    } else {
-        wxClientDC screen(this);
-        copy(screen);
-    }
+    else
+        RefreshRect(wxRect(30, 61, 195, 266), false);
 }
 
 wxBitmap HDKMainDlg::InfoCanvas() const

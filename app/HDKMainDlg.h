@@ -46,7 +46,7 @@ public:
     void LayoutButtons();
     const wxBitmap& GetModelBitmap(const NAS* device) const;
     void DrawDeviceInfo();
-    void OnPaint(wxPaintEvent& event) override;
+    void PaintPage(wxDC& dc) override;
     void OnTimer(wxTimerEvent& event);
     // The controller's repaint when the saved device answered.
     void RepaintDevicePage() override;

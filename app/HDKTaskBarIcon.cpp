@@ -67,9 +67,7 @@ HDKTaskBarIcon::HDKTaskBarIcon() = default;
 
 wxMenu* HDKTaskBarIcon::CreatePopupMenu()
 {
-    HPTController& controller = App().m_controller;
-    auto* menu =
-        new wxMenu(controller.m_selected ? controller.m_selected->GetHostname() : wxString());
+    auto* menu = new wxMenu(App().Selected().GetHostname());
     const bool older = App().IsOlderModel();
     HPTGUI* frame = App().GetMainFrame();
     const bool frameShown = frame && frame->IsShown();

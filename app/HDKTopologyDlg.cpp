@@ -202,12 +202,10 @@ const wxBitmap& HDKTopologyDlg::GetModelBitmap(const NAS* device) const
     return m_models.For(device);
 }
 
-void HDKTopologyDlg::OnPaint(wxPaintEvent& event)
+void HDKTopologyDlg::PaintPage(wxDC& dc)
 {
-    // Background, title and description first (the base opens and closes its own context).
-    HDKPageBase::OnPaint(event);
-    wxPaintDC dc(this);
-    m_paintDC = &dc;
+    // Background, title and description first.
+    HDKPageBase::PaintPage(dc);
     if (m_network.IsOk())
         dc.DrawBitmap(m_network, 65, 97, true);
     // The row labels stand left of the first slot: the page face, made smaller where a
@@ -257,7 +255,6 @@ void HDKTopologyDlg::OnPaint(wxPaintEvent& event)
                 dc.DrawBitmap(m_wirelessBadge, x + 67, 276, true);
         }
     }
-    m_paintDC = nullptr;
 }
 
 void HDKTopologyDlg::DrawTitle(wxString title)

@@ -45,7 +45,7 @@ public:
     static wxColour GetStatusColour(int status);
     const wxBitmap& GetModelBitmap(const NAS* device) const;
 
-    void OnPaint(wxPaintEvent& event) override;
+    void PaintPage(wxDC& dc) override;
     void DrawTitle(wxString title) override;
 
     void OnWiredPrev(wxCommandEvent& event);

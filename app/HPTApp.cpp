@@ -307,8 +307,8 @@ void HPTApp::RestoreSavedDevice()
     // A MAC text that is not six two-digit numbers leaves the record's MAC as it is.
     unsigned char bytes[6];
     if (ParseMACText(mac, bytes))
-        std::copy(bytes, bytes + 6, m_controller.m_selected->m_mac1.begin());
-    m_controller.m_selected->m_modelID = model;
+        std::copy(bytes, bytes + 6, Selected().m_mac1.begin());
+    Selected().m_modelID = model;
     if (IsOlderModel())
         m_controller.SendDiscover();
     else

@@ -22,7 +22,7 @@ wxBEGIN_EVENT_TABLE(HDKPageBase, wxPanel)
     EVT_BUTTON(ID_PAGE_BACK, HDKPageBase::HandleBack)
     EVT_BUTTON(ID_PAGE_NEXT, HDKPageBase::HandleNext)
     EVT_BUTTON(ID_PAGE_EXIT, HDKPageBase::HandleExit)
-    EVT_PAINT(HDKPageBase::HandlePaint)
+    EVT_PAINT(HDKPageBase::OnPaint)
     // Enter typed in a field reaches the page first as the char hook.
     EVT_CHAR_HOOK(HDKPageBase::HandleCharHook)
 wxEND_EVENT_TABLE()
@@ -80,6 +80,11 @@ void HDKPageBase::SelectPage(int pageId)
 
 void HDKPageBase::DrawTextInRect(wxString text, wxRect rect, wxFont font, wxColour colour)
 {
+    const wxRect band(rect.x, rect.y - PAGE_TOP, rect.width, rect.height);
+    if (m_paintDC == nullptr) {
+        RefreshRect(band, false); // drawn by the paint this asks for
+        return;
+    }
     if (!m_background.IsOk())
         return;
     // A copy of its own: drawing never touches the stored background.
@@ -90,8 +95,7 @@ void HDKPageBase::DrawTextInRect(wxString text, wxRect rect, wxFont font, wxColo
     const std::vector<wxString> lines = WrapForDrawing(text, CharactersPerLine(rect.width));
     for (size_t k = 0; k < lines.size(); ++k)
         memory.DrawText(lines[k], rect.x, rect.y - PAGE_TOP + 14 * int(k));
-    PutOnScreen(this, m_paintDC, memory,
-                wxRect(rect.x, rect.y - PAGE_TOP, rect.width, rect.height));
+    PutOnScreen(this, m_paintDC, memory, band);
 }
 
 void HDKPageBase::DrawTitle(wxString title)
@@ -124,13 +128,17 @@ void HDKPageBase::DrawDescription(wxString description)
 void HDKPageBase::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    PaintScope scope(m_paintDC, dc);
+    PaintPage(dc);
+}
+
+void HDKPageBase::PaintPage(wxDC& dc)
+{
     if (m_background.IsOk())
         dc.DrawBitmap(m_background, 0, 0, true);
-    m_paintDC = &dc;
     DrawTitle(m_title);
     DrawSubtitle(m_subtitle);
     DrawDescription(m_description);
-    m_paintDC = nullptr;
 }
 
 void HDKPageBase::OnButtonDefault(wxCommandEvent& event)

@@ -23,15 +23,14 @@ public:
     HDKPageBase(wxWindow* parent, int id);
     ~HDKPageBase() override;
 
-    // Draws text wrapped into rect (frame coordinates) on a copy of the
-    // background and puts the rectangle on the screen at once.
+    // Draws text wrapped into rect (frame coordinates) on a copy of the background and
+    // puts the rectangle on the screen; outside the paint it only asks for a repaint.
     virtual void DrawTextInRect(wxString text, wxRect rect, wxFont font, wxColour colour);
     virtual void DrawTitle(wxString title);
     // The title band's text as it stands, without the selected model id in front.
     void DrawTitleText(const wxString& text);
     virtual void DrawSubtitle(wxString subtitle);
     virtual void DrawDescription(wxString description);
-    virtual void OnPaint(wxPaintEvent& event);
     virtual void OnSkip(wxCommandEvent& event);
     virtual void OnBack(wxCommandEvent& event);
     virtual void OnNext(wxCommandEvent& event);
@@ -56,6 +55,10 @@ public:
     wxString GetDescription() const { return m_description; }
 
 protected:
+    // The page's whole drawing, called by the base's paint and nowhere else: the
+    // background, title, subtitle and description. A page that draws more overrides it
+    // and calls this first.
+    virtual void PaintPage(wxDC& dc);
     void OnButtonDefault(wxCommandEvent& event);
     // The button Enter typed in one of the page's fields presses: Next, where it is shown.
     virtual wxWindow* EnterButton() const;
@@ -71,7 +74,7 @@ protected:
     wxBitmapButton* m_backButton = nullptr;
     wxBitmapButton* m_nextButton = nullptr;
     wxBitmapButton* m_exitButton = nullptr;
-    // The paint context while OnPaint runs; text drawing goes there then.
+    // The paint context while PaintPage runs; text drawing goes there then.
     wxDC* m_paintDC = nullptr;
 
 private:
@@ -79,8 +82,8 @@ private:
     void HandleBack(wxCommandEvent& event) { OnBack(event); }
     void HandleNext(wxCommandEvent& event) { OnNext(event); }
     void HandleExit(wxCommandEvent& event) { OnExit(event); }
-    void HandlePaint(wxPaintEvent& event) { OnPaint(event); }
     void HandleCharHook(wxKeyEvent& event);
+    void OnPaint(wxPaintEvent& event);
 
     wxDECLARE_CLASS(HDKPageBase);
     wxDECLARE_EVENT_TABLE();

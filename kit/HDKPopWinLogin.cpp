@@ -144,7 +144,7 @@ void HDKPopWinLogin::OnPaint(wxPaintEvent&)
     wxPaintDC dc(this);
     if (m_background.IsOk())
         dc.DrawBitmap(m_background, 0, 0, true);
-    m_paintDC = &dc;
+    PaintScope scope(m_paintDC, dc);
     DrawCaption(m_caption);
     if (m_flags & LOGIN_SHOW_USER)
         DrawLabel(_("User name:"), 30, 45);
@@ -154,7 +154,6 @@ void HDKPopWinLogin::OnPaint(wxPaintEvent&)
         DrawLabel(_("Remember Me"), 50, 110);
     if (m_flags & LOGIN_SHOW_GUEST)
         DrawLabel(_("Guest"), 206, 110);
-    m_paintDC = nullptr;
 }
 
 void HDKPopWinLogin::DrawCaption(const wxString& caption)

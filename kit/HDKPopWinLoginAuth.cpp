@@ -44,8 +44,7 @@ void HDKPopWinLoginAuth::StartAuth()
     HPTController& controller = g_App->m_controller;
     // Pending before the request leaves, so an answer that comes while it is sent is not
     // overwritten.
-    if (controller.m_selected)
-        controller.m_selected->m_result = AUTH_PENDING;
+    g_App->Selected().m_result = AUTH_PENDING;
     if (controller.SendAuth(m_userOut ? *m_userOut : wxString(),
                             m_passwordOut ? *m_passwordOut : wxString(), m_shareRequest != 0,
                             m_ftpRequest != 0) != ENCODE_OK) {
@@ -68,8 +67,7 @@ void HDKPopWinLoginAuth::OnTimer(wxTimerEvent&)
         m_timer.Stop();
         return;
     }
-    const NAS* selected = g_App->m_controller.m_selected;
-    const int result = selected ? selected->m_result : AUTH_PENDING;
+    const int result = g_App->Selected().m_result;
     switch (result) {
     case AUTH_PENDING:
         if (++m_ticks > m_tickLimit)

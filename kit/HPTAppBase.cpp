@@ -17,7 +17,7 @@ HPTAppBase::~HPTAppBase()
 
 wxString HPTAppBase::GetSelectedModelID() const
 {
-    return m_controller.m_selected->GetModelID();
+    return Selected().GetModelID();
 }
 
 bool HPTAppBase::IsOlderModel() const

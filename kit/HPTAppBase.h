@@ -25,6 +25,10 @@ public:
     bool IsOlderModel() const;
     // True when an importer login is saved ("/xFerry/Username" exists, whatever it holds).
     bool HasXFerryUser() const;
+    // The selected device's record, and the record pages fill before it is sent; the
+    // controller holds both from its start, so neither is ever missing.
+    NAS& Selected() const { return *m_controller.m_selected; }
+    NAS& Pending() const { return *m_controller.m_pending; }
 
     // Shows the page registered under pageId; the root selects it in the main frame's notebook.
     virtual void SelectPage(int pageId);

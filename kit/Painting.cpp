@@ -1,7 +1,6 @@
 // Painting helpers shared by pages, pop-ups and plain panels.
 #include "Painting.h"
 
-#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/window.h>
 
@@ -10,12 +9,10 @@
 
 void PutOnScreen(wxWindow* window, wxDC* paintDC, wxDC& source, const wxRect& band)
 {
-    if (paintDC) {
+    if (paintDC)
         paintDC->Blit(band.GetPosition(), band.GetSize(), &source, band.GetPosition(), wxCOPY);
-        return;
-    }
-    wxClientDC screen(window);
-    screen.Blit(band.GetPosition(), band.GetSize(), &source, band.GetPosition(), wxCOPY);
+    else if (window)
+        window->RefreshRect(band, false);
 }
 
 void DrawTitleOnCopy(wxWindow* window, wxDC* paintDC, const wxBitmap& background,

@@ -42,9 +42,9 @@ HDKMountNetDrive::HDKMountNetDrive(wxWindow* parent) : HDKPageBase(parent, ID_MO
 
 void HDKMountNetDrive::OnPageShown()
 {
-    const NAS* selected = g_App->m_controller.m_selected;
-    SetHostname(selected->GetHostname());
-    SetIP(selected->GetIP1());
+    const NAS& selected = g_App->Selected();
+    SetHostname(selected.GetHostname());
+    SetIP(selected.GetIP1());
     LoadDriveLetters();
     LoadShares();
     LoadMappedDrives();
@@ -77,8 +77,7 @@ void HDKMountNetDrive::LoadShares()
     wxArrayString readable;
     readable.Add("rw");
     readable.Add("r");
-    if (g_App && g_App->m_controller.m_selected)
-        m_shareNames = SharesWithPermission(g_App->m_controller.m_selected->GetShares(), readable);
+    m_shareNames = SharesWithPermission(g_App->Selected().GetShares(), readable);
 }
 
 void HDKMountNetDrive::LoadMappedDrives()
@@ -119,7 +118,7 @@ void HDKMountNetDrive::ReadMountLogin(wxString& user, wxString& password) const
 {
     user.clear();
     password.clear();
-    if (wxFileConfig* config = g_App ? g_App->GetConfig() : nullptr) {
+    if (wxFileConfig* config = g_App->GetConfig()) {
         user = config->Read("/Mount/Username", wxEmptyString);
         password = DecodeStoredPassword(config->Read("/Mount/Password", wxEmptyString));
     }
@@ -209,17 +208,14 @@ void HDKMountNetDrive::OnListItemActivated(wxListEvent& event)
         OpenInFileManager(uri);
 }
 
-void HDKMountNetDrive::OnPaint(wxPaintEvent& event)
+void HDKMountNetDrive::PaintPage(wxDC& dc)
 {
-    HDKPageBase::OnPaint(event);
-    wxPaintDC dc(this);
-    m_paintDC = &dc;
+    HDKPageBase::PaintPage(dc);
     const wxFont font = PageFont(10);
     DrawTextInRect(_("Share:"), wxRect(28, 173, 570, 20), font, *wxBLACK);
     DrawTextInRect(_("Drive Letter:"), wxRect(28, 198, 570, 20), font, *wxBLACK);
     DrawTextInRect(_("Current Network Drive being associated to this NAS"),
                    wxRect(28, 253, 570, 20), font, *wxBLACK);
-    m_paintDC = nullptr;
 }
 
 void HDKMountNetDrive::OnExit(wxCommandEvent&)

@@ -39,7 +39,7 @@ public:
 
     void OnButtonOK(wxCommandEvent& event);
     void OnListItemActivated(wxListEvent& event);
-    void OnPaint(wxPaintEvent& event) override;
+    void PaintPage(wxDC& dc) override;
     void OnExit(wxCommandEvent& event) override;
 
     const wxArrayString& GetShareNames() const { return m_shareNames; }

@@ -55,11 +55,9 @@ void ShareQueryDlg::Build(wxWindow* parent, Mode mode)
 void ShareQueryDlg::FillShareList()
 {
     m_shareNames.clear();
-    if (g_App && g_App->m_controller.m_selected) {
-        wxArrayString writable;
-        writable.Add("rw");
-        m_shareNames = SharesWithPermission(g_App->m_controller.m_selected->GetShares(), writable);
-    }
+    wxArrayString writable;
+    writable.Add("rw");
+    m_shareNames = SharesWithPermission(g_App->Selected().GetShares(), writable);
     if (m_shareBox)
         m_shareBox->Destroy();
     m_shareBox = new wxComboBox(this, ID_SHARE_BOX, wxEmptyString, wxPoint(100, 80),

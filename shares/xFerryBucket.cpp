@@ -61,8 +61,7 @@ xFerryBucket::xFerryBucket(wxWindow* mainFrame, wxConfigBase* config)
     : wxFrame(mainFrame, ID_DROP_WINDOW, wxEmptyString, wxDefaultPosition, wxDefaultSize,
               wxBORDER_NONE | wxWANTS_CHARS | wxFRAME_SHAPED | wxFRAME_FLOAT_ON_PARENT |
                   wxFRAME_NO_TASKBAR),
-      m_timer(this, ID_DROP_TIMER),
-      m_config(config ? config : (g_App ? g_App->GetConfig() : nullptr))
+      m_timer(this, ID_DROP_TIMER), m_config(config ? config : g_App->GetConfig())
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
 

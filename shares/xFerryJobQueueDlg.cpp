@@ -93,7 +93,7 @@ std::vector<JobId> xFerryJobQueueDlg::AddJobs(std::vector<std::unique_ptr<xFerry
 xFerryPlanner::Settings xFerryJobQueueDlg::ImporterSettings() const
 {
     xFerryPlanner::Settings settings;
-    wxConfigBase* config = g_App ? g_App->GetConfig() : nullptr;
+    wxConfigBase* config = g_App->GetConfig();
     if (config) {
         settings.account = config->Read("/xFerry/Username", wxString());
         settings.password = DecodeStoredPassword(config->Read("/xFerry/Password", wxString()));
@@ -101,8 +101,7 @@ xFerryPlanner::Settings xFerryJobQueueDlg::ImporterSettings() const
         // The port is saved together with the user name; without it, FTP's own.
         settings.port = static_cast<int>(config->ReadLong("/xFerry/Port", 21));
     }
-    if (g_App && g_App->m_controller.m_selected)
-        settings.shares = g_App->m_controller.m_selected->GetShares();
+    settings.shares = g_App->Selected().GetShares();
     return settings;
 }
 
@@ -247,9 +246,8 @@ void xFerryJobQueueDlg::OnPaint(wxPaintEvent&)
     wxPaintDC dc(this);
     if (m_background.IsOk())
         dc.DrawBitmap(m_background, 0, 0, true);
-    m_paintDC = &dc;
+    PaintScope scope(m_paintDC, dc);
     DrawTitle(m_title);
-    m_paintDC = nullptr;
 }
 
 void xFerryJobQueueDlg::DrawTitle(wxString title)

@@ -73,11 +73,9 @@ void HDKConfigDlg::OnRadioDNSManual(wxCommandEvent&)
 
 void HDKConfigDlg::LoadFromDevice()
 {
-    const NAS* selected = g_App ? g_App->m_controller.m_selected : nullptr;
-    if (selected == nullptr)
-        return;
-    m_hostname->SetValue(selected->GetHostname());
-    m_network.Load(*selected);
+    const NAS& selected = g_App->Selected();
+    m_hostname->SetValue(selected.GetHostname());
+    m_network.Load(selected);
 }
 
 bool HDKConfigDlg::ValidateNetwork()
@@ -97,10 +95,8 @@ void HDKConfigDlg::OnNext(wxCommandEvent&)
     if (!ValidateNetwork() || !ValidateHostname(this, m_hostname->GetValue()))
         return;
     HPTController& controller = g_App->m_controller;
-    NAS* selected = controller.m_selected;
-    NAS* pending = controller.m_pending;
-    if (selected == nullptr || pending == nullptr)
-        return;
+    NAS* selected = &g_App->Selected();
+    NAS* pending = &g_App->Pending();
     wxString user = "admin";
     wxString password;
     // The pop-up shows a given user name only as a remembered one; its box stays hidden.
@@ -138,13 +134,10 @@ void HDKConfigDlg::OnExit(wxCommandEvent&)
     SelectPage(PAGE_MAIN);
 }
 
-void HDKConfigDlg::OnPaint(wxPaintEvent& event)
+void HDKConfigDlg::PaintPage(wxDC& dc)
 {
-    HDKPageBase::OnPaint(event);
-    wxPaintDC dc(this);
-    m_paintDC = &dc;
+    HDKPageBase::PaintPage(dc);
     DrawTextInRect(_("NAS Hostname:"), wxRect(45, 86 + PAGE_TOP + 2, 155, 20), PageFont(10),
                    *wxBLACK);
     m_network.DrawLabels(*this, 500, 20);
-    m_paintDC = nullptr;
 }

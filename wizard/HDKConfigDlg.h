@@ -41,7 +41,7 @@ public:
 
     void OnNext(wxCommandEvent& event) override;
     void OnExit(wxCommandEvent& event) override;
-    void OnPaint(wxPaintEvent& event) override;
+    void PaintPage(wxDC& dc) override;
 
     // Warns that the device refused the settings; the device page keeps the device's real state.
     void OnConfigurationRefused() override;

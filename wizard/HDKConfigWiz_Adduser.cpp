@@ -21,13 +21,6 @@ wxBEGIN_EVENT_TABLE(HDKConfigWiz_Adduser, HDKPageBase)
     EVT_COMBOBOX(ID_ADDUSER_ACCOUNT_TYPE, HDKConfigWiz_Adduser::OnComboAccountType)
 wxEND_EVENT_TABLE()
 
-namespace {
-NAS* Pending()
-{
-    return g_App ? g_App->m_controller.m_pending : nullptr;
-}
-} // namespace
-
 HDKConfigWiz_Adduser::HDKConfigWiz_Adduser(wxWindow* parent) : HDKPageBase(parent, ID_ADDUSER_PAGE)
 {
     m_title = _("Initialization Wizard");
@@ -53,8 +46,8 @@ HDKConfigWiz_Adduser::HDKConfigWiz_Adduser(wxWindow* parent) : HDKPageBase(paren
 
 void HDKConfigWiz_Adduser::LoadUsers()
 {
-    NAS* pending = Pending();
-    const wxArrayString users = pending ? pending->GetUsers() : wxArrayString();
+    NAS& pending = g_App->Pending();
+    const wxArrayString users = pending.GetUsers();
     for (int k = 0; k < 5; ++k) {
         m_userName[k]->Clear();
         m_password[k]->Clear();
@@ -67,8 +60,7 @@ void HDKConfigWiz_Adduser::LoadUsers()
         m_password[i]->SetValue(password);
         m_accountType[i]->SetSelection(role == g_AccountTypeKeys[0] ? 0 : 1);
     }
-    if (pending)
-        pending->m_addedUsers.clear();
+    pending.m_addedUsers.clear();
     Refresh(true, nullptr);
 }
 
@@ -113,13 +105,11 @@ void HDKConfigWiz_Adduser::OnNext(wxCommandEvent&)
             return;
     if (!CheckUniqueNames())
         return;
-    NAS* pending = Pending();
-    if (pending == nullptr)
-        return;
     for (int k = 0; k < 5; ++k)
         if (!m_userName[k]->GetValue().empty())
-            pending->AddUser(MakeUserEntry(m_userName[k]->GetValue(), m_password[k]->GetValue(),
-                                           m_accountType[k]->GetSelection()));
+            g_App->Pending().AddUser(MakeUserEntry(m_userName[k]->GetValue(),
+                                                   m_password[k]->GetValue(),
+                                                   m_accountType[k]->GetSelection()));
     PrepareSummary();
     FollowRoute(m_notebook, PAGE_ADDUSER, WIZ_NEXT);
 }
@@ -134,10 +124,9 @@ void HDKConfigWiz_Adduser::OnExit(wxCommandEvent&)
     FollowRoute(m_notebook, PAGE_ADDUSER, WIZ_EXIT);
 }
 
-void HDKConfigWiz_Adduser::OnPaint(wxPaintEvent& event)
+void HDKConfigWiz_Adduser::PaintPage(wxDC& dc)
 {
-    HDKPageBase::OnPaint(event);
-    wxPaintDC dc(this);
+    HDKPageBase::PaintPage(dc);
     const int pictureY[5] = {93, 144, 196, 247, 298};
     dc.SetFont(PageFont(GetFont().GetPointSize()));
     dc.SetTextForeground(*wxBLACK);

@@ -28,7 +28,7 @@ public:
     void OnNext(wxCommandEvent& event) override;
     void OnBack(wxCommandEvent& event) override;
     void OnExit(wxCommandEvent& event) override;
-    void OnPaint(wxPaintEvent& event) override;
+    void PaintPage(wxDC& dc) override;
 
     wxComboBox* GetAccountType(int row) const { return m_accountType[row]; }
     wxTextCtrl* GetUserName(int row) const { return m_userName[row]; }

@@ -72,7 +72,7 @@ void HDKConfigWiz_CheckNet::OnNetworkSetDone(const NAS& reply)
     if (!AnswerAwaited())
         return;
     // The device's new address is the one the rest of the program talks to.
-    NAS& selected = *g_App->m_controller.m_selected;
+    NAS& selected = g_App->Selected();
     selected.m_ip1 = reply.m_ip1;
     selected.m_mask1 = reply.m_mask1;
     selected.m_gateway1 = reply.m_gateway1;
@@ -105,12 +105,9 @@ void HDKConfigWiz_CheckNet::OnTimer(wxTimerEvent&)
     FollowRoute(m_notebook, PAGE_CHECKNET, WIZ_TIMEOUT);
 }
 
-void HDKConfigWiz_CheckNet::OnPaint(wxPaintEvent& event)
+void HDKConfigWiz_CheckNet::PaintPage(wxDC& dc)
 {
-    HDKPageBase::OnPaint(event);
-    wxPaintDC dc(this);
-    m_paintDC = &dc;
+    HDKPageBase::PaintPage(dc);
     DrawTextInRect(_("Verifying the network connections..."), wxRect(282, 234 + PAGE_TOP, 247, 20),
                    PageFont(10), *wxBLACK);
-    m_paintDC = nullptr;
 }

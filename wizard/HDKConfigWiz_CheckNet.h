@@ -24,7 +24,7 @@ public:
     void OnNetworkSetDone(const NAS& reply) override;
     void OnNetworkSetFailed() override;
     void OnTimer(wxTimerEvent& event);
-    void OnPaint(wxPaintEvent& event) override;
+    void PaintPage(wxDC& dc) override;
 
     wxTimer& GetTimer() { return m_timer; }
     bool IsWaiting() const { return m_wait.IsWaiting(); }

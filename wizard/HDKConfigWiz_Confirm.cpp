@@ -32,12 +32,9 @@ HDKConfigWiz_Confirm::HDKConfigWiz_Confirm(wxWindow* parent)
 
 void HDKConfigWiz_Confirm::PrepareSummary()
 {
-    HPTController& controller = g_App->m_controller;
-    NAS* pending = controller.m_pending;
-    if (pending == nullptr || controller.m_selected == nullptr)
-        return;
+    NAS* pending = &g_App->Pending();
     m_summaryName = pending->GetHostname();
-    m_showFirmwareLine = IsUninitialisedHDX310(*controller.m_selected);
+    m_showFirmwareLine = IsUninitialisedHDX310(g_App->Selected());
     auto* general = FindPage<HDKConfigWiz_General>(m_notebook, PAGE_GENERAL);
     m_summaryTimeZone = general ? general->GetTimeZoneText() : wxString();
     m_summaryTime = StampSettingsTime(*pending, wxDateTime::Now());
@@ -58,10 +55,8 @@ wxString HDKConfigWiz_Confirm::GetSummaryValue(int row) const
 void HDKConfigWiz_Confirm::OnNext(wxCommandEvent&)
 {
     HPTController& controller = g_App->m_controller;
-    NAS* selected = controller.m_selected;
-    NAS* pending = controller.m_pending;
-    if (selected == nullptr || pending == nullptr)
-        return;
+    NAS* selected = &g_App->Selected();
+    NAS* pending = &g_App->Pending();
     if (IsUninitialisedHDX310(*selected)) {
         auto* firmware = FindPage<HDKConfigWiz_FW>(m_notebook, PAGE_FW);
         const wxString problem =
@@ -97,11 +92,9 @@ void HDKConfigWiz_Confirm::OnExit(wxCommandEvent&)
     FollowRoute(m_notebook, PAGE_WIZ_CONFIRM, WIZ_EXIT);
 }
 
-void HDKConfigWiz_Confirm::OnPaint(wxPaintEvent& event)
+void HDKConfigWiz_Confirm::PaintPage(wxDC& dc)
 {
-    HDKPageBase::OnPaint(event);
-    wxPaintDC dc(this);
-    m_paintDC = &dc;
+    HDKPageBase::PaintPage(dc);
     const wxFont font = PageFont(10);
     if (m_arrow.IsOk())
         for (int k = 0; k < 7; ++k)
@@ -123,5 +116,4 @@ void HDKConfigWiz_Confirm::OnPaint(wxPaintEvent& event)
         dc.DrawBitmap(m_warningPicture, 28, 87, true);
     DrawTextInRect(_("All data on disk(s) will be erased."), wxRect(62, 143, 300, 20), font,
                    *wxRED);
-    m_paintDC = nullptr;
 }

@@ -18,7 +18,7 @@ public:
     void OnNext(wxCommandEvent& event) override;
     void OnBack(wxCommandEvent& event) override;
     void OnExit(wxCommandEvent& event) override;
-    void OnPaint(wxPaintEvent& event) override;
+    void PaintPage(wxDC& dc) override;
 
     // The summary values in row order: name, time zone, time, network, volume, shares, users.
     wxString GetSummaryValue(int row) const;

@@ -62,11 +62,8 @@ void HDKConfigWiz_FW::OnExit(wxCommandEvent&)
     FollowRoute(m_notebook, PAGE_FW, WIZ_EXIT);
 }
 
-void HDKConfigWiz_FW::OnPaint(wxPaintEvent& event)
+void HDKConfigWiz_FW::PaintPage(wxDC& dc)
 {
-    HDKPageBase::OnPaint(event);
-    wxPaintDC dc(this);
-    m_paintDC = &dc;
+    HDKPageBase::PaintPage(dc);
     DrawTextInRect(_("Firmware File:"), wxRect(28, 149, 131, 21), PageFont(10), *wxBLACK);
-    m_paintDC = nullptr;
 }

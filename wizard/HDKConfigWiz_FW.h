@@ -22,7 +22,7 @@ public:
     void OnBack(wxCommandEvent& event) override;
     void OnNext(wxCommandEvent& event) override;
     void OnExit(wxCommandEvent& event) override;
-    void OnPaint(wxPaintEvent& event) override;
+    void PaintPage(wxDC& dc) override;
 
 private:
     // The path field: a text field, and the page's own browse button opens the file dialog.

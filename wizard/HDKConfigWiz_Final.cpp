@@ -48,21 +48,18 @@ void HDKConfigWiz_Final::ShowOutcome(bool applied)
 
 void HDKConfigWiz_Final::OnButtonFinish(wxCommandEvent&)
 {
-    if (g_App && g_App->m_controller.m_selected)
-        g_App->m_controller.SendGetConfig();
+    g_App->m_controller.SendGetConfig();
     FollowRoute(m_notebook, PAGE_FINAL, WIZ_NEXT);
 }
 
 void HDKConfigWiz_Final::OnButtonOpenShares(wxCommandEvent& event)
 {
-    if (g_App)
-        g_App->OpenDeviceShares(event);
+    g_App->OpenDeviceShares(event);
 }
 
-void HDKConfigWiz_Final::OnPaint(wxPaintEvent& event)
+void HDKConfigWiz_Final::PaintPage(wxDC& dc)
 {
-    HDKPageBase::OnPaint(event);
-    wxPaintDC dc(this);
+    HDKPageBase::PaintPage(dc);
     if (m_arrow.IsOk())
         dc.DrawBitmap(m_arrow, 28, 129, true);
 }

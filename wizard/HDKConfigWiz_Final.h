@@ -21,7 +21,7 @@ public:
 
     void OnButtonFinish(wxCommandEvent& event);
     void OnButtonOpenShares(wxCommandEvent& event);
-    void OnPaint(wxPaintEvent& event) override;
+    void PaintPage(wxDC& dc) override;
 
 private:
     wxBitmap m_arrow;

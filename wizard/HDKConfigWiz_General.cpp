@@ -41,8 +41,7 @@ void HDKConfigWiz_General::SelectLocalTimeZone()
 
 void HDKConfigWiz_General::LoadHostname()
 {
-    if (g_App && g_App->m_controller.m_selected)
-        m_hostname->SetValue(g_App->m_controller.m_selected->GetHostname());
+    m_hostname->SetValue(g_App->Selected().GetHostname());
 }
 
 wxString HDKConfigWiz_General::GetTimeZoneText() const
@@ -60,15 +59,12 @@ void HDKConfigWiz_General::OnNext(wxCommandEvent&)
     const wxString name = m_hostname->GetValue();
     if (!ValidateHostname(this, name))
         return;
-    HPTController& controller = g_App->m_controller;
-    NAS* pending = controller.m_pending;
-    if (pending == nullptr)
-        return;
-    pending->m_hostname = name;
+    NAS& pending = g_App->Pending();
+    pending.m_hostname = name;
     const int row = m_timeZone->GetSelection();
     if (row >= 0 && row < TimeZoneEntryCount()) {
-        pending->SetTZCity(g_TimeZones[row].city);
-        pending->SetTZData(g_TimeZones[row].tzName);
+        pending.SetTZCity(g_TimeZones[row].city);
+        pending.SetTZData(g_TimeZones[row].tzName);
     }
     const WizardState state = CurrentWizardState(m_notebook);
     if (state.withDisks)
@@ -87,12 +83,9 @@ void HDKConfigWiz_General::OnExit(wxCommandEvent&)
     FollowRoute(m_notebook, PAGE_GENERAL, WIZ_EXIT);
 }
 
-void HDKConfigWiz_General::OnPaint(wxPaintEvent& event)
+void HDKConfigWiz_General::PaintPage(wxDC& dc)
 {
-    HDKPageBase::OnPaint(event);
-    wxPaintDC dc(this);
-    m_paintDC = &dc;
+    HDKPageBase::PaintPage(dc);
     DrawTextInRect(_("NAS Hostname:"), wxRect(28, 149, 135, 20), PageFont(10), *wxBLACK);
     DrawTextInRect(_("Timezone:"), wxRect(28, 174, 135, 20), PageFont(10), *wxBLACK);
-    m_paintDC = nullptr;
 }

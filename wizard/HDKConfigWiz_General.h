@@ -24,7 +24,7 @@ public:
     void OnNext(wxCommandEvent& event) override;
     void OnBack(wxCommandEvent& event) override;
     void OnExit(wxCommandEvent& event) override;
-    void OnPaint(wxPaintEvent& event) override;
+    void PaintPage(wxDC& dc) override;
 
     wxTextCtrl* GetHostnameField() const { return m_hostname; }
     wxComboBox* GetTimeZoneBox() const { return m_timeZone; }

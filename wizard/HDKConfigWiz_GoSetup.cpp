@@ -68,11 +68,10 @@ bool HDKConfigWiz_GoSetup::IsApplying() const
 
 void HDKConfigWiz_GoSetup::OnTimer(wxTimerEvent&)
 {
-    HPTController& controller = g_App->m_controller;
-    if (controller.m_selected == nullptr || !m_wait.IsWaiting())
+    if (!m_wait.IsWaiting())
         return;
     wxString message;
-    switch (JudgeWizResult(controller.m_selected->m_result, message)) {
+    switch (JudgeWizResult(g_App->Selected().m_result, message)) {
     case WIZ_OUTCOME_WAITING:
         if (m_wait.Tick()) {
             ShowWarning(this, _("The NAS is not responding. Please check on it."));
@@ -81,9 +80,9 @@ void HDKConfigWiz_GoSetup::OnTimer(wxTimerEvent&)
     case WIZ_OUTCOME_DONE:
         m_wait.Stop();
         if (wxFileConfig* config = g_App->GetConfig())
-            if (config->Read("/Mount/Username", wxString()) == "admin" && controller.m_pending)
+            if (config->Read("/Mount/Username", wxString()) == "admin")
                 config->Write("/Mount/Password",
-                              EncodeStoredPassword(controller.m_pending->GetNewAdminPassword()));
+                              EncodeStoredPassword(g_App->Pending().GetNewAdminPassword()));
         MapDrives();
         ShowOutcome(true);
         FollowRoute(m_notebook, PAGE_GOSETUP, WIZ_SUCCESS);
@@ -106,24 +105,18 @@ void HDKConfigWiz_GoSetup::ShowOutcome(bool applied)
 
 void HDKConfigWiz_GoSetup::MapDrives()
 {
-    HPTController& controller = g_App->m_controller;
-    if (controller.m_selected == nullptr || controller.m_pending == nullptr)
-        return;
-    const wxString ip = controller.m_selected->GetIP1();
-    const wxString password = controller.m_pending->GetNewAdminPassword();
+    const wxString ip = g_App->Selected().GetIP1();
+    const wxString password = g_App->Pending().GetNewAdminPassword();
     ReconnectHostDrives(ip, "", "admin", password);
     auto* mount = FindPage<HDKConfigWiz_Mount>(m_notebook, PAGE_MOUNT);
     if (mount != nullptr)
         MapSharesFromZ(ip, mount->GetSelectedShareNames(), "admin", password);
 }
 
-void HDKConfigWiz_GoSetup::OnPaint(wxPaintEvent& event)
+void HDKConfigWiz_GoSetup::PaintPage(wxDC& dc)
 {
-    HDKPageBase::OnPaint(event);
-    wxPaintDC dc(this);
-    m_paintDC = &dc;
+    HDKPageBase::PaintPage(dc);
     DrawTextInRect(m_statusText, wxRect(166, 211, 440, 20), PageFont(10), *wxBLACK);
-    m_paintDC = nullptr;
     // Drawn as it stands: the wrapped-text drawing would drop the blanks that pad the value.
     dc.SetFont(PageFont(14, wxFONTWEIGHT_BOLD));
     dc.SetTextForeground(wxColour(0, 120, 235));

@@ -32,7 +32,7 @@ public:
     void OnTimer(wxTimerEvent& event);
     // Maps the shares chosen on the share page to free drive letters, from Z: down.
     void MapDrives();
-    void OnPaint(wxPaintEvent& event) override;
+    void PaintPage(wxDC& dc) override;
 
     // True while this page is the one shown: the program must not be ended from the tray then.
     bool IsApplying() const;

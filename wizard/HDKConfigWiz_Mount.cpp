@@ -71,13 +71,10 @@ void HDKConfigWiz_Mount::OnExit(wxCommandEvent&)
     FollowRoute(m_notebook, PAGE_MOUNT, WIZ_EXIT);
 }
 
-void HDKConfigWiz_Mount::OnPaint(wxPaintEvent& event)
+void HDKConfigWiz_Mount::PaintPage(wxDC& dc)
 {
-    HDKPageBase::OnPaint(event);
-    wxPaintDC dc(this);
-    m_paintDC = &dc;
+    HDKPageBase::PaintPage(dc);
     for (int k = 0; k < 5; ++k)
         DrawTextInRect(wxGetTranslation(SHARE_NAMES[k]), wxRect(52, 153 + 25 * k, 400, 20),
                        PageFont(10), *wxBLACK);
-    m_paintDC = nullptr;
 }

@@ -23,7 +23,7 @@ public:
     void OnNext(wxCommandEvent& event) override;
     void OnBack(wxCommandEvent& event) override;
     void OnExit(wxCommandEvent& event) override;
-    void OnPaint(wxPaintEvent& event) override;
+    void PaintPage(wxDC& dc) override;
 
     wxCheckBox* GetShareBox(int k) const { return m_shareBox[k]; }
 

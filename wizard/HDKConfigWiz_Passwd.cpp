@@ -46,9 +46,8 @@ void HDKConfigWiz_Passwd::OnNext(wxCommandEvent&)
         return;
     }
     // Both fields empty: the password of the login stays the new one.
-    NAS* pending = g_App->m_controller.m_pending;
-    if (!password.empty() && pending != nullptr)
-        pending->SetNewAdminPassword(password);
+    if (!password.empty())
+        g_App->Pending().SetNewAdminPassword(password);
     if (!CurrentWizardState(m_notebook).defaultRun)
         if (auto* general = FindPage<HDKConfigWiz_General>(m_notebook, PAGE_GENERAL))
             general->LoadHostname();
@@ -65,11 +64,9 @@ void HDKConfigWiz_Passwd::OnExit(wxCommandEvent&)
     FollowRoute(m_notebook, PAGE_PASSWD, WIZ_EXIT);
 }
 
-void HDKConfigWiz_Passwd::OnPaint(wxPaintEvent& event)
+void HDKConfigWiz_Passwd::PaintPage(wxDC& dc)
 {
-    HDKPageBase::OnPaint(event);
-    wxPaintDC dc(this);
-    m_paintDC = &dc;
+    HDKPageBase::PaintPage(dc);
     const wxFont font = PageFont(10);
     DrawTextInRect(_("New Password:"), wxRect(28, 159, 135, 20), font, *wxBLACK);
     DrawTextInRect(_("Verify New Password:"), wxRect(28, 183, 135, 20), font, *wxBLACK);
@@ -78,7 +75,6 @@ void HDKConfigWiz_Passwd::OnPaint(wxPaintEvent& event)
     DrawTextInRect(m_advice, wxRect(28, 272, 682, 44), font, *wxBLACK);
     if (m_warningPicture.IsOk())
         dc.DrawBitmap(m_warningPicture, 31, 191, true);
-    m_paintDC = nullptr;
 }
 
 void HDKConfigWiz_Passwd::OnPageShown()

@@ -21,7 +21,7 @@ public:
     void OnBack(wxCommandEvent& event) override;
     void OnNext(wxCommandEvent& event) override;
     void OnExit(wxCommandEvent& event) override;
-    void OnPaint(wxPaintEvent& event) override;
+    void PaintPage(wxDC& dc) override;
 
 private:
     wxBitmap m_warningPicture;

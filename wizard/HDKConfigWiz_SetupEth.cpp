@@ -49,7 +49,7 @@ void HDKConfigWiz_SetupEth::OnRadioDNSManual(wxCommandEvent&)
 
 void HDKConfigWiz_SetupEth::LoadFromDevice()
 {
-    m_network.Load(*g_App->m_controller.m_selected);
+    m_network.Load(g_App->Selected());
 }
 
 bool HDKConfigWiz_SetupEth::ValidateNetwork()
@@ -59,10 +59,9 @@ bool HDKConfigWiz_SetupEth::ValidateNetwork()
 
 void HDKConfigWiz_SetupEth::OnNext(wxCommandEvent&)
 {
-    NAS* pending = g_App->m_controller.m_pending;
-    if (pending == nullptr || !ValidateNetwork())
+    if (!ValidateNetwork())
         return;
-    m_network.Store(*pending);
+    m_network.Store(g_App->Pending());
     FollowRoute(m_notebook, PAGE_SETUPETH, WIZ_NEXT);
 }
 
@@ -76,11 +75,8 @@ void HDKConfigWiz_SetupEth::OnExit(wxCommandEvent&)
     FollowRoute(m_notebook, PAGE_SETUPETH, WIZ_EXIT);
 }
 
-void HDKConfigWiz_SetupEth::OnPaint(wxPaintEvent& event)
+void HDKConfigWiz_SetupEth::PaintPage(wxDC& dc)
 {
-    HDKPageBase::OnPaint(event);
-    wxPaintDC dc(this);
-    m_paintDC = &dc;
+    HDKPageBase::PaintPage(dc);
     m_network.DrawLabels(*this, 420, 18);
-    m_paintDC = nullptr;
 }

@@ -55,12 +55,10 @@ void HDKConfigWiz_SetupPPPoE::OnNext(wxCommandEvent&)
         ShowWarning(this, _("The password verification failed, please re-enter the password."));
         return;
     }
-    NAS* pending = g_App->m_controller.m_pending;
-    if (pending == nullptr)
-        return;
+    NAS& pending = g_App->Pending();
     // The login goes into the pending record only once a request carrying it went out: a
     // refused one leaves Skip with the settings as they were.
-    NAS request(*pending);
+    NAS request(pending);
     request.m_pppoeEnable = 1;
     request.SetPPPoEUser(user);
     request.SetPPPoEPassword(password);
@@ -69,25 +67,23 @@ void HDKConfigWiz_SetupPPPoE::OnNext(wxCommandEvent&)
         ShowSendFault(result);
         return;
     }
-    pending->m_pppoeEnable = 1;
-    pending->SetPPPoEUser(user);
-    pending->SetPPPoEPassword(password);
-    pending->SetTask(request.GetTask());
+    pending.m_pppoeEnable = 1;
+    pending.SetPPPoEUser(user);
+    pending.SetPPPoEPassword(password);
+    pending.SetTask(request.GetTask());
     WaitForTheDevice();
 }
 
 void HDKConfigWiz_SetupPPPoE::OnSkip(wxCommandEvent&)
 {
-    NAS* pending = g_App->m_controller.m_pending;
-    if (pending == nullptr)
-        return;
-    int result = Send(*pending);
+    NAS& pending = g_App->Pending();
+    int result = Send(pending);
     if (result == ENCODE_NO_KEY || result == ENCODE_ENCRYPT_FAILED) {
         // The device's own PPPoE password cannot travel protected; the only request that can
         // go carries no PPPoE items, which turns PPPoE off on the device.
         ShowWarning(this, _("The NAS's key cannot protect its PPPoE password: the NAS will receive "
                             "its network settings with PPPoE turned off."));
-        NAS request(*pending);
+        NAS request(pending);
         request.m_pppoeEnable = 0;
         result = Send(request);
     }
@@ -130,11 +126,9 @@ void HDKConfigWiz_SetupPPPoE::OnExit(wxCommandEvent&)
     FollowRoute(m_notebook, PAGE_SETUPPPPOE, WIZ_EXIT);
 }
 
-void HDKConfigWiz_SetupPPPoE::OnPaint(wxPaintEvent& event)
+void HDKConfigWiz_SetupPPPoE::PaintPage(wxDC& dc)
 {
-    HDKPageBase::OnPaint(event);
-    wxPaintDC dc(this);
-    m_paintDC = &dc;
+    HDKPageBase::PaintPage(dc);
     const wxFont font = PageFont(10);
     const struct
     {
@@ -148,5 +142,4 @@ void HDKConfigWiz_SetupPPPoE::OnPaint(wxPaintEvent& event)
     for (const auto& line : lines)
         DrawTextInRect(wxGetTranslation(line.text), wxRect(28, line.y + PAGE_TOP + 2, 170, 18),
                        font, *wxBLACK);
-    m_paintDC = nullptr;
 }

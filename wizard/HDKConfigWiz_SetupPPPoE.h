@@ -19,7 +19,7 @@ public:
     void OnBack(wxCommandEvent& event) override;
     void OnNext(wxCommandEvent& event) override;
     void OnExit(wxCommandEvent& event) override;
-    void OnPaint(wxPaintEvent& event) override;
+    void PaintPage(wxDC& dc) override;
 
 private:
     // Sends a ConfigNetwork request built from request (its task set); the send's result.

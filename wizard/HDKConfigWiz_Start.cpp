@@ -68,13 +68,11 @@ void HDKConfigWiz_Start::OnNext(wxCommandEvent&)
         return;
     }
     HPTController& controller = g_App->m_controller;
-    if (controller.m_pending != nullptr) {
-        controller.m_pending->SetAdminPassword(password);
-        controller.m_pending->SetNewAdminPassword(password);
-    }
+    g_App->Pending().SetAdminPassword(password);
+    g_App->Pending().SetNewAdminPassword(password);
     m_nextButton->Disable();
     // Pending before the request leaves, so no earlier answer can count for this one.
-    controller.m_selected->m_result = AUTH_PENDING;
+    g_App->Selected().m_result = AUTH_PENDING;
     controller.SendAuth(user, password, false, false);
     m_wait.Arm(START_WAIT_TICKS);
 }
@@ -88,7 +86,7 @@ void HDKConfigWiz_Start::OnTimer(wxTimerEvent&)
         EndWait();
         return;
     }
-    const int result = g_App->m_controller.m_selected->m_result;
+    const int result = g_App->Selected().m_result;
     if (result == AUTH_OK) {
         m_wait.Stop();
         FollowRoute(m_notebook, PAGE_START, WIZ_SUCCESS);
@@ -119,11 +117,9 @@ void HDKConfigWiz_Start::OnExit(wxCommandEvent&)
     FollowRoute(m_notebook, PAGE_START, WIZ_EXIT);
 }
 
-void HDKConfigWiz_Start::OnPaint(wxPaintEvent& event)
+void HDKConfigWiz_Start::PaintPage(wxDC& dc)
 {
-    HDKPageBase::OnPaint(event);
-    wxPaintDC dc(this);
-    m_paintDC = &dc;
+    HDKPageBase::PaintPage(dc);
     const wxFont font = PageFont(10);
     DrawTextInRect(_("Username:"), wxRect(28, 122 + PAGE_TOP + 2, 94, 20), font, *wxBLACK);
     DrawTextInRect(_("Password:"), wxRect(28, 148 + PAGE_TOP + 2, 94, 20), font, *wxBLACK);
@@ -131,7 +127,6 @@ void HDKConfigWiz_Start::OnPaint(wxPaintEvent& event)
                    wxRect(58, 207 + PAGE_TOP + 4, 400, 20), font, *wxRED);
     if (m_warningPicture.IsOk())
         dc.DrawBitmap(m_warningPicture, 28, 207, true);
-    m_paintDC = nullptr;
 }
 
 void HDKConfigWiz_Start::OnPageShown()

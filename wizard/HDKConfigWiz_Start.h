@@ -23,7 +23,7 @@ public:
     void Clear();
     void OnNext(wxCommandEvent& event) override;
     void OnExit(wxCommandEvent& event) override;
-    void OnPaint(wxPaintEvent& event) override;
+    void PaintPage(wxDC& dc) override;
     void OnTimer(wxTimerEvent& event);
 
     wxTimer& GetTimer() { return m_timer; }

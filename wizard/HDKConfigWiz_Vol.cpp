@@ -41,10 +41,7 @@ HDKConfigWiz_Vol::HDKConfigWiz_Vol(wxWindow* parent) : HDKPageBase(parent, ID_VO
 
 void HDKConfigWiz_Vol::LoadDisks()
 {
-    const NAS* selected = g_App ? g_App->m_controller.m_selected : nullptr;
-    if (selected == nullptr)
-        return;
-    m_disks.Load(*selected);
+    m_disks.Load(g_App->Selected());
     m_diskCount = static_cast<uint32_t>(m_disks.GetDiskCount());
     m_disk1Text = FormatGB(m_disks.GetDisk1KB());
     m_disk2Text = FormatGB(m_disks.GetDisk2KB());
@@ -72,9 +69,7 @@ void HDKConfigWiz_Vol::OnComboType(wxCommandEvent&)
 
 void HDKConfigWiz_Vol::OnNext(wxCommandEvent&)
 {
-    NAS* pending = g_App ? g_App->m_controller.m_pending : nullptr;
-    if (pending != nullptr)
-        m_disks.WriteTo(*pending, m_layout->GetSelection());
+    m_disks.WriteTo(g_App->Pending(), m_layout->GetSelection());
     if (auto* mount = FindPage<HDKConfigWiz_Mount>(m_notebook, PAGE_MOUNT))
         mount->ClearSelection();
     FollowRoute(m_notebook, PAGE_VOLUME, WIZ_NEXT);
@@ -90,10 +85,9 @@ void HDKConfigWiz_Vol::OnExit(wxCommandEvent&)
     FollowRoute(m_notebook, PAGE_VOLUME, WIZ_EXIT);
 }
 
-void HDKConfigWiz_Vol::OnPaint(wxPaintEvent& event)
+void HDKConfigWiz_Vol::PaintPage(wxDC& dc)
 {
-    HDKPageBase::OnPaint(event);
-    wxPaintDC dc(this);
+    HDKPageBase::PaintPage(dc);
     if (m_layoutPicture.IsOk())
         dc.DrawBitmap(m_layoutPicture, 28, 130, true);
     // The slot texts have 40 pixels before their unit: a small face keeps them apart.
@@ -105,7 +99,5 @@ void HDKConfigWiz_Vol::OnPaint(wxPaintEvent& event)
     dc.DrawText("GB (Slot2)", 282, 190);
     dc.DrawText(m_totalText, 490, 190);
     dc.DrawText("GB (Total Capacity)", 535, 190);
-    m_paintDC = &dc;
     DrawTextInRect(_("HDD Configuration:"), wxRect(28, 154, 134, 19), PageFont(10), *wxBLACK);
-    m_paintDC = nullptr;
 }

@@ -25,7 +25,7 @@ public:
     void OnNext(wxCommandEvent& event) override;
     void OnBack(wxCommandEvent& event) override;
     void OnExit(wxCommandEvent& event) override;
-    void OnPaint(wxPaintEvent& event) override;
+    void PaintPage(wxDC& dc) override;
 
     wxString GetDisk1Text() const { return m_disk1Text; }
     wxString GetDisk2Text() const { return m_disk2Text; }

@@ -106,9 +106,8 @@ void HDKConfigWiz_WizType::SetSubtitles(int column)
 
 void HDKConfigWiz_WizType::FillDefaults()
 {
-    HPTController& controller = g_App->m_controller;
-    NAS& pending = *controller.m_pending;
-    const NAS& selected = *controller.m_selected;
+    NAS& pending = g_App->Pending();
+    const NAS& selected = g_App->Selected();
     pending.m_ip1 = "";
     pending.m_mask1 = "";
     pending.m_gateway1 = "";
@@ -134,14 +133,12 @@ void HDKConfigWiz_WizType::OnNext(wxCommandEvent&)
     HPTController& controller = g_App->m_controller;
     const WizardState state = CurrentWizardState(m_notebook);
     if (state.defaultRun) {
-        if (controller.m_pending == nullptr)
-            return;
         SetSubtitles(RUN_DEFAULT);
         FillDefaults();
         if (auto* checkNet = FindPage<HDKConfigWiz_CheckNet>(m_notebook, PAGE_CHECKNET))
             checkNet->ArmWait();
-        controller.m_pending->SetTask("WizardNetworkSetting");
-        controller.SendConfigNetwork(*controller.m_pending);
+        g_App->Pending().SetTask("WizardNetworkSetting");
+        controller.SendConfigNetwork(g_App->Pending());
         controller.m_acceptNetworkReply = 1;
     } else if (!state.wireless) {
         SetSubtitles(RUN_WIRED);
@@ -158,18 +155,15 @@ void HDKConfigWiz_WizType::OnExit(wxCommandEvent&)
     FollowRoute(m_notebook, PAGE_WIZTYPE, WIZ_EXIT);
 }
 
-void HDKConfigWiz_WizType::OnPaint(wxPaintEvent& event)
+void HDKConfigWiz_WizType::PaintPage(wxDC& dc)
 {
-    HDKPageBase::OnPaint(event);
-    wxPaintDC dc(this);
-    m_paintDC = &dc;
+    HDKPageBase::PaintPage(dc);
     const wxFont font = PageFont(10);
     auto text = [&](const wxString& line, int x, int y) {
         DrawTextInRect(line, wxRect(x, y + PAGE_TOP, 640, 18), font, *wxBLACK);
     };
-    const NAS* selected = g_App ? g_App->m_controller.m_selected : nullptr;
-    const wxString model = selected ? selected->GetModelID() : wxString();
-    const int disks = selected ? selected->m_hdAmount : 0;
+    const wxString model = g_App->GetSelectedModelID();
+    const int disks = g_App->Selected().m_hdAmount;
 
     text(_("Default Configuration"), 46, 90);
     text(_("Automatically apply the following settings / actions to the NAS."), 46, 108);
@@ -194,5 +188,4 @@ void HDKConfigWiz_WizType::OnPaint(wxPaintEvent& event)
             dc.DrawBitmap(m_arrowPicture, 46, row.y + 3, true);
     text(_("Manual Configuration"), 46, 259);
     text(_("Step-by-step configuration."), 46, 276);
-    m_paintDC = nullptr;
 }

@@ -20,7 +20,7 @@ public:
 
     void OnNext(wxCommandEvent& event) override;
     void OnExit(wxCommandEvent& event) override;
-    void OnPaint(wxPaintEvent& event) override;
+    void PaintPage(wxDC& dc) override;
 
 private:
     // The pending record's settings of a Default run.

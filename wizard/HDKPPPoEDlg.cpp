@@ -36,9 +36,7 @@ HDKPPPoEDlg::HDKPPPoEDlg(wxWindow* parent) : HDKPageBase(parent, ID_PPPOE_PAGE)
 
 void HDKPPPoEDlg::LoadSettings()
 {
-    const NAS* selected = g_App ? g_App->m_controller.m_selected : nullptr;
-    if (selected == nullptr)
-        return;
+    const NAS* selected = &g_App->Selected();
     const bool on = selected->m_pppoeEnable != 0;
     m_enable->SetValue(on);
     m_status = on ? _("Enable") : _("Disable");
@@ -52,13 +50,11 @@ void HDKPPPoEDlg::LoadSettings()
 
 void HDKPPPoEDlg::OnOK(wxCommandEvent&)
 {
-    NAS* pending = g_App ? g_App->m_controller.m_pending : nullptr;
-    if (pending != nullptr) {
-        pending->m_pppoeEnable = m_enable->GetValue() ? 1 : 0;
-        if (m_enable->GetValue()) {
-            pending->SetPPPoEUser(m_user->GetValue());
-            pending->SetPPPoEPassword(m_password->GetValue());
-        }
+    NAS& pending = g_App->Pending();
+    pending.m_pppoeEnable = m_enable->GetValue() ? 1 : 0;
+    if (m_enable->GetValue()) {
+        pending.SetPPPoEUser(m_user->GetValue());
+        pending.SetPPPoEPassword(m_password->GetValue());
     }
     SelectPage(PAGE_CONFIGURATION);
 }
@@ -73,11 +69,9 @@ void HDKPPPoEDlg::OnCancel(wxCommandEvent&)
     SelectPage(PAGE_CONFIGURATION);
 }
 
-void HDKPPPoEDlg::OnPaint(wxPaintEvent& event)
+void HDKPPPoEDlg::PaintPage(wxDC& dc)
 {
-    HDKPageBase::OnPaint(event);
-    wxPaintDC dc(this);
-    m_paintDC = &dc;
+    HDKPageBase::PaintPage(dc);
     const wxFont font = PageFont(10);
     const wxString labels[4] = {_("Status:"), _("IP:"), _("Netmask:"), _("DNS:")};
     const wxString values[4] = {m_status, m_ip, m_netmask, m_dns};
@@ -90,5 +84,4 @@ void HDKPPPoEDlg::OnPaint(wxPaintEvent& event)
                    *wxBLACK);
     DrawTextInRect(_("PPPoE Username:"), wxRect(45, 202 + PAGE_TOP + 2, 190, 20), font, *wxBLACK);
     DrawTextInRect(_("PPPoE Password:"), wxRect(45, 227 + PAGE_TOP + 2, 190, 20), font, *wxBLACK);
-    m_paintDC = nullptr;
 }

@@ -26,7 +26,7 @@ public:
     void LoadSettings();
     void OnOK(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
-    void OnPaint(wxPaintEvent& event) override;
+    void PaintPage(wxDC& dc) override;
 
     wxString GetStatusText() const { return m_status; }
 

@@ -124,7 +124,7 @@ void HPTConfirmDlg::FillSettings(NAS* device)
 
 void HPTConfirmDlg::OnButtonBack(wxCommandEvent&)
 {
-    OlderChain::Show(this, PAGE_FW_PATH, _("Firmware Path"));
+    OlderChain::Show(PAGE_FW_PATH, _("Firmware Path"));
 }
 
 void HPTConfirmDlg::OnButtonNext(wxCommandEvent&)
@@ -143,13 +143,13 @@ void HPTConfirmDlg::OnButtonNext(wxCommandEvent&)
     }
     m_device->m_initHDD = fwPath->IsDiskChecked() ? 1 : 0;
     install->SetDevice(m_device, path);
-    OlderChain::Show(this, PAGE_INSTALL, _("Installing"));
+    OlderChain::Show(PAGE_INSTALL, _("Installing"));
     install->StartInstall();
 }
 
 void HPTConfirmDlg::OnButtonCancel(wxCommandEvent&)
 {
-    OlderChain::DrawTitle(this, _("Device List"));
+    OlderChain::DrawTitle(_("Device List"));
     if (m_device != nullptr)
         m_device->m_status = NAS_UNINITIALIZED;
     OlderChain::Select(PAGE_DEVICE_LIST);

@@ -105,7 +105,7 @@ bool HPTFWPathDlg::IsDiskChecked() const
 
 void HPTFWPathDlg::OnButtonBack(wxCommandEvent&)
 {
-    OlderChain::Show(this, PAGE_INIT_NETWORK, _("Network Configuration"));
+    OlderChain::Show(PAGE_INIT_NETWORK, _("Network Configuration"));
 }
 
 void HPTFWPathDlg::OnButtonNext(wxCommandEvent&)
@@ -126,12 +126,12 @@ void HPTFWPathDlg::OnButtonNext(wxCommandEvent&)
     }
     if (auto* confirm = OlderChain::Sibling<HPTConfirmDlg>(this, PAGE_CONFIRM))
         confirm->FillSettings(m_device);
-    OlderChain::Show(this, PAGE_CONFIRM, _("Confirm Settings"));
+    OlderChain::Show(PAGE_CONFIRM, _("Confirm Settings"));
 }
 
 void HPTFWPathDlg::OnButtonCancel(wxCommandEvent&)
 {
-    OlderChain::DrawTitle(this, _("Device List"));
+    OlderChain::DrawTitle(_("Device List"));
     if (m_device != nullptr)
         m_device->m_status = NAS_UNINITIALIZED;
     OlderChain::Select(PAGE_DEVICE_LIST);

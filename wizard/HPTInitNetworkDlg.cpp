@@ -161,10 +161,9 @@ void HPTInitNetworkDlg::SendNetworkRequest(NAS& request, State waitingFor)
 {
     request.m_dhcp = m_dhcp->GetValue() ? 1 : 0;
     request.m_dnsAuto = m_dynamicDNS->GetValue() ? 1 : 0;
-    HPTController* controller = OlderChain::Controller();
     // The page waits before the request leaves, so an answer that comes at once is heard.
     m_state = waitingFor;
-    if (controller == nullptr || controller->SendConfigNetwork(request) != ENCODE_OK) {
+    if (OlderChain::Controller().SendConfigNetwork(request) != ENCODE_OK) {
         ShowConnectionFail();
         return;
     }
@@ -213,17 +212,14 @@ void HPTInitNetworkDlg::OnButtonCancel(wxCommandEvent&)
     StopWorker();
     m_state = EDITING;
     m_next->Enable();
-    OlderChain::Show(this, PAGE_DEVICE_LIST, _("Device List"));
+    OlderChain::Show(PAGE_DEVICE_LIST, _("Device List"));
     if (m_device != nullptr)
         m_device->m_status = NAS_UNINITIALIZED;
 }
 
 void HPTInitNetworkDlg::OnButtonCopy(wxCommandEvent&)
 {
-    HPTController* controller = OlderChain::Controller();
-    if (controller == nullptr)
-        return;
-    const ActiveNICInfo& nic = controller->GetActiveNIC();
+    const ActiveNICInfo& nic = OlderChain::Controller().GetActiveNIC();
     m_ip->SetValue(nic.GetIP());
     m_mask->SetValue(nic.GetMask());
     m_gateway->SetValue(nic.GetGateway());
@@ -349,7 +345,7 @@ void HPTInitNetworkDlg::ShowFirmwarePage(bool initDisk)
     m_device->m_initHDD = initDisk ? 1 : 0;
     if (auto* fwPath = OlderChain::Sibling<HPTFWPathDlg>(this, PAGE_FW_PATH))
         fwPath->SetDevice(m_device);
-    OlderChain::Show(this, PAGE_FW_PATH, _("Firmware Path"));
+    OlderChain::Show(PAGE_FW_PATH, _("Firmware Path"));
     m_next->Enable();
     SetStatus("");
 }

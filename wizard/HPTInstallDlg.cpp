@@ -136,16 +136,16 @@ void HPTInstallDlg::StartInstall()
 
 void HPTInstallDlg::SendInitHDD()
 {
-    HPTController* controller = OlderChain::Controller();
-    if (m_device == nullptr || controller == nullptr)
+    HPTController& controller = OlderChain::Controller();
+    if (m_device == nullptr)
         return;
     NAS request(*m_device);
     request.SetTask("InitHDD");
-    if (!controller->ConnectTCP(request)) {
+    if (!controller.ConnectTCP(request)) {
         OnConnectionTimeout();
         return;
     }
-    controller->SendInitSystem(request);
+    controller.SendInitSystem(request);
     WaitForReply();
 }
 
@@ -236,17 +236,17 @@ void HPTInstallDlg::OnFirmwareUploaded(int result, unsigned run)
 
 void HPTInstallDlg::SendInstallFirmware()
 {
-    HPTController* controller = OlderChain::Controller();
-    if (m_device == nullptr || controller == nullptr)
+    HPTController& controller = OlderChain::Controller();
+    if (m_device == nullptr)
         return;
-    if (controller->m_tcpClient == nullptr || !controller->m_tcpClient->IsConnected()) {
+    if (controller.m_tcpClient == nullptr || !controller.m_tcpClient->IsConnected()) {
         OnConnectionTimeout(); // the connection went while the image was sent
         return;
     }
     NAS request(*m_device);
     request.SetTask("InstallFirmware");
-    controller->m_tcpClient->SetTimeout(INSTALL_TIMEOUT_SECONDS);
-    controller->SendInitSystem(request);
+    controller.m_tcpClient->SetTimeout(INSTALL_TIMEOUT_SECONDS);
+    controller.SendInitSystem(request);
     WaitForReply();
 }
 
@@ -343,12 +343,12 @@ void HPTInstallDlg::LeaveWithFailure(const wxString& message)
         box.SetMessage(message);
         box.ShowModal();
     }
-    HPTController* controller = OlderChain::Controller();
-    if (controller != nullptr && controller->m_tcpClient != nullptr)
-        controller->m_tcpClient->Close();
+    HPTController& controller = OlderChain::Controller();
+    if (controller.m_tcpClient != nullptr)
+        controller.m_tcpClient->Close();
     if (m_device != nullptr)
         m_device->m_status = NAS_UNINITIALIZED;
-    OlderChain::Show(this, PAGE_DEVICE_LIST, _("Device List"));
+    OlderChain::Show(PAGE_DEVICE_LIST, _("Device List"));
 }
 
 void HPTInstallDlg::OnButtonDone(wxCommandEvent&)
@@ -357,7 +357,7 @@ void HPTInstallDlg::OnButtonDone(wxCommandEvent&)
     m_state = LEFT;
     if (m_device != nullptr)
         m_device->m_status = NAS_REBOOTING;
-    OlderChain::Show(this, PAGE_DEVICE_LIST, _("Device List"));
+    OlderChain::Show(PAGE_DEVICE_LIST, _("Device List"));
 }
 
 void HPTInstallDlg::JoinWorker(bool stop)

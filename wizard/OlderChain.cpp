@@ -7,7 +7,6 @@
 #include <wx/sizer.h>
 
 #include "HPTAppBase.h"
-#include "Painting.h"
 #include "Pictures.h"
 
 wxBitmap OlderChain::Picture(const wxString& path)
@@ -46,27 +45,23 @@ wxBitmapButton* OlderChain::PictureButton(wxWindow* parent, int id, const wxStri
     return button;
 }
 
-void OlderChain::Show(wxWindow* page, int pageId, const wxString& title)
+void OlderChain::Show(int pageId, const wxString& title)
 {
-    DrawTitle(page, title);
+    DrawTitle(title);
     Select(pageId);
 }
 
-void OlderChain::DrawTitle(wxWindow* page, const wxString& title)
+void OlderChain::DrawTitle(const wxString& title)
 {
-    if (g_App)
-        g_App->ShowPageTitle(title);
-    else
-        DrawPageTitle(title, wxGetTopLevelParent(page));
+    g_App->ShowPageTitle(title);
 }
 
 void OlderChain::Select(int pageId)
 {
-    if (g_App)
-        g_App->SelectPage(pageId);
+    g_App->SelectPage(pageId);
 }
 
-HPTController* OlderChain::Controller()
+HPTController& OlderChain::Controller()
 {
-    return g_App ? &g_App->m_controller : nullptr;
+    return g_App->m_controller;
 }

@@ -24,11 +24,11 @@ public:
     // Back, Next and Cancel in a row, 25 pixels apart.
     static wxBoxSizer* ButtonRow(wxWindow* back, wxWindow* next, wxWindow* cancel);
     // Draws the title into the main frame's header band, then selects the page.
-    static void Show(wxWindow* page, int pageId, const wxString& title);
-    static void DrawTitle(wxWindow* page, const wxString& title);
+    static void Show(int pageId, const wxString& title);
+    static void DrawTitle(const wxString& title);
     static void Select(int pageId);
-    // The application's controller; null without an application (a page on its own).
-    static HPTController* Controller();
+    // The application's controller.
+    static HPTController& Controller();
 
     // The chain's page registered under pageId in the page's notebook, or null.
     template <class Page>

@@ -1,17 +1,13 @@
 // What the wizard pages share: sibling pages, routing, and the checks with their warnings.
 #include "WizardPages.h"
 
-#include <wx/radiobut.h>
-
+#include "HDKConfigWiz_WizType.h"
 #include "HDKPopWinWarning.h"
 #include "HPTAppBase.h"
 #include "HostnameRules.h"
 #include "UserAccountRules.h"
 
 namespace {
-// The type page's Default radio; its value decides Default or Manual live.
-const int ID_WIZTYPE_DEFAULT_RADIO = 4865;
-
 bool Refused(wxWindow* page, const wxString& fault)
 {
     if (fault.empty())
@@ -29,14 +25,10 @@ void ShowWarning(wxWindow* page, const wxString& message)
 
 WizardState CurrentWizardState(HPTNotebook* notebook)
 {
-    bool defaultRun = true;
-    const int index = notebook ? notebook->GetPageIndexOfId(PAGE_WIZTYPE) : NO_PAGE;
-    if (index != NO_PAGE)
-        if (auto* radio = wxDynamicCast(
-                notebook->GetPage(index)->FindWindow(ID_WIZTYPE_DEFAULT_RADIO), wxRadioButton))
-            defaultRun = radio->GetValue();
-    const NAS* selected = g_App ? g_App->m_controller.m_selected : nullptr;
-    return selected ? WizardStateOf(*selected, defaultRun) : WizardState{defaultRun};
+    // The type page's choice decides Default or Manual as it stands now.
+    const auto* type = FindPage<HDKConfigWiz_WizType>(notebook, PAGE_WIZTYPE);
+    const bool defaultRun = type == nullptr || type->IsDefault();
+    return WizardStateOf(g_App->Selected(), defaultRun);
 }
 
 void FollowRoute(HPTNotebook* notebook, int page, WizardEvent event)

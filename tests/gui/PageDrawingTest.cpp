@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/bmpbuttn.h>
-#include <wx/dcclient.h>
+#include <wx/dc.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -43,15 +43,12 @@ class RedTitlePage : public HDKTopologyDlg
 {
 public:
     using HDKTopologyDlg::HDKTopologyDlg;
-    void OnPaint(wxPaintEvent&) override
+    void PaintPage(wxDC& dc) override
     {
-        wxPaintDC dc(this);
         dc.SetPen(*wxRED_PEN);
         dc.SetBrush(*wxRED_BRUSH);
         dc.DrawRectangle(GetClientRect());
-        m_paintDC = &dc;
         DrawTitle(GetTitle());
-        m_paintDC = nullptr;
     }
 };
 

@@ -262,24 +262,17 @@ TEST_F(Frame, LostCaptureEndsTheDragAndNoSecondCaptureIsTaken)
     EXPECT_FALSE(m_frame->HasCapture());
 }
 
-TEST_F(Frame, DrawPageTitleFillsTheOlderPagesBand)
+TEST_F(Frame, HeaderTitleFillsTheOlderPagesBand)
 {
     m_frame->SelectPage(PAGE_INSTALL);
-    hdktest::Pump(100);
-    wxWindow* page = m_frame->m_installDlg;
-    DrawPageTitle("Install Firmware", page);
-    // Read the screen as it is: a repaint would wipe what was drawn outside a paint.
-    const wxRect rect = page->GetScreenRect();
-    wxBitmap bitmap(rect.width, rect.height, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    const wxImage shot = bitmap.ConvertToImage();
+    const wxImage bare = hdktest::Grab(m_frame);
+    m_frame->SetHeaderTitle("Install Firmware");
+    const wxImage shot = hdktest::Grab(m_frame);
     shot.SaveFile(hdktest::ArtifactDir() + "/shell_older_page_title.png", wxBITMAP_TYPE_PNG);
-    // Left of the text, inside the band: the band's dark colour; outside it the page's light one.
+    // Left of the text, inside the band: the band's dark colour, drawn by the frame's paint;
+    // the title's letters change the band.
     EXPECT_LT(shot.GetRed(42, 40) + shot.GetGreen(42, 40) + shot.GetBlue(42, 40), 300);
+    EXPECT_FALSE(hdktest::SamePixels(bare, shot, wxRect(45, 20, 200, 25)));
 }
 
 // An older install page's title replaces the frame's caption: nothing of the caption above

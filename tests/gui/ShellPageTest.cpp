@@ -14,6 +14,8 @@
 
 namespace {
 
+using hdktest::SamePixels;
+
 // A page base in a frame laid out as the main frame lays out its notebook.
 class Page : public testing::Test
 {
@@ -33,15 +35,6 @@ protected:
     {
         m_frame->Destroy();
         hdktest::Pump(50);
-    }
-    static bool SamePixels(const wxImage& a, const wxImage& b, const wxRect& rect)
-    {
-        for (int y = rect.y; y < rect.GetBottom(); ++y)
-            for (int x = rect.x; x < rect.GetRight(); ++x)
-                if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
-                    a.GetBlue(x, y) != b.GetBlue(x, y))
-                    return false;
-        return true;
     }
     wxFrame* m_frame = nullptr;
     HDKPageBase* m_page = nullptr;

@@ -245,8 +245,19 @@ TEST_F(Wizard, DefaultRunToTheAdminPasswordPage)
     ASSERT_TRUE(Find<wxRadioButton>(wizType, ID_WIZTYPE_DEFAULT)->GetValue());
     Shot("wizard_type");
 
+    // Next names the subtitles of pages not shown yet (the final page's among them):
+    // nothing of them may reach the screen outside the frame.
+    m_frame->Move(0, 200);
+    hdktest::Pump(200);
+    const wxRect above(0, 0, 1024, 200);
+    const wxImage before = hdktest::GrabScreen(above);
     Press(wizType, ID_PAGE_NEXT);
     ASSERT_TRUE(WaitForPage(PAGE_PASSWD));
+    hdktest::Pump(200);
+    const wxImage after = hdktest::GrabScreen(above);
+    after.SaveFile(hdktest::ArtifactDir() + "/wizard_type_next_above_frame.png", wxBITMAP_TYPE_PNG);
+    EXPECT_TRUE(hdktest::SamePixels(before, after, wxRect(above.GetSize())));
+    EXPECT_EQ(m_frame->m_finalPage->GetSubtitle(), "Default Configuration Completed");
     EXPECT_EQ(m_frame->m_checkNetPage->GetSubtitle(), "Check Network Connection");
     EXPECT_EQ(Controller().m_acceptNetworkReply, 0);
     EXPECT_FALSE(m_frame->m_checkNetPage->IsWaiting());

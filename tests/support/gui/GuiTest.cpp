@@ -86,10 +86,14 @@ wxImage Grab(wxWindow* window)
     window->Refresh();
     window->Update();
     Pump(150);
+    return GrabScreen(window->GetScreenRect());
+}
+
+wxImage GrabScreen(const wxRect& rect)
+{
     // Read the pixels from the X server itself: a wxScreenDC source is a
     // cairo surface of the root window that keeps its first snapshot, so a
     // second grab in the same process would return stale pixels.
-    const wxRect rect = window->GetScreenRect();
     wxImage image;
     Display* display = XOpenDisplay(nullptr);
     if (!display)
@@ -107,6 +111,16 @@ wxImage Grab(wxWindow* window)
     }
     XCloseDisplay(display);
     return image;
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b, const wxRect& rect)
+{
+    for (int y = rect.y; y < rect.GetBottom(); ++y)
+        for (int x = rect.x; x < rect.GetRight(); ++x)
+            if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                a.GetBlue(x, y) != b.GetBlue(x, y))
+                return false;
+    return true;
 }
 
 wxString ArtifactDir()

@@ -120,6 +120,10 @@ void OnNextModal(std::function<void(wxDialog*)> action, int ms = 5000);
 
 // The window's on-screen pixels, after pending paints are done.
 wxImage Grab(wxWindow* window);
+// The pixels of a rectangle of the screen as they are now.
+wxImage GrabScreen(const wxRect& rect);
+// True when a and b hold the same colours inside rect.
+bool SamePixels(const wxImage& a, const wxImage& b, const wxRect& rect);
 
 // Saves Grab(window) as PNG under the build folder's "test-artifacts";
 // returns the path written (empty on failure).
