@@ -483,14 +483,14 @@ void xFerryUploader::FinishTransfer(const xFerryFTPList::JobPtr& job, Work& work
     Notify(*job);
 }
 
-void xFerryUploader::StartThread()
+void xFerryUploader::StartThread(const char* failure)
 {
     if (m_worker)
         return;
     m_stop = false;
     m_worker = new xFerryFTPThread(this);
     if (m_worker->Create() != wxTHREAD_NO_ERROR || m_worker->Run() != wxTHREAD_NO_ERROR) {
-        wxLogError("Can't create/run xFerryFTPThread!");
+        wxLogError("%s", failure);
         // A worker that never ran cannot be stopped later; forget it so a later start
         // can try again.
         delete m_worker;

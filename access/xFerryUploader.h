@@ -58,8 +58,9 @@ public:
     // Uploads one job; 1 when the transfer ran, -1 when the job failed before it.
     int UploadJob(JobId id);
 
-    // Starts a worker unless one runs; stops it and waits for it.
-    void StartThread();
+    // Starts a worker unless one runs, logging failure as an error when it cannot; stops
+    // it and waits for it.
+    void StartThread(const char* failure = "Can't create/run xFerryFTPThread!");
     void StopThread();
     bool HasWorker() const { return m_worker != nullptr; }
     // Destroys the FTP connection object (without a QUIT).

@@ -83,7 +83,8 @@ public:
     int GetTicks() const { return m_ticks; }
     bool IsDown() const { return m_down; }
 
-    // Opens an address in the user's browser; tests put a recorder here.
+    // Opens an address in the user's browser instead of the desktop's opener (tests put
+    // a recorder here); empty for the opener.
     static std::function<bool(const wxString&)> s_openBrowser;
 
 private:
@@ -93,6 +94,8 @@ private:
     void DrawDescriptions(bool older, bool wireless);
     // The web login and hand-over of the media and manage buttons.
     void OpenWebPage(const wxString& location, bool logUser);
+    // The browser on url; a warning when it cannot be opened.
+    void OpenBrowser(const wxString& url);
     // What the device details are drawn on: a copy of the info picture.
     wxBitmap InfoCanvas() const;
 

@@ -8,7 +8,7 @@
 #include <wx/utils.h>
 
 #include "BrowserHandOver.h"
-#include "FileManager.h"
+#include "DesktopOpen.h"
 #include "HDKConfigDlg.h"
 #include "HDKPopWinLogin.h"
 #include "HDKPopWinLoginAuth.h"
@@ -24,9 +24,7 @@
 #include "StoredLogin.h"
 #include "WebLogin.h"
 
-std::function<bool(const wxString&)> HDKMainDlg::s_openBrowser = [](const wxString& url) {
-    return wxLaunchDefaultBrowser(url);
-};
+std::function<bool(const wxString&)> HDKMainDlg::s_openBrowser;
 
 namespace {
 
@@ -65,6 +63,24 @@ void RefuseAddress(wxWindow* parent)
 {
     HDKPopWinWarning warning(parent, _("The device reported an address that cannot be opened."));
     warning.ShowModal();
+}
+
+// The device's web address and web port, as the browser and the web login need them;
+// false after a warning when the device reported what cannot be used.
+bool CheckWebAddress(wxWindow* parent, const NAS& rec)
+{
+    if (!IsSafeWebURL(rec.GetURL())) {
+        RefuseAddress(parent);
+        return false;
+    }
+    if (WebPortNumber(rec.GetWebPort()) == 0) {
+        HDKPopWinWarning warning(
+            parent, wxString::Format(_("The device reported a web port that cannot be used: \"%s\"."),
+                                     rec.GetWebPort()));
+        warning.ShowModal();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -120,6 +136,8 @@ void HDKMainDlg::OpenWebPage(const wxString& location, bool logUser)
     NAS* rec = Selected();
     if (!guard.Entered() || !rec)
         return;
+    if (!CheckWebAddress(this, *rec))
+        return;
     wxFileConfig& config = *App().GetConfig();
     StoredLogin login = ReadStoredLogin(config, LoginGroup::Web);
     const wxString ip = rec->GetIP1();
@@ -140,10 +158,13 @@ void HDKMainDlg::OpenWebPage(const wxString& location, bool logUser)
     WriteStoredLogin(config, LoginGroup::Web, login);
     config.Flush(false);
 
+    // The record may have been answered for anew during the wait.
+    if (!CheckWebAddress(this, *rec))
+        return;
     const wxString url = BuildHandOverURL(*rec, token, location);
     wxLogMessage("url=(%s)", MaskHandOverURL(url));
     if (token.empty()) {
-        s_openBrowser(url);
+        OpenBrowser(url);
         return;
     }
     // The token would be in the browser's arguments, which every local user can read: the
@@ -151,8 +172,16 @@ void HDKMainDlg::OpenWebPage(const wxString& location, bool logUser)
     const wxString page = BrowserHandOver::WritePage(url, App().GetDataDir());
     if (page.empty())
         return;
-    s_openBrowser(page);
+    OpenBrowser(page);
     BrowserHandOver::RemoveLater(page, BrowserHandOver::s_keepSeconds);
+}
+
+void HDKMainDlg::OpenBrowser(const wxString& url)
+{
+    if (s_openBrowser)
+        s_openBrowser(url);
+    else
+        OpenOrWarn(this, url, DesktopTarget::Browser);
 }
 
 void HDKMainDlg::OnButtonMedia(wxCommandEvent&)
@@ -164,8 +193,12 @@ void HDKMainDlg::OnButtonManage(wxCommandEvent&)
 {
     NAS* rec = Selected();
     if (rec && SelectedIsOlder()) {
-        if (!m_actionRunning)
-            s_openBrowser(rec->GetURL());
+        if (m_actionRunning)
+            return;
+        if (IsSafeWebURL(rec->GetURL()))
+            OpenBrowser(rec->GetURL());
+        else
+            RefuseAddress(this);
         return;
     }
     OpenWebPage(MANAGE_LOCATION, false);
@@ -182,12 +215,21 @@ void HDKMainDlg::OnButtonDrive(wxCommandEvent&)
         if (prompt.ShowModal() == 0)
             return;
         // The file manager asks for the drive's credentials itself.
-        const wxString uri = DeviceShareURI(rec->GetWebHost(), prompt.GetShare());
+        const wxString share = prompt.GetShare();
+        if (!IsSafeShareText(share)) {
+            HDKPopWinWarning warning(
+                this, wxString::Format(_("\"%s\" is not a share name: a share name is one name, "
+                                         "without \"/\" or \"\\\"."),
+                                       share));
+            warning.ShowModal();
+            return;
+        }
+        const wxString uri = DeviceShareURI(rec->GetWebHost(), share);
         if (uri.empty()) {
             RefuseAddress(this);
             return;
         }
-        OpenInFileManager(uri);
+        OpenOrWarn(this, uri, DesktopTarget::FileManager);
         return;
     }
     if (!CheckVolume(this, rec)) {
@@ -236,7 +278,7 @@ void HDKMainDlg::OnButtonDirectory(wxCommandEvent&)
     }
     ReconnectHostDrives(host, wxString(), login.user, login.password);
     MapNetworkDrive(wxString(), _("\\\\") + host, login.user, login.password);
-    OpenInFileManager(uri);
+    OpenOrWarn(this, uri, DesktopTarget::FileManager);
     if (!older) {
         WriteStoredLogin(config, LoginGroup::Mount, login);
         config.Flush(false);

@@ -17,6 +17,7 @@
 
 #include <iostream>
 
+#include "DesktopOpen.h"
 #include "HDKConfigDlg.h"
 #include "HDKConfigWiz_Adduser.h"
 #include "HDKConfigWiz_CheckNet.h"
@@ -235,7 +236,7 @@ void HPTGUI::OnButtonClose(wxCommandEvent&)
 
 void HPTGUI::OnButtonHelp(wxCommandEvent&)
 {
-    wxLaunchDefaultBrowser(wxGetCwd() + "/hlp/index.html");
+    OpenOrWarn(this, wxGetCwd() + "/hlp/index.html", DesktopTarget::Browser);
 }
 
 void HPTGUI::OnButtonDiscovery(wxCommandEvent&)

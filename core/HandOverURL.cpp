@@ -11,7 +11,10 @@ const char* const MANAGE_LOCATION = "/kelvo/admin/index.html";
 wxString BuildHandOverURL(const NAS& device, const wxString& token, const wxString& location)
 {
     wxString url = device.GetURL();
-    url += device.GetWebPort() == "80" ? wxString("/") : ":" + device.GetWebPort() + "/";
+    // Blanks after the port's digits are no part of it (as WebPortNumber reads it).
+    wxString port = device.GetWebPort();
+    port.Trim(true);
+    url += port == "80" ? wxString("/") : ":" + port + "/";
     if (token.empty())
         return url;
     url += "qrt,/yvl0hl3x9/biystcnk_jxwr/dmmWexpyd?";
@@ -34,8 +37,12 @@ wxString MaskHandOverURL(const wxString& url)
 
 uint16_t WebPortNumber(const wxString& text)
 {
+    // The digits, and blanks after them; anything else after them is no port.
+    wxString digits = text;
+    digits.Trim(true);
     unsigned long value = 0;
-    if (!text.ToULong(&value))
+    if (digits.empty() || digits.find_first_not_of("0123456789") != wxString::npos ||
+        digits.length() > 9 || !digits.ToULong(&value))
         return 0;
     return uint16_t(value);
 }

@@ -18,5 +18,6 @@ wxString BuildHandOverURL(const NAS& device, const wxString& token, const wxStri
 // The URL with the value of its cookie parameter replaced by "*", for the log.
 wxString MaskHandOverURL(const wxString& url);
 
-// The web port text read as a decimal number and kept to 16 bits (0 when not a number).
+// The web port text read as a decimal number and kept to 16 bits; blanks after the digits
+// do not count. 0 when it is not a number, or when anything else follows its digits.
 uint16_t WebPortNumber(const wxString& text);

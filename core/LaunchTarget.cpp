@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "DeviceURL.h"
+
 namespace {
 
 bool HasControlCharacter(const wxString& text)
@@ -47,4 +49,13 @@ wxString DeviceShareURI(const wxString& host, const wxString& share)
             segment += wxString::Format("%%%02X", c);
     }
     return "smb://" + host + "/" + segment + "/";
+}
+
+bool IsSafeWebURL(const wxString& url)
+{
+    const wxString lower = url.Lower();
+    if (!lower.StartsWith("http://") && !lower.StartsWith("https://"))
+        return false;
+    return !HasControlCharacter(url) && url.find_first_of(" \\") == wxString::npos &&
+           IsSafeHostText(HostOfURL(url));
 }

@@ -1,5 +1,5 @@
-// Addresses of a device's shares for the file manager. Host and share texts come from the
-// network, so they are checked before they reach a launcher.
+// Addresses of a device for the file manager and the browser. Host, share and URL texts
+// come from the network, so they are checked before they reach a launcher.
 #pragma once
 
 #include <wx/string.h>
@@ -16,3 +16,7 @@ wxString DeviceRootURI(const wxString& host);
 
 // "smb://host/share/", or empty when the host or the share is not safe.
 wxString DeviceShareURI(const wxString& host, const wxString& share);
+
+// True for an http or https URL (scheme in any case) with a safe host, and no control
+// character, blank or "\" anywhere (a browser reads "\" as "/", which moves the host).
+bool IsSafeWebURL(const wxString& url);

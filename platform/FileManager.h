@@ -1,8 +1,12 @@
-// Opening a place in the user's file manager.
+// Opening a place with the desktop's opener (xdg-open): the file manager for smb://
+// addresses and folders, the web browser for http addresses.
 #pragma once
+
+#include <functional>
 
 #include <wx/string.h>
 
 // Starts "xdg-open uri" without waiting, the address as a single argument (never through a
-// shell). False when the program could not be started.
-bool OpenInFileManager(const wxString& uri);
+// shell). onFailure, when given, runs on the GUI thread if xdg-open cannot be started or
+// ends with a failure (at once when it was not started). False when it was not started.
+bool OpenWithDesktop(const wxString& uri, std::function<void()> onFailure = {});

@@ -9,7 +9,7 @@
 #include <wx/listctrl.h>
 
 #include "DriveMapping.h"
-#include "FileManager.h"
+#include "DesktopOpen.h"
 #include "HDKPopWinInfo.h"
 #include "HDKPopWinWarning.h"
 #include "HPTAppBase.h"
@@ -205,7 +205,7 @@ void HDKMountNetDrive::OnListItemActivated(wxListEvent& event)
         return;
     const wxString uri = RemoteNameToURI(remote);
     if (!uri.empty())
-        OpenInFileManager(uri);
+        OpenOrWarn(this, uri, DesktopTarget::FileManager);
 }
 
 void HDKMountNetDrive::PaintPage(wxDC& dc)

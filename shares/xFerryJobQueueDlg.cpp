@@ -82,10 +82,11 @@ void xFerryJobQueueDlg::OnJobsChanged()
     m_jobList->UpdateRows();
 }
 
-std::vector<JobId> xFerryJobQueueDlg::AddJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs)
+std::vector<JobId> xFerryJobQueueDlg::AddJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs,
+                                              const char* startFailure)
 {
     std::vector<JobId> ids = m_jobList->AddJobRows(std::move(jobs));
-    m_uploader.StartThread();
+    m_uploader.StartThread(startFailure);
     m_uploader.WakeWorker();
     return ids;
 }
@@ -174,7 +175,8 @@ std::vector<JobId>
 xFerryJobQueueDlg::AddPlannedJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs)
 {
     LogJobs(jobs);
-    std::vector<JobId> ids = AddJobs(std::move(jobs));
+    // The planner starts the worker itself, with a message of its own.
+    std::vector<JobId> ids = AddJobs(std::move(jobs), "Can't create/run thread!");
     m_jobList->LayoutRows();
     return ids;
 }

@@ -41,8 +41,10 @@ public:
     std::uint64_t TakeByteCount() { return m_uploader.TakeByteCount(); }
     bool IsIdle() const { return m_uploader.IsIdle(); }
 
-    // Adds planned jobs: their rows appear, they are saved and the worker takes them.
-    std::vector<JobId> AddJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs);
+    // Adds planned jobs: their rows appear, they are saved and the worker takes them (a
+    // worker that cannot be started logs startFailure).
+    std::vector<JobId> AddJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs,
+                               const char* startFailure = "Can't create/run xFerryFTPThread!");
 
     // Plans a drop: in share mode everything goes to share, dated, folders with their
     // structure; otherwise each file goes where its kind says. Large drops are planned

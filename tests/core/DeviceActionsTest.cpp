@@ -73,6 +73,7 @@ TEST(DeviceActions, HandOverURLPieces)
     } cases[] = {
         {"http://10.0.0.5", "80", "", MEDIA_LOCATION, "http://10.0.0.5/"},
         {"http://10.0.0.5", "8080", "", MEDIA_LOCATION, "http://10.0.0.5:8080/"},
+        {"http://10.0.0.5", "8080 ", "", MEDIA_LOCATION, "http://10.0.0.5:8080/"},
         {"http://10.0.0.5", "", "", MEDIA_LOCATION, "http://10.0.0.5:/"},
         {"http://10.0.0.5", "80", "ab c", MEDIA_LOCATION,
          "http://10.0.0.5/qrt,/yvl0hl3x9/biystcnk_jxwr/dmmWexpyd?"
@@ -96,8 +97,20 @@ TEST(DeviceActions, LoggedURLHidesTheToken)
               "http://h/qrt?cookie=*&location=%2Fx");
     EXPECT_EQ(MaskHandOverURL("http://h/"), "http://h/");
     EXPECT_EQ(WebPortNumber("8080"), 8080);
-    EXPECT_EQ(WebPortNumber("65617"), 81); // kept to 16 bits
-    EXPECT_EQ(WebPortNumber("x"), 0);
+    EXPECT_EQ(WebPortNumber("8080 "), 8080); // blanks after the digits do not count
+    EXPECT_EQ(WebPortNumber("65617"), 81);   // kept to 16 bits
+    for (const char* refused : {"x", "", " ", "80x", "8080 1", "-80", "99999999999"})
+        EXPECT_EQ(WebPortNumber(refused), 0) << refused;
+}
+
+TEST(DeviceActions, OnlyWebAddressesWithAHostReachTheBrowser)
+{
+    for (const char* url : {"http://10.0.0.5", "HTTPS://nas.local:8443/admin", "http://h/x?y#z"})
+        EXPECT_TRUE(IsSafeWebURL(url)) << url;
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "ftp://10.0.0.5/",
+                            "http://", "http:///x", "http://:80/", "http://a b/", "http://h/\tx",
+                            "http://evil\\@10.0.0.5/", "smb://10.0.0.5/", "10.0.0.5", ""})
+        EXPECT_FALSE(IsSafeWebURL(url)) << url;
 }
 
 TEST(DeviceActions, FileManagerAddressesRefuseWhatCannotBeAHostOrShare)

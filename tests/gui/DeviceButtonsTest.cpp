@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -229,6 +230,112 @@ TEST_F(DeviceButtons, OlderModelsOpenTheirAddressesWithoutALogin)
     EXPECT_EQ(Key("/Mount/Username"), "<none>");
 }
 
+// Types a share into the older model's share prompt and confirms it.
+void TypeShare(const wxString& share)
+{
+    OnNext<ShareQueryDlg>([share](ShareQueryDlg* prompt) {
+        for (wxWindow* child : prompt->GetChildren())
+            if (auto* field = dynamic_cast<wxTextCtrl*>(child))
+                field->SetValue(share);
+        Click(prompt->FindWindow(ID_SHARE_OK));
+    });
+}
+
+// What the device reports is checked before any launcher sees it, and what the user typed
+// is refused as such: each case a warning, no login asked for and nothing opened.
+TEST_F(DeviceButtons, AddressesThatCannotBeOpenedAreRefusedWithAWarning)
+{
+    StartRecording("default");
+    struct Case
+    {
+        const char* name;
+        const char* host;
+        std::function<void(NAS&)> report;
+        std::function<wxWindow*(HDKMainDlg&)> button;
+        const char* warning;
+    };
+    const char* refused = "The device reported an address that cannot be opened.";
+    const Case cases[] = {
+        {"manage, older model, a file URL", "HDX330",
+         [](NAS& rec) { rec.SetURL("file:///etc/passwd"); },
+         [](HDKMainDlg& page) { return page.GetManageButton(); }, refused},
+        {"media, a script URL", "OfficeNAS", [](NAS& rec) { rec.SetURL("javascript:alert(1)"); },
+         [](HDKMainDlg& page) { return page.GetMediaButton(); }, refused},
+        {"manage, a URL without a host", "OfficeNAS", [](NAS& rec) { rec.SetURL("http://:80/"); },
+         [](HDKMainDlg& page) { return page.GetManageButton(); }, refused},
+        {"media, a web port that is no number", "OfficeNAS",
+         [](NAS& rec) { rec.SetWebPort("80x"); },
+         [](HDKMainDlg& page) { return page.GetMediaButton(); },
+         "The device reported a web port that cannot be used: \"80x\"."},
+        {"drive, older model, a typed path", "HDX330", [](NAS&) { TypeShare("public/../x"); },
+         [](HDKMainDlg& page) { return page.GetDriveButton(); },
+         "\"public/../x\" is not a share name: a share name is one name, without \"/\" or \"\\\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowPage(PAGE_MAIN);
+        HDKMainDlg* page = DevicePage(c.host);
+        ASSERT_NE(page, nullptr);
+        const std::string url(m_rec->GetURL().utf8_str()), port(m_rec->GetWebPort().utf8_str());
+        c.report(*m_rec);
+        wxString warning;
+        AnswerWarning(&warning);
+        Click(c.button(*page));
+        ASSERT_TRUE(WaitFor([&] { return !warning.empty(); }, 10000));
+        EXPECT_EQ(warning, c.warning);
+        Pump(200);
+        EXPECT_TRUE(m_urls.empty());
+        EXPECT_TRUE(Opened().empty());
+        m_rec->SetURL(url);
+        m_rec->SetWebPort(port);
+    }
+}
+
+// A launch that fails is said: xdg-open missing, or ending with a failure.
+TEST_F(DeviceButtons, ALaunchThatFailsIsSaid)
+{
+    StartRecording("default");
+    HDKMainDlg* page = DevicePage("HDX330");
+    ASSERT_NE(page, nullptr);
+    HDKMainDlg::s_openBrowser = nullptr; // the desktop's opener itself
+    const std::string failing = m_bin + "/xdg-open";
+    struct Case
+    {
+        const char* name;
+        bool missing; // otherwise it ends with status 4
+        std::function<wxWindow*()> button;
+        const char* warning;
+    };
+    const char* browser = "The web browser could not be opened: the desktop's opener (xdg-open) "
+                          "is missing or failed.";
+    const char* files = "The file manager could not be opened: the desktop's opener (xdg-open) "
+                        "is missing or failed.";
+    const Case cases[] = {
+        {"manage, opener fails", false, [&] { return page->GetManageButton(); }, browser},
+        {"directory, opener fails", false, [&] { return page->GetDirectoryButton(); }, files},
+        {"help, no opener", true, [&] { return m_frame->FindWindow(ID_FRAME_HELP); }, browser},
+        {"directory, no opener", true, [&] { return page->GetDirectoryButton(); }, files},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(failing.c_str());
+        if (!c.missing) {
+            std::ofstream(failing) << "#!/bin/sh\nexit 4\n";
+            std::system(("chmod 755 '" + failing + "'").c_str());
+        }
+        // Only the test's own folder on the way: no opener of the machine is found.
+        wxSetEnv("PATH", wxString::FromUTF8(m_bin));
+        wxString warning;
+        AnswerWarning(&warning);
+        Click(c.button());
+        const bool said = WaitFor([&] { return !warning.empty(); }, 10000);
+        wxSetEnv("PATH", wxString::FromUTF8(m_bin) + ":" + m_path);
+        ASSERT_TRUE(said);
+        EXPECT_EQ(warning, c.warning);
+        Pump(200);
+    }
+}
+
 TEST_F(DeviceButtons, ImporterAndDriveLogins)
 {
     StartRecording("default", "[Mount]\nUsername=bob\nPassword=" + EncodeStoredPassword("b&b =+x") +
@@ -260,7 +367,8 @@ TEST_F(DeviceButtons, ImporterAndDriveLogins)
     EXPECT_EQ(Key("/xFerry/MAC"), m_rec->GetMAC1Text());
     EXPECT_EQ(Key("/xFerry/IP"), m_rec->GetIP1());
     EXPECT_EQ(Key("/xFerry/Port"), "21");
-    EXPECT_TRUE(Key("/xFerry/ShareList").Contains("public")) << Key("/xFerry/ShareList");
+    // The device's list as it gave it to bob, replacing the old one.
+    EXPECT_EQ(Key("/xFerry/ShareList"), "admin,ro;public,rw;photo,ro;music,rw;video,rw;");
     EXPECT_TRUE(m_app->GetDropWindow()->IsShown());
 
     // The drive button: the "/Mount" login, then the drive page.
