@@ -202,6 +202,7 @@ TEST_F(KitLook, PicturesAreDecodedOnceAndDrawnOnCopies)
 
     auto* button = CreatePictureButton(m_body, wxID_ANY, wxPoint(10, 10), "resource/btn_ok.png",
                                        "resource/btn_ok_on.png");
+    EXPECT_TRUE(button->GetBitmapLabel().IsSameAs(LoadPicture("resource/btn_ok.png")));
     EXPECT_TRUE(button->GetBitmapFocus().IsSameAs(button->GetBitmapLabel()));
     button->Destroy();
 }
