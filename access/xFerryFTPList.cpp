@@ -47,8 +47,10 @@ void xFerryFTPList::RunSaver()
         // Changes that come during the gap join the next write; a stop leaves what is
         // pending to whoever stops the saver.
         m_pendingWake.wait_until(lock, m_nextSave, [this] { return m_saverStop; });
-        if (m_saverStop || !m_pending)
+        if (m_saverStop)
             return;
+        if (!m_pending)
+            continue; // written meanwhile by a save of its own
         const bool sync = m_pendingSync;
         m_pending = m_pendingSync = false;
         lock.unlock();
@@ -80,12 +82,16 @@ void xFerryFTPList::Changed(bool sync)
         Save(sync);
         return;
     }
+    bool wake;
     {
         std::lock_guard<std::mutex> lock(m_pendingMutex);
+        // A saver that knows of a change already waits for its moment: not woken again.
+        wake = !m_pending;
         m_pending = true;
         m_pendingSync = m_pendingSync || sync;
     }
-    m_pendingWake.notify_one();
+    if (wake)
+        m_pendingWake.notify_one();
 }
 
 size_t xFerryFTPList::StartedKey(const xFerryFTPJob& job)

@@ -26,6 +26,8 @@ const int ID_CLEANUP = 8962;
 const long PLAN_STEP_MS = 15;
 // Files planned between two looks at the clock.
 const size_t PLAN_FILES_PER_LOOK = 32;
+// The rows take the jobs' changes at most this often.
+const long ROWS_REFRESH_MS = 40;
 } // namespace
 
 wxBEGIN_EVENT_TABLE(xFerryJobQueueDlg, wxPanel)
@@ -48,6 +50,7 @@ xFerryJobQueueDlg::xFerryJobQueueDlg(wxWindow* parent)
                             "resource/btn_cleanup_on.png");
     m_jobList = new ScrollJobQueue(this, m_uploader);
     m_planTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ContinuePlanning(); });
+    m_rowsTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnJobsChanged(); });
     UseTaskFile(g_App->GetDataDir() + wxFILE_SEP_PATH + "FerryTask.conf");
     // A click or a finished job never waits while a long list is written.
     m_uploader.GetList().SetBackgroundSaves(true);
@@ -78,6 +81,15 @@ void xFerryJobQueueDlg::UseTaskFile(const wxString& path)
 
 void xFerryJobQueueDlg::OnJobsChanged()
 {
+    // A stream of small jobs repaints the rows a few dozen times a second, not once for
+    // every job: the rest of the change waits for the timer.
+    const wxLongLong now = wxGetLocalTimeMillis();
+    const long wait = ROWS_REFRESH_MS - (now - m_rowsUpdated).ToLong();
+    if (wait > 0 && wait <= ROWS_REFRESH_MS) {
+        m_rowsTimer.StartOnce(static_cast<int>(wait));
+        return;
+    }
+    m_rowsUpdated = now;
     m_refreshPending = false;
     m_jobList->UpdateRows();
 }

@@ -101,6 +101,8 @@ private:
     std::atomic<bool> m_refreshPending{false};
     std::deque<std::unique_ptr<xFerryPlanner>> m_planners; // drops being planned, in order
     wxTimer m_planTimer;                                   // the next planning step
+    wxTimer m_rowsTimer;                                   // the rows' next update
+    wxLongLong m_rowsUpdated = 0;                          // when the rows last took changes
     xFerryPlanner::Clock m_clock;
     wxString m_mediaInfoLibrary;
 

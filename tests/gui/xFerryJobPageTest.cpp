@@ -161,6 +161,31 @@ TEST_F(JobPage, PauseRetryClearRemoveAndCleanupFromTheRows)
     EXPECT_EQ(Rows()->GetActionButton(song), nullptr);
 }
 
+// Rows take a stream of small jobs' changes a few dozen times a second, and the last
+// change always reaches them.
+TEST_F(JobPage, ABurstOfSmallJobsEndsWithEveryRowShowingItsEnd)
+{
+    ASSERT_TRUE(m_server->Start());
+    const int count = 100;
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    for (int i = 0; i < count; ++i) {
+        WriteFile(m_local + "/s" + std::to_string(i), "x");
+        jobs.push_back(Job("s" + std::to_string(i), "/pub/s" + std::to_string(i)));
+    }
+    const std::vector<JobId> ids = m_page->AddJobs(std::move(jobs));
+    // The last rows in view: they change at the very end of the burst.
+    Rows()->Scroll(0, count * ScrollJobQueue::ROW_HEIGHT / ScrollJobQueue::SCROLL_UNIT);
+    ASSERT_TRUE(WaitState(ids.back(), JOB_DONE));
+    Pump(150);
+    ASSERT_NE(Rows()->GetPercentText(ids.back()), nullptr);
+    for (JobId id : ids) {
+        if (!Rows()->GetPercentText(id))
+            continue; // not in view
+        EXPECT_EQ(Rows()->GetPercentText(id)->GetLabel(), "100%") << id;
+        EXPECT_FALSE(Rows()->GetActionButton(id)->IsShown()) << id;
+    }
+}
+
 // A long queue keeps controls only for the rows in view; scrolling hands them to the
 // jobs that come into view, placed on their rows.
 TEST_F(JobPage, ScrolledRowsGetTheirControls)
