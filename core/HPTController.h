@@ -127,6 +127,9 @@ private:
     // record holds, one it was asked to take, or one its own replies announced.
     bool IsSelectedAt(uint32_t sender) const;
     void KnowSelectedAt(const NAS& record);
+    // A Discover or Configuration reply under the selected device's key speaks for it: once
+    // the device is known anywhere, only from where it is known.
+    bool MaySpeakForSelected(const wxString& key, const NAS& record);
 
     void OnDiscoverReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
     void OnConfigurationReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
@@ -156,6 +159,7 @@ private:
     std::vector<NICInfo> m_socketNICs;
     bool m_networkStarted = false; // sockets were opened: discoveries follow adapter changes
     std::set<uint32_t> m_selectedAlsoAt; // see IsSelectedAt; emptied when another is selected
+    uint32_t m_sender = 0;               // where the datagram being handled came from
 };
 
 // A request sender's code beside EncodeResult: the request goes over the TCP connection and

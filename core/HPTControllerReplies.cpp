@@ -86,6 +86,7 @@ void HPTController::OnDatagram(wxDatagramSocket* socket, uint32_t sender,
                      static_cast<unsigned>(header.length));
         return;
     }
+    m_sender = sender;
     for (const auto& reply : REPLIES) {
         if (reply.code != code)
             continue;
@@ -105,6 +106,20 @@ bool HPTController::IsSelectedAt(uint32_t sender) const
         return false;
     return sender == m_selected->GetIP1Addr() || sender == m_selected->GetIP2Addr() ||
            m_selectedAlsoAt.count(sender) != 0;
+}
+
+bool HPTController::MaySpeakForSelected(const wxString& key, const NAS& record)
+{
+    const bool aboutSelected = m_allDevices.Find(key) == m_selected ||
+                               MapFor(record).Find(key) == m_selected || IsSavedDevice(record);
+    const auto usable = [](uint32_t a) { return a != 0 && a != INADDR_ALL_ONES; };
+    const bool known = usable(m_selected->GetIP1Addr()) || usable(m_selected->GetIP2Addr()) ||
+                       !m_selectedAlsoAt.empty();
+    if (!aboutSelected || !known || IsSelectedAt(m_sender))
+        return true;
+    wxLogMessage("A reply for the selected device from %s, where it is not known: dropped.",
+                 InetNtoa(m_sender));
+    return false;
 }
 
 void HPTController::KnowSelectedAt(const NAS& record)
@@ -156,6 +171,8 @@ void HPTController::OnDiscoverReply(wxDatagramSocket* socket, const unsigned cha
 
     bool chooseAddress = false;
     const wxString key = DeviceKey(record, packet.GetVersion(), chooseAddress);
+    if (!MaySpeakForSelected(key, record))
+        return;
     NAS& all = m_allDevices.Store(key, record);
     if (chooseAddress)
         ChooseDeviceAddress(record);
@@ -235,6 +252,8 @@ void HPTController::OnConfigurationReply(wxDatagramSocket*, const unsigned char*
 
     bool chooseAddress = false;
     const wxString key = DeviceKey(record, packet.GetVersion(), chooseAddress);
+    if (!MaySpeakForSelected(key, record))
+        return;
     if (chooseAddress)
         ChooseDeviceAddress(record);
     NAS& all = m_allDevices.Store(key, record);

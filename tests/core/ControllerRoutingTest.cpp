@@ -390,9 +390,22 @@ TEST_F(ControllerRouting, RepliesAboutTheSelectedDeviceCountOnlyFromWhereItIsKno
         EXPECT_EQ(c.result, selected->m_result) << c.what;
     }
 
-    // A discovery reply is no reply about the selected device: any host may announce itself.
+    // Any host may announce a device of its own; speaking for the selected one, only that
+    // device counts.
     Receive(DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x77}, 10, 77, 0, 99), 0, stranger);
     EXPECT_NE(nullptr, m_ctrl.m_allDevices.Find("00:1a:2b:3c:4d:77"));
+    Receive(DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e}, 10, 77, 0, 7));
+    NAS* listed = m_ctrl.m_wiredDevices.Find("00:1a:2b:3c:4d:5e");
+    ASSERT_NE(nullptr, listed);
+    m_ctrl.SetSelected(listed);
+    Receive(DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e}, 10, 77, 0, 99), 0, stranger);
+    Receive(NetworkReply(0x04, 5, "MOD_ID:HDX430").Set(2, {1}).Set(36, {10, 77, 0, 99}), 0,
+            stranger);
+    EXPECT_EQ("10.77.0.7", listed->GetIP1());
+    listed->m_result = AUTH_PENDING;
+    Receive(authOK, 0, stranger);
+    EXPECT_EQ(AUTH_PENDING, listed->m_result);
+    m_ctrl.SetSelected(selected);
 
     // Asked to take a new address, the device answers from there, and announces where it is.
     NAS request(*selected);
