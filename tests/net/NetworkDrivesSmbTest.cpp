@@ -69,6 +69,21 @@ protected:
         return std::string("smb://") + SmbTestServer::ADDRESS + "/" + share + "/";
     }
 
+    // Writes a file into the public share through the SMB client; the account it was
+    // written as (its owner on the server's disk), or -1 when it could not be written.
+    long WrittenAs(const std::string& name)
+    {
+        GFile* written = g_file_new_for_uri((Uri("public") + name).c_str());
+        const bool ok = g_file_replace_contents(written, "x", 1, nullptr, FALSE,
+                                                G_FILE_CREATE_NONE, nullptr, nullptr, nullptr);
+        g_object_unref(written);
+        struct stat file
+        {};
+        if (!ok || stat((m_server.ShareDir("public") + "/" + name).c_str(), &file) != 0)
+            return -1;
+        return long(file.st_uid);
+    }
+
     SmbTestServer m_server;
     GioNetworkDrives* m_drives = nullptr;
     std::unique_ptr<NetworkDrives> m_previous;
@@ -91,14 +106,7 @@ TEST_F(SmbDrives, MountsRemapsReportsAndUnmounts)
 
     // Mapped again under another account: what it writes is that account's.
     EXPECT_EQ(MapNetworkDrive("Z:", PUBLIC_SHARE, "daemon", "other"), NETDRIVE_OK);
-    GFile* written = g_file_new_for_uri((Uri("public") + "by-daemon.txt").c_str());
-    ASSERT_TRUE(g_file_replace_contents(written, "x", 1, nullptr, FALSE, G_FILE_CREATE_NONE,
-                                        nullptr, nullptr, nullptr));
-    g_object_unref(written);
-    struct stat file
-    {};
-    ASSERT_EQ(stat((m_server.ShareDir("public") + "/by-daemon.txt").c_str(), &file), 0);
-    EXPECT_EQ(file.st_uid, 1u); // daemon
+    EXPECT_EQ(WrittenAs("by-daemon.txt"), 1); // daemon
 
     // Every failure says what went wrong, and leaves no letter behind.
     struct Case
@@ -202,14 +210,7 @@ TEST_F(SmbDrives, SharesOpenedAfterTheDeviceConnectionAskNothing)
     // The button again under another account: the shares are that account's now.
     ReconnectHostDrives(SmbTestServer::ADDRESS, "", "root", "secret");
     ASSERT_EQ(MapNetworkDrive("", SERVER, "root", "secret"), NETDRIVE_OK);
-    GFile* written = g_file_new_for_uri((Uri("public") + "by-root.txt").c_str());
-    ASSERT_TRUE(g_file_replace_contents(written, "x", 1, nullptr, FALSE, G_FILE_CREATE_NONE,
-                                        nullptr, nullptr, nullptr));
-    g_object_unref(written);
-    struct stat file
-    {};
-    ASSERT_EQ(stat((m_server.ShareDir("public") + "/by-root.txt").c_str(), &file), 0);
-    EXPECT_EQ(file.st_uid, 0u);
+    EXPECT_EQ(WrittenAs("by-root.txt"), 0);
 }
 
 } // namespace
