@@ -180,6 +180,10 @@ void HDKMountNetDrive::OnButtonOK(wxCommandEvent&)
         HDKPopWinWarning warning(this,
                                  _("This device has no share that can be mapped to a drive."));
         warning.ShowModal();
+    } else if (!m_driveBox || m_driveBox->GetValue().empty()) {
+        // No letter is free and none was chosen: mapping would connect without one.
+        HDKPopWinWarning warning(this, _("Choose the drive letter to map the share to."));
+        warning.ShowModal();
     } else {
         wxString user, password;
         ReadMountLogin(user, password);

@@ -214,6 +214,31 @@ TEST_F(MountDrivePage, NothingToMapIsSaidAndNothingIsMapped)
         EXPECT_FALSE(call.StartsWith("add")) << call;
 }
 
+// Every letter holds another server's share: none is offered as the default, OK without
+// a chosen letter says so and maps nothing, and a chosen one is replaced.
+TEST_F(MountDrivePage, NoFreeLetter)
+{
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        m_drives->SetLetter(wxString(letter) + ":", wxString("\\\\10.9.9.9\\s") + letter);
+    auto* page = StartOnPage({"public,rw"});
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetDefaultLetter(), "");
+    EXPECT_EQ(DriveBox(page)->GetCount(), 26u);
+    EXPECT_EQ(DriveBox(page)->GetValue(), "");
+    wxString warning;
+    AnswerWarning(&warning);
+    Click(page->FindWindow(ID_MOUNT_OK));
+    EXPECT_EQ(warning, "Choose the drive letter to map the share to.");
+    for (const wxString& call : m_drives->Calls())
+        EXPECT_FALSE(call.StartsWith("add")) << call;
+    ASSERT_TRUE(WaitFor([&] { return page->FindWindow(ID_MOUNT_OK)->IsEnabled(); }, 2000));
+
+    DriveBox(page)->SetStringSelection("Q: \\\\10.9.9.9\\sQ");
+    OnNext<HDKPopWinInfo>([](HDKPopWinInfo* info) { info->EndModal(0); });
+    Click(page->FindWindow(ID_MOUNT_OK));
+    EXPECT_EQ(m_drives->Letters().at("Q:").remoteName, PUBLIC_SHARE);
+}
+
 TEST_F(MountDrivePage, ASecondClickWhileMappingStartsNothing)
 {
     auto* page = StartOnPage({"public,rw"});
