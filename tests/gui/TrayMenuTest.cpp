@@ -96,6 +96,13 @@ TEST_F(TrayMenu, ItemsShowHideAndSwitch)
     tray.OnHideMain(click);
     EXPECT_FALSE(m_frame->IsShown());
 
+    // "Show Main Screen" brings the frame back on the device page.
+    tray.OnShowMain(click);
+    Pump(100);
+    EXPECT_TRUE(m_frame->IsShown());
+    EXPECT_EQ(Notebook()->GetCurrentPageId(), PAGE_MAIN);
+    m_frame->Hide();
+
     // A left click with a saved importer login shows the drop window and the frame.
     m_app->GetDropWindow()->Hide();
     wxTaskBarIconEvent left(wxEVT_TASKBAR_LEFT_DOWN, &tray);
