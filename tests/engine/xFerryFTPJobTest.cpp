@@ -91,6 +91,7 @@ TEST(FerryJobRecord, ALongListReadFromTheTaskFileCostsUnderOneKibibyteAJob)
     const size_t before = HeapInUse();
     list.AppendAll(xFerryTaskFile(wxString::FromUTF8(dir + "/FerryTask.conf")).Load(), false);
     const size_t after = HeapInUse();
+    std::filesystem::remove_all(dir);
     ASSERT_EQ(list.Count(), static_cast<size_t>(count));
     const auto jobs = list.Jobs();
     EXPECT_EQ(jobs[0]->SharedLogin(), jobs[count - 1]->SharedLogin());
@@ -100,7 +101,6 @@ TEST(FerryJobRecord, ALongListReadFromTheTaskFileCostsUnderOneKibibyteAJob)
     if (before == 0 && after == 0)
         GTEST_SKIP() << "the heap cannot be measured here";
     EXPECT_LT(static_cast<double>(after - before) / count, 1024.0);
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace
