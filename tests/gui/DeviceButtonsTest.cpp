@@ -195,6 +195,28 @@ TEST_F(DeviceButtons, WebButtonsLogInAndHandTheTokenToTheBrowser)
     EXPECT_TRUE(m_log->text.Contains("cookie=*"));
 }
 
+// A two-port device whose web host is its second address: the web login goes to the first
+// address, the browser to the device's URL, which names the second.
+TEST_F(DeviceButtons, TwoPortDeviceLogsInOnItsFirstAddress)
+{
+    StartRecording("default");
+    HDKMainDlg* page = DevicePage("DuoWireless");
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(m_rec->GetWebHost(), m_rec->GetIP1());
+    LogInWith<HDKPopWinLogin>("admin", "duoadmin");
+    Click(page->GetManageButton());
+    ASSERT_TRUE(WaitFor([&] { return !m_urls.empty(); }, 20000));
+    const auto logins = m_lan->Log("duo", "weblogin");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_TRUE(logins[0]["ok"].Truthy());
+    EXPECT_EQ(logins[0]["headers"]["Host"].Str(), m_rec->GetIP1().utf8_string());
+    EXPECT_TRUE(m_rec->GetURL().Contains(m_rec->GetWebHost())) << m_rec->GetURL();
+    std::ifstream in(wxFileName::URLToFileName(m_urls[0]).GetFullPath().fn_str());
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("url=" + m_rec->GetURL().utf8_string() + "/qrt,"), std::string::npos)
+        << html;
+}
+
 TEST_F(DeviceButtons, OlderModelsOpenTheirAddressesWithoutALogin)
 {
     StartRecording("default");
