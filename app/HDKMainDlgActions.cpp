@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "BrowserHandOver.h"
+#include "BusyWait.h"
 #include "DesktopOpen.h"
 #include "HDKConfigDlg.h"
 #include "HDKPopWinLogin.h"
@@ -148,7 +149,11 @@ void HDKMainDlg::OpenWebPage(const wxString& location, bool logUser)
     if (popup.ShowModal() != 0)
         return;
 
-    const wxString token = WebLogin(ip, login.user, login.password, port);
+    wxString token;
+    {
+        BusyWait busy;
+        token = WebLogin(ip, login.user, login.password, port);
+    }
     rec = Selected(); // the wait let other events run
     if (!rec)
         return;

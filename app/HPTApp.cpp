@@ -24,6 +24,7 @@
 #include "HDKConfigWiz_GoSetup.h"
 #include "HDKMainDlg.h"
 #include "HDKTopologyDlg.h"
+#include "BusyWait.h"
 #include "HPTGUI.h"
 #include "HPTInitNetworkDlg.h"
 #include "HPTInstallDlg.h"
@@ -148,6 +149,7 @@ bool HPTApp::Startup()
     m_mainFrame = new HPTGUI();
 
     m_controller.SetConfig(m_config);
+    m_controller.m_blockingWait = &BusyWait::Mark;
     InitNetwork(m_controller);
 
     if (m_config->HasGroup("/Selected")) {

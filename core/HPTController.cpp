@@ -332,7 +332,10 @@ bool HPTController::TestConnection(NAS& record)
     }
 
     int error = 0;
-    if (m_reachabilityProbe(localIP, host, error)) {
+    MarkBlockingWait(true, true);
+    const bool reached = m_reachabilityProbe(localIP, host, error);
+    MarkBlockingWait(false, true);
+    if (reached) {
         wxLogMessage("TestConnection() to %s successes!!!", url);
         return true;
     }
@@ -341,6 +344,12 @@ bool HPTController::TestConnection(NAS& record)
     else
         wxLogMessage("TestConnection() can not connect to %s but no error occur!!!", url);
     return false;
+}
+
+void HPTController::MarkBlockingWait(bool waiting, bool quiet)
+{
+    if (m_blockingWait)
+        m_blockingWait(waiting, quiet);
 }
 
 void HPTController::ChooseDeviceAddress(NAS& record)
@@ -461,7 +470,9 @@ bool HPTController::ConnectTCP(NAS& record)
     m_tcpClient->SetEventHandler(g_SocketHandler, SOCKET_ID_TCP);
     m_tcpClient->Notify(true);
     m_tcpClient->Connect(remote, false);
+    MarkBlockingWait(true, false);
     WaitForConnection(*m_tcpClient, CONNECT_TCP_SECONDS);
+    MarkBlockingWait(false, false);
     return m_tcpClient->IsConnected();
 }
 

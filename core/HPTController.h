@@ -90,6 +90,10 @@ public:
     using ReachabilityProbe =
         std::function<bool(const wxString& localIP, const wxString& host, int& error)>;
     ReachabilityProbe m_reachabilityProbe;
+    // Told when a wait that blocks the GUI thread begins (waiting) and ends: the TCP
+    // connection, and quietly the reachability test (usually over at once). The
+    // application shows it as busy.
+    std::function<void(bool waiting, bool quiet)> m_blockingWait;
     // Where the adapter list comes from (the system's, unless a test gives its own).
     std::function<std::vector<NetAdapter>()> m_listAdapters;
 
@@ -121,6 +125,7 @@ private:
     void SendOn(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
     wxDatagramSocket* OpenUDPSocket(const NICInfo& nic);
     void CloseTCP();
+    void MarkBlockingWait(bool waiting, bool quiet);
 
     // Reply handling (HPTControllerReplies.cpp).
     // A reply about the selected device counts only from an address it is known at: those its

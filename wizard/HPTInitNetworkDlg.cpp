@@ -9,6 +9,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 #include <wx/filefn.h>
 
 #include "DeviceFileUpload.h"
@@ -294,13 +295,16 @@ void HPTInitNetworkDlg::UploadToolpack(const NAS& reply)
         wxLogError("Can't create/run thread!");
         m_worker.reset();
         ShowConnectionFail();
+        return;
     }
+    m_busy = std::make_unique<wxBusyCursor>();
 }
 
 void HPTInitNetworkDlg::OnToolpackUploaded(int result, unsigned run)
 {
     if (run != m_uploadRun)
         return; // a stopped upload's late word
+    m_busy.reset();
     // The worker's last act was to post this: joining it waits for nothing.
     if (m_worker) {
         m_worker->Wait();
@@ -330,6 +334,7 @@ void HPTInitNetworkDlg::OnToolpackUploaded(int result, unsigned run)
 void HPTInitNetworkDlg::StopWorker()
 {
     ++m_uploadRun;
+    m_busy.reset();
     if (!m_worker)
         return;
     m_stopUpload.Set();

@@ -33,6 +33,8 @@ enum {
     ID_INITNET_STATUS = 9229
 };
 
+class wxBusyCursor;
+
 class HPTInitNetworkDlg : public wxPanel, public InitNetworkPageReport
 {
 public:
@@ -93,6 +95,8 @@ private:
     // The chain's record, handed on to the later pages; it stays at this address for them.
     std::unique_ptr<NAS> m_record;
     std::unique_ptr<ThreadTransferFW> m_worker;
+    // The busy cursor while the tool pack goes up (Cancel still stops it).
+    std::unique_ptr<wxBusyCursor> m_busy;
     StopSignal m_stopUpload;
     unsigned m_uploadRun = 0; // which upload a posted result belongs to
 

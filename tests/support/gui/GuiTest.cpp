@@ -11,6 +11,7 @@
 #include <memory>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/Xutil.h>
 
 namespace hdktest {
@@ -79,6 +80,18 @@ void Iconize(wxTopLevelWindow* window, bool iconized)
 void OnNextModal(std::function<void(wxDialog*)> action, int ms)
 {
     new ModalOfType<wxDialog>(std::move(action), ms, false);
+}
+
+void ClickFromOutside(const wxPoint& at)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
 }
 
 wxImage Grab(wxWindow* window)

@@ -27,6 +27,10 @@ namespace hdktest {
 // Sends the button's click (wxEVT_BUTTON with its id) as the toolkit would.
 void Click(wxWindow* button);
 
+// A left click at a screen point made through a display connection of its own, as a user's
+// click reaches the program: it may come from another thread while the GUI thread is blocked.
+void ClickFromOutside(const wxPoint& at);
+
 // Selects a radio as a click does: its value, then its event.
 void Choose(wxRadioButton* radio);
 // Selects a list entry as the user does: the selection, then the combo box's event.

@@ -1,0 +1,51 @@
+// Blocking waits shown as busy, with the input made meanwhile dropped.
+#include "BusyWait.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <vector>
+
+namespace {
+
+// Every shown top-level window paints what changed now: the wait to come handles no events.
+void PaintNow()
+{
+    for (wxWindow* top : wxTopLevelWindows)
+        if (top->IsShown())
+            top->Update();
+}
+
+} // namespace
+
+BusyWait::BusyWait(bool quiet)
+{
+    wxBeginBusyCursor();
+    if (!quiet) {
+        m_disabler = std::make_unique<wxWindowDisabler>();
+        PaintNow();
+    }
+}
+
+BusyWait::~BusyWait()
+{
+    // Input that came during the wait meets disabled windows and goes nowhere.
+    if (!m_disabler)
+        m_disabler = std::make_unique<wxWindowDisabler>();
+    // (A loop of its own when the wait ran outside any, as a handler called directly does.)
+    wxEventLoopGuarantor loop;
+    wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_USER_INPUT);
+    m_disabler.reset();
+    wxEndBusyCursor();
+}
+
+void BusyWait::Mark(bool waiting, bool quiet)
+{
+    static std::vector<std::unique_ptr<BusyWait>> waits;
+    if (waiting)
+        waits.push_back(std::make_unique<BusyWait>(quiet));
+    else if (!waits.empty())
+        waits.pop_back();
+}
