@@ -1,5 +1,5 @@
 // Replays the committed fuzz corpus through every decoder, so the normal (and the sanitizer) test run covers it.
-#include "../fuzz/FuzzDecoders.h"
+#include "FuzzDecoders.h"
 
 #include <gtest/gtest.h>
 
