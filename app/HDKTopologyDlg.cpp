@@ -20,10 +20,10 @@
 #include "Pictures.h"
 
 wxBEGIN_EVENT_TABLE(HDKTopologyDlg, HDKPageBase)
-    EVT_BUTTON(ID_WIRED_PREV, HDKTopologyDlg::OnWiredPrev)
-    EVT_BUTTON(ID_WIRED_NEXT, HDKTopologyDlg::OnWiredNext)
-    EVT_BUTTON(ID_WIRELESS_PREV, HDKTopologyDlg::OnWirelessPrev)
-    EVT_BUTTON(ID_WIRELESS_NEXT, HDKTopologyDlg::OnWirelessNext)
+    EVT_BUTTON(ID_WIRED_PREV, HDKTopologyDlg::OnPaging)
+    EVT_BUTTON(ID_WIRED_NEXT, HDKTopologyDlg::OnPaging)
+    EVT_BUTTON(ID_WIRELESS_PREV, HDKTopologyDlg::OnPaging)
+    EVT_BUTTON(ID_WIRELESS_NEXT, HDKTopologyDlg::OnPaging)
     EVT_BUTTON(ID_TOPOLOGY_REFRESH, HDKTopologyDlg::OnRefresh)
 wxEND_EVENT_TABLE()
 
@@ -33,6 +33,25 @@ int SlotX(int k)
 {
     return 233 + 110 * k;
 }
+
+// Where each row stands and what it shows, by HDKTopologyDlg::RowKind.
+const struct RowLayout
+{
+    const char* name; // in the log
+    NASHashMap HPTController::*devices;
+    int prevId;
+    int nextId;
+    int firstSlotId;
+    int arrowY;
+    int buttonY;
+    int slotY;
+    const char* slotPicture;
+} ROW_LAYOUT[2] = {
+    {"wired", &HPTController::m_wiredDevices, ID_WIRED_PREV, ID_WIRED_NEXT, ID_WIRED_SLOT, 177, 218,
+     148, "resource/blank.png"},
+    {"wireless", &HPTController::m_wirelessDevices, ID_WIRELESS_PREV, ID_WIRELESS_NEXT,
+     ID_WIRELESS_SLOT, 292, 341, 266, "resource/blank_wireless.png"},
+};
 
 } // namespace
 
@@ -47,44 +66,29 @@ HDKTopologyDlg::HDKTopologyDlg(wxWindow* parent) : HDKPageBase(parent, ID_TOPOLO
     m_network = LoadPicture("resource/topology_bg.png");
     m_refresh = CreatePictureButton(this, ID_TOPOLOGY_REFRESH, wxPoint(647, 84),
                                     "resource/btn_refresh.png", "resource/btn_refresh_on.png");
-    const struct
-    {
-        wxBitmapButton** button;
-        int id;
-        wxPoint position;
-        const char* picture;
-        const char* hover;
-    } arrows[] = {
-        {&m_wiredPrev, ID_WIRED_PREV, wxPoint(680, 177), "resource/btn_shiftleft.png",
-         "resource/btn_shiftleft_on.png"},
-        {&m_wiredNext, ID_WIRED_NEXT, wxPoint(698, 177), "resource/btn_shiftright.png",
-         "resource/btn_shiftright_on.png"},
-        {&m_wirelessPrev, ID_WIRELESS_PREV, wxPoint(680, 292), "resource/btn_shiftleft.png",
-         "resource/btn_shiftleft_on.png"},
-        {&m_wirelessNext, ID_WIRELESS_NEXT, wxPoint(698, 292), "resource/btn_shiftright.png",
-         "resource/btn_shiftright_on.png"},
-    };
-    for (const auto& arrow : arrows) {
-        *arrow.button =
-            CreatePictureButton(this, arrow.id, arrow.position, arrow.picture, arrow.hover);
-        ShowArrow(*arrow.button, false);
+    for (SlotRow& row : m_rows) {
+        const RowLayout& layout = ROW_LAYOUT[row.kind];
+        row.prev =
+            CreatePictureButton(this, layout.prevId, wxPoint(680, layout.arrowY),
+                                "resource/btn_shiftleft.png", "resource/btn_shiftleft_on.png");
+        row.next =
+            CreatePictureButton(this, layout.nextId, wxPoint(698, layout.arrowY),
+                                "resource/btn_shiftright.png", "resource/btn_shiftright_on.png");
+        ShowArrow(row.prev, false);
+        ShowArrow(row.next, false);
+        m_slotPictures[row.kind] = LoadPicture(layout.slotPicture);
     }
-
-    m_wiredSlotPicture = LoadPicture("resource/blank.png");
-    m_wirelessSlotPicture = LoadPicture("resource/blank_wireless.png");
     m_wirelessBadge = LoadPicture("resource/i_wireless.png");
 
+    // Slot by slot, a wired button then a wireless one: the order the keyboard visits them.
     for (int k = 0; k < SLOTS; ++k) {
-        m_wiredOccupied[k] = false;
-        m_wiredButtons[k] = new wxButton(this, ID_WIRED_SLOT + k, wxEmptyString,
-                                         wxPoint(SlotX(k), 218), wxSize(92, 27), 0);
-        m_wiredButtons[k]->Hide();
-        m_wiredButtons[k]->Bind(wxEVT_BUTTON, &HDKTopologyDlg::OnDeviceClick, this);
-        m_wirelessOccupied[k] = false;
-        m_wirelessButtons[k] = new wxButton(this, ID_WIRELESS_SLOT + k, wxEmptyString,
-                                            wxPoint(SlotX(k), 341), wxSize(92, 27), 0);
-        m_wirelessButtons[k]->Hide();
-        m_wirelessButtons[k]->Bind(wxEVT_BUTTON, &HDKTopologyDlg::OnDeviceClick, this);
+        for (SlotRow& row : m_rows) {
+            const RowLayout& layout = ROW_LAYOUT[row.kind];
+            row.buttons[k] = new wxButton(this, layout.firstSlotId + k, wxEmptyString,
+                                          wxPoint(SlotX(k), layout.buttonY), wxSize(92, 27), 0);
+            row.buttons[k]->Hide();
+            row.buttons[k]->Bind(wxEVT_BUTTON, &HDKTopologyDlg::OnDeviceClick, this);
+        }
     }
 }
 
@@ -117,70 +121,38 @@ void HDKTopologyDlg::ShowArrow(wxBitmapButton* arrow, bool show)
 
 void HDKTopologyDlg::UpdateDeviceSlots()
 {
-    UpdateRow(false);
-    UpdateRow(true);
-    ShowArrow(m_wiredPrev, m_wiredPage > 0);
-    ShowArrow(m_wiredNext, m_wiredPage < m_wiredPageCount - 1);
-    ShowArrow(m_wirelessPrev, m_wirelessPage > 0);
-    ShowArrow(m_wirelessNext, m_wirelessPage < m_wirelessPageCount - 1);
+    for (SlotRow& row : m_rows) {
+        UpdateRow(row);
+        ShowArrow(row.prev, row.page > 0);
+        ShowArrow(row.next, row.page < row.pageCount - 1);
+    }
+    Refresh();
 }
 
-void HDKTopologyDlg::UpdateRow(bool wireless)
+void HDKTopologyDlg::UpdateRow(SlotRow& row)
 {
-    NASHashMap& map =
-        wireless ? g_App->m_controller.m_wirelessDevices : g_App->m_controller.m_wiredDevices;
-    int& count = wireless ? m_wirelessCount : m_wiredCount;
-    int& pageCount = wireless ? m_wirelessPageCount : m_wiredPageCount;
-    const int page = wireless ? m_wirelessPage : m_wiredPage;
-    count = int(map.size());
-    pageCount = (count + SLOTS - 1) / SLOTS;
-    const int first = page * SLOTS;
-    const int last = std::min(page * SLOTS + SLOTS - 1, count - 1);
-
+    NASHashMap& map = g_App->m_controller.*ROW_LAYOUT[row.kind].devices;
+    row.pageCount = (int(map.size()) + SLOTS - 1) / SLOTS;
     for (int k = 0; k < SLOTS; ++k) {
-        (wireless ? m_wirelessOccupied : m_wiredOccupied)[k] = false;
-        (wireless ? m_wirelessSlots : m_wiredSlots)[k] = nullptr;
-        (wireless ? m_wirelessButtons : m_wiredButtons)[k]->Hide();
-        Refresh();
+        row.devices[k] = nullptr;
+        row.buttons[k]->Hide();
     }
     // The map keeps the order in which devices first answered, so a device keeps its
     // slot from one discovery to the next.
-    int number = 0;
+    int k = -row.page * SLOTS;
     for (NAS* record : map) {
-        if (number > last)
+        if (k >= SLOTS)
             break;
-        if (number >= first) {
-            if (wireless)
-                SetWirelessSlot(record, number - first);
-            else
-                SetWiredSlot(record, number - first);
+        if (k >= 0) {
+            wxString info;
+            record->GetInfoText(info);
+            row.devices[k] = record;
+            row.buttons[k]->SetLabel(ShortenLabel(record->GetHostname()));
+            row.buttons[k]->SetToolTip(info);
+            row.buttons[k]->Show();
         }
-        ++number;
+        ++k;
     }
-}
-
-void HDKTopologyDlg::SetWiredSlot(NAS* device, int k)
-{
-    wxString info;
-    device->GetInfoText(info);
-    m_wiredOccupied[k] = true;
-    m_wiredSlots[k] = device;
-    m_wiredButtons[k]->SetLabel(ShortenLabel(device->GetHostname()));
-    m_wiredButtons[k]->SetToolTip(info);
-    m_wiredButtons[k]->Show();
-    Refresh();
-}
-
-void HDKTopologyDlg::SetWirelessSlot(NAS* device, int k)
-{
-    wxString info;
-    device->GetInfoText(info);
-    m_wirelessOccupied[k] = true;
-    m_wirelessSlots[k] = device;
-    m_wirelessButtons[k]->SetLabel(ShortenLabel(device->GetHostname()));
-    m_wirelessButtons[k]->SetToolTip(info);
-    m_wirelessButtons[k]->Show();
-    Refresh();
 }
 
 wxString HDKTopologyDlg::ShortenLabel(const wxString& name)
@@ -229,30 +201,35 @@ void HDKTopologyDlg::PaintPage(wxDC& dc)
     dc.DrawText(pcName, 104 - 7 * (int(pcName.length()) / 2), 346);
     DrawTitle(m_title);
 
+    for (const SlotRow& row : m_rows)
+        PaintRow(dc, row);
+}
+
+void HDKTopologyDlg::PaintRow(wxDC& dc, const SlotRow& row)
+{
+    const wxBitmap& slot = m_slotPictures[row.kind];
+    const int y = ROW_LAYOUT[row.kind].slotY;
     for (int k = 0; k < SLOTS; ++k) {
         const int x = SlotX(k);
-        if (m_wiredSlotPicture.IsOk())
-            dc.DrawBitmap(m_wiredSlotPicture, x, 148, true);
-        if (m_wiredOccupied[k] && m_wiredSlots[k]) {
-            const wxColour colour = GetStatusColour(m_wiredSlots[k]->m_status);
+        if (slot.IsOk())
+            dc.DrawBitmap(slot, x, y, true);
+        const NAS* device = row.devices[k];
+        if (device == nullptr)
+            continue;
+        const wxBitmap& model = GetModelBitmap(device);
+        if (row.kind == WIRED) {
+            // The status bar on the line above the slot; the model covers its slot whole.
+            const wxColour colour = GetStatusColour(device->m_status);
             dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
             dc.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
             dc.DrawRectangle(x + 42, 122, 6, 41);
-            const wxBitmap& model = GetModelBitmap(m_wiredSlots[k]);
             if (model.IsOk())
-                dc.DrawBitmap(model, x, 148, false);
-        }
-    }
-    for (int k = 0; k < SLOTS; ++k) {
-        const int x = SlotX(k);
-        if (m_wirelessSlotPicture.IsOk())
-            dc.DrawBitmap(m_wirelessSlotPicture, x, 266, true);
-        if (m_wirelessOccupied[k] && m_wirelessSlots[k]) {
-            const wxBitmap& model = GetModelBitmap(m_wirelessSlots[k]);
+                dc.DrawBitmap(model, x, y, false);
+        } else {
             if (model.IsOk())
-                dc.DrawBitmap(model, x, 266, true);
+                dc.DrawBitmap(model, x, y, true);
             if (m_wirelessBadge.IsOk())
-                dc.DrawBitmap(m_wirelessBadge, x + 67, 276, true);
+                dc.DrawBitmap(m_wirelessBadge, x + 67, y + 10, true);
         }
     }
 }
@@ -263,43 +240,26 @@ void HDKTopologyDlg::DrawTitle(wxString title)
     DrawTitleOnCopy(this, m_paintDC, m_background, title, wxPoint(28, 17), wxRect(20, 14, 570, 24));
 }
 
-void HDKTopologyDlg::OnWiredPrev(wxCommandEvent&)
+void HDKTopologyDlg::OnPaging(wxCommandEvent& event)
 {
-    if (m_wiredPage > 0)
-        --m_wiredPage;
-    UpdateDeviceSlots();
-}
-
-void HDKTopologyDlg::OnWiredNext(wxCommandEvent&)
-{
-    if (m_wiredPage < m_wiredPageCount - 1)
-        ++m_wiredPage;
-    UpdateDeviceSlots();
-}
-
-void HDKTopologyDlg::OnWirelessPrev(wxCommandEvent&)
-{
-    if (m_wirelessPage > 0)
-        --m_wirelessPage;
-    UpdateDeviceSlots();
-}
-
-void HDKTopologyDlg::OnWirelessNext(wxCommandEvent&)
-{
-    if (m_wirelessPage < m_wirelessPageCount - 1)
-        ++m_wirelessPage;
+    for (SlotRow& row : m_rows) {
+        const RowLayout& layout = ROW_LAYOUT[row.kind];
+        if (event.GetId() == layout.prevId && row.page > 0)
+            --row.page;
+        if (event.GetId() == layout.nextId && row.page < row.pageCount - 1)
+            ++row.page;
+    }
     UpdateDeviceSlots();
 }
 
 void HDKTopologyDlg::OnRefresh(wxCommandEvent&)
 {
     m_refresh->Disable();
-    m_wiredPage = 0;
-    m_wirelessPage = 0;
-    ShowArrow(m_wiredPrev, false);
-    ShowArrow(m_wiredNext, false);
-    ShowArrow(m_wirelessPrev, false);
-    ShowArrow(m_wirelessNext, false);
+    for (SlotRow& row : m_rows) {
+        row.page = 0;
+        ShowArrow(row.prev, false);
+        ShowArrow(row.next, false);
+    }
     StartDiscovery();
     m_refresh->Enable();
 }
@@ -308,15 +268,13 @@ void HDKTopologyDlg::OnDeviceClick(wxCommandEvent& event)
 {
     const int id = event.GetId();
     wxLogMessage("evtID = %d", id);
-    HPTController& controller = g_App->m_controller;
-    if (id >= ID_WIRELESS_SLOT) {
-        const int k = id - ID_WIRELESS_SLOT;
-        controller.SetSelected(m_wirelessSlots[k]);
-        wxLogMessage("Click wireless index=%d", k);
-    } else {
-        const int k = id - ID_WIRED_SLOT;
-        controller.SetSelected(m_wiredSlots[k]);
-        wxLogMessage("Click wired index=%d", k);
+    for (const SlotRow& row : m_rows) {
+        const RowLayout& layout = ROW_LAYOUT[row.kind];
+        const int k = id - layout.firstSlotId;
+        if (k < 0 || k >= SLOTS)
+            continue;
+        g_App->m_controller.SetSelected(row.devices[k]);
+        wxLogMessage("Click %s index=%d", layout.name, k);
     }
     SelectPage(PAGE_MAIN);
 }

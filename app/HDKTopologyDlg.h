@@ -30,6 +30,20 @@ class HDKTopologyDlg : public HDKPageBase, public TopologyPageReport
 {
 public:
     static constexpr int SLOTS = 4;
+    enum RowKind { WIRED, WIRELESS };
+
+    // One row of device slots: the buttons under the slots, the records they show (null
+    // where a slot is empty) and the row's paging through its devices.
+    struct SlotRow
+    {
+        RowKind kind;
+        wxBitmapButton* prev = nullptr;
+        wxBitmapButton* next = nullptr;
+        int page = 0;
+        int pageCount = 0;
+        NAS* devices[SLOTS] = {};
+        wxButton* buttons[SLOTS] = {};
+    };
 
     explicit HDKTopologyDlg(wxWindow* parent);
     ~HDKTopologyDlg() override;
@@ -39,8 +53,6 @@ public:
     // Sends one Discover through the first adapter whose address is not "0.0.0.0".
     static void StartDiscovery();
     void UpdateDeviceSlots() override;
-    void SetWiredSlot(NAS* device, int k);
-    void SetWirelessSlot(NAS* device, int k);
     static wxString ShortenLabel(const wxString& name);
     static wxColour GetStatusColour(int status);
     const wxBitmap& GetModelBitmap(const NAS* device) const;
@@ -48,57 +60,25 @@ public:
     void PaintPage(wxDC& dc) override;
     void DrawTitle(wxString title) override;
 
-    void OnWiredPrev(wxCommandEvent& event);
-    void OnWiredNext(wxCommandEvent& event);
-    void OnWirelessPrev(wxCommandEvent& event);
-    void OnWirelessNext(wxCommandEvent& event);
+    // A row's left or right arrow: its previous or next four devices.
+    void OnPaging(wxCommandEvent& event);
     void OnRefresh(wxCommandEvent& event);
     void OnDeviceClick(wxCommandEvent& event);
 
     // For tests and the controller's reports.
-    wxButton* GetWiredSlotButton(int k) const { return m_wiredButtons[k]; }
-    wxButton* GetWirelessSlotButton(int k) const { return m_wirelessButtons[k]; }
-    NAS* GetWiredSlotDevice(int k) const { return m_wiredOccupied[k] ? m_wiredSlots[k] : nullptr; }
-    NAS* GetWirelessSlotDevice(int k) const
-    {
-        return m_wirelessOccupied[k] ? m_wirelessSlots[k] : nullptr;
-    }
+    const SlotRow& Row(RowKind kind) const { return m_rows[kind]; }
     wxBitmapButton* GetRefreshButton() const { return m_refresh; }
-    wxBitmapButton* GetWiredPrev() const { return m_wiredPrev; }
-    wxBitmapButton* GetWiredNext() const { return m_wiredNext; }
-    wxBitmapButton* GetWirelessPrev() const { return m_wirelessPrev; }
-    wxBitmapButton* GetWirelessNext() const { return m_wirelessNext; }
-    int GetWiredPage() const { return m_wiredPage; }
-    int GetWiredPageCount() const { return m_wiredPageCount; }
-    int GetWirelessPage() const { return m_wirelessPage; }
-    int GetWirelessPageCount() const { return m_wirelessPageCount; }
 
 private:
-    // The model pictures, first match from the top; the last one serves every other model.
-
-    void UpdateRow(bool wireless);
+    void UpdateRow(SlotRow& row);
+    void PaintRow(wxDC& dc, const SlotRow& row);
     static void ShowArrow(wxBitmapButton* arrow, bool show);
 
     wxBitmap m_network;
     wxBitmapButton* m_refresh = nullptr;
-    wxBitmapButton* m_wiredPrev = nullptr;
-    wxBitmapButton* m_wiredNext = nullptr;
-    wxBitmapButton* m_wirelessPrev = nullptr;
-    wxBitmapButton* m_wirelessNext = nullptr;
-    int m_wiredPage = 0;
-    int m_wiredPageCount = 0;
-    int m_wirelessPage = 0;
-    int m_wirelessPageCount = 0;
-    int m_wiredCount = 0;
-    int m_wirelessCount = 0;
-    wxBitmap m_wiredSlotPicture;
-    wxBitmap m_wirelessSlotPicture;
-    NAS* m_wiredSlots[SLOTS] = {};
-    NAS* m_wirelessSlots[SLOTS] = {};
-    bool m_wiredOccupied[SLOTS] = {};
-    bool m_wirelessOccupied[SLOTS] = {};
-    wxButton* m_wiredButtons[SLOTS] = {};
-    wxButton* m_wirelessButtons[SLOTS] = {};
+    SlotRow m_rows[2] = {{WIRED}, {WIRELESS}};
+    wxBitmap m_slotPictures[2];
+    // The model pictures, first match from the top; the last one serves every other model.
     ModelPictures m_models{""};
     wxBitmap m_wirelessBadge;
 

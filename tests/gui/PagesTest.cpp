@@ -47,12 +47,18 @@ protected:
         }
     }
 
+    const HDKTopologyDlg::SlotRow& Wired() const { return m_topology->Row(HDKTopologyDlg::WIRED); }
+    const HDKTopologyDlg::SlotRow& Wireless() const
+    {
+        return m_topology->Row(HDKTopologyDlg::WIRELESS);
+    }
+
     std::vector<wxString> WiredLabels()
     {
         std::vector<wxString> labels;
         for (int k = 0; k < HDKTopologyDlg::SLOTS; ++k)
-            if (m_topology->GetWiredSlotButton(k)->IsShown())
-                labels.push_back(m_topology->GetWiredSlotButton(k)->GetLabel());
+            if (Wired().buttons[k]->IsShown())
+                labels.push_back(Wired().buttons[k]->GetLabel());
         return labels;
     }
 
@@ -85,27 +91,26 @@ TEST_F(Pages, DiscoveryFillsBothRowsWithLabelsTooltipsAndStatusBars)
     // Three wired devices (one older model, one uninitialised, one online) and a two-port
     // wireless device.
     ASSERT_TRUE(WaitForDevices(3, 1)) << Controller().m_wiredDevices.size();
-    ASSERT_TRUE(
-        hdktest::WaitFor([&] { return m_topology->GetWirelessSlotButton(0)->IsShown(); }, 5000));
-    EXPECT_EQ(m_topology->GetWiredPageCount(), 1);
-    EXPECT_FALSE(m_topology->GetWiredNext()->IsShown());
-    EXPECT_FALSE(m_topology->GetWiredPrev()->IsShown());
-    EXPECT_FALSE(m_topology->GetWiredSlotButton(3)->IsShown());
+    ASSERT_TRUE(hdktest::WaitFor([&] { return Wireless().buttons[0]->IsShown(); }, 5000));
+    EXPECT_EQ(Wired().pageCount, 1);
+    EXPECT_FALSE(Wired().next->IsShown());
+    EXPECT_FALSE(Wired().prev->IsShown());
+    EXPECT_FALSE(Wired().buttons[3]->IsShown());
 
     // "DuoWireless" has 11 characters: shortened; "OfficeNAS" has 9: whole.
-    EXPECT_EQ(m_topology->GetWirelessSlotButton(0)->GetLabel(), "DuoWirel...");
+    EXPECT_EQ(Wireless().buttons[0]->GetLabel(), "DuoWirel...");
     std::vector<wxString> labels = WiredLabels();
     EXPECT_NE(std::find(labels.begin(), labels.end(), "OfficeNAS"), labels.end());
 
     for (int k = 0; k < 3; ++k) {
-        NAS* record = m_topology->GetWiredSlotDevice(k);
+        NAS* record = Wired().devices[k];
         ASSERT_NE(record, nullptr);
         wxString info;
         record->GetInfoText(info);
-        EXPECT_EQ(m_topology->GetWiredSlotButton(k)->GetToolTipText(), info);
+        EXPECT_EQ(Wired().buttons[k]->GetToolTipText(), info);
         EXPECT_NE(info.Find("Hostname:" + record->GetHostname() + "\n"), wxNOT_FOUND) << info;
     }
-    wxString duoInfo = m_topology->GetWirelessSlotButton(0)->GetToolTipText();
+    wxString duoInfo = Wireless().buttons[0]->GetToolTipText();
     EXPECT_NE(duoInfo.Find("IP 1:"), wxNOT_FOUND) << duoInfo;
     EXPECT_NE(duoInfo.Find("IP 2:"), wxNOT_FOUND) << duoInfo;
     EXPECT_NE(duoInfo.Find("Model ID:NAS-W220"), wxNOT_FOUND) << duoInfo;
@@ -115,7 +120,7 @@ TEST_F(Pages, DiscoveryFillsBothRowsWithLabelsTooltipsAndStatusBars)
     hdktest::Pump(300);
     const wxImage shot = hdktest::Grab(m_topology);
     for (int k = 0; k < 3; ++k) {
-        const NAS* record = m_topology->GetWiredSlotDevice(k);
+        const NAS* record = Wired().devices[k];
         const wxColour bar = PixelAt(shot, 233 + 110 * k + 44, 135);
         EXPECT_EQ(bar, HDKTopologyDlg::GetStatusColour(record->m_status)) << record->GetHostname();
         EXPECT_EQ(bar,
@@ -137,34 +142,34 @@ TEST_F(Pages, PagingRefreshAndStableSlots)
     Start(WriteCrowdedScenario());
     ASSERT_TRUE(WaitForDevices(6, 1));
     hdktest::Pump(300);
-    EXPECT_EQ(m_topology->GetWiredPageCount(), 2);
-    EXPECT_TRUE(m_topology->GetWiredNext()->IsShown());
-    EXPECT_FALSE(m_topology->GetWiredPrev()->IsShown());
-    EXPECT_FALSE(m_topology->GetWirelessNext()->IsShown());
+    EXPECT_EQ(Wired().pageCount, 2);
+    EXPECT_TRUE(Wired().next->IsShown());
+    EXPECT_FALSE(Wired().prev->IsShown());
+    EXPECT_FALSE(Wireless().next->IsShown());
     const std::vector<wxString> firstPage = WiredLabels();
     ASSERT_EQ(firstPage.size(), 4u);
     for (const wxString& label : firstPage)
         EXPECT_LE(label.length(), 11u) << label;
 
-    hdktest::Click(m_topology->GetWiredNext());
-    EXPECT_EQ(m_topology->GetWiredPage(), 1);
+    hdktest::Click(Wired().next);
+    EXPECT_EQ(Wired().page, 1);
     const std::vector<wxString> secondPage = WiredLabels();
     EXPECT_EQ(secondPage.size(), 2u);
-    EXPECT_TRUE(m_topology->GetWiredSlotButton(0)->IsShown());
-    EXPECT_FALSE(m_topology->GetWiredSlotButton(2)->IsShown());
-    EXPECT_TRUE(m_topology->GetWiredPrev()->IsShown());
-    EXPECT_FALSE(m_topology->GetWiredNext()->IsShown());
-    hdktest::Click(m_topology->GetWiredNext()); // already on the last page
-    EXPECT_EQ(m_topology->GetWiredPage(), 1);
+    EXPECT_TRUE(Wired().buttons[0]->IsShown());
+    EXPECT_FALSE(Wired().buttons[2]->IsShown());
+    EXPECT_TRUE(Wired().prev->IsShown());
+    EXPECT_FALSE(Wired().next->IsShown());
+    hdktest::Click(Wired().next); // already on the last page
+    EXPECT_EQ(Wired().page, 1);
     hdktest::Screenshot(m_frame, "topology_page2");
 
     // Refresh on page 1: back to page 0 and no arrows at once; the slots keep the page-1
     // devices until the first reply comes in.
     const size_t discoversBefore = m_lan->Log("d0", "Discover").size();
     hdktest::Click(m_topology->GetRefreshButton());
-    EXPECT_EQ(m_topology->GetWiredPage(), 0);
-    EXPECT_FALSE(m_topology->GetWiredPrev()->IsShown());
-    EXPECT_FALSE(m_topology->GetWiredNext()->IsShown());
+    EXPECT_EQ(Wired().page, 0);
+    EXPECT_FALSE(Wired().prev->IsShown());
+    EXPECT_FALSE(Wired().next->IsShown());
     EXPECT_TRUE(m_topology->GetRefreshButton()->IsEnabled());
     EXPECT_EQ(WiredLabels(), secondPage);
     ASSERT_FALSE(m_lan->WaitFor("d0", "Discover", 5).IsNull());
@@ -181,7 +186,7 @@ TEST_F(Pages, PagingRefreshAndStableSlots)
         },
         20000));
     EXPECT_EQ(WiredLabels(), firstPage);
-    EXPECT_TRUE(m_topology->GetWiredNext()->IsShown());
+    EXPECT_TRUE(Wired().next->IsShown());
 }
 
 TEST_F(Pages, DiscoveryComesBackAfterALinkFlap)
@@ -231,7 +236,7 @@ TEST_F(Pages, SilentDeviceTurnsRedOnTheNextDiscovery)
     EXPECT_EQ(office->m_status, NAS_DOWN);
     int slot = -1;
     for (int k = 0; k < 4; ++k)
-        if (m_topology->GetWiredSlotDevice(k) == office)
+        if (Wired().devices[k] == office)
             slot = k;
     ASSERT_GE(slot, 0);
     m_topology->Refresh();
@@ -267,17 +272,17 @@ TEST_F(Pages, ClickSelectsTheDeviceAndOpensItsPage)
             [&] {
                 NAS* r = FindByHost(c.host);
                 return r && r->m_status != NAS_DOWN &&
-                       (c.wireless ? m_topology->GetWirelessSlotButton(0)->IsShown() : true);
+                       (c.wireless ? Wireless().buttons[0]->IsShown() : true);
             },
             20000));
         hdktest::Pump(200);
         NAS* record = FindByHost(c.host);
         wxButton* slotButton = nullptr;
         for (int k = 0; k < 4; ++k) {
-            if (c.wireless && m_topology->GetWirelessSlotDevice(k) == record)
-                slotButton = m_topology->GetWirelessSlotButton(k);
-            if (!c.wireless && m_topology->GetWiredSlotDevice(k) == record)
-                slotButton = m_topology->GetWiredSlotButton(k);
+            if (c.wireless && Wireless().devices[k] == record)
+                slotButton = Wireless().buttons[k];
+            if (!c.wireless && Wired().devices[k] == record)
+                slotButton = Wired().buttons[k];
         }
         ASSERT_NE(slotButton, nullptr);
         hdktest::Click(slotButton);
