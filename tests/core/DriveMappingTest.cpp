@@ -1,6 +1,6 @@
 // Mapping one share and re-mapping a device's letters, over the in-memory drives.
 #include "DriveMapping.h"
-#include "MemoryNetworkDrives.h"
+#include "FakeDrives.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +11,9 @@ namespace {
 class DriveMappingTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        auto drives = std::make_unique<MemoryNetworkDrives>();
-        m_drives = drives.get();
-        m_previous = NetworkDrives::Install(std::move(drives));
-    }
-    void TearDown() override { NetworkDrives::Install(std::move(m_previous)); }
-
     wxString UserOf(const wxString& letter) const { return m_drives->Letters().at(letter).user; }
 
-    MemoryNetworkDrives* m_drives = nullptr;
-    std::unique_ptr<NetworkDrives> m_previous;
+    FakeDrives m_drives;
 };
 
 TEST_F(DriveMappingTest, ReconnectRemapsOnlyTheDevicesLetters)
@@ -135,9 +126,7 @@ TEST_F(DriveMappingTest, MapReportsWhyItFailed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MemoryNetworkDrives* drives = m_drives = new MemoryNetworkDrives;
-        NetworkDrives::Install(std::unique_ptr<NetworkDrives>(drives));
-        c.setUp(*drives);
+        c.setUp(m_drives.Reset());
         EXPECT_EQ(MapNetworkDrive(c.letter, share, "u", "p"), c.result);
     }
     EXPECT_EQ(m_drives->Letters().at("Z:").remoteName, share);

@@ -1,6 +1,7 @@
 // The configuration file never follows a link or touches another file, and leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -88,7 +89,11 @@ protected:
         WriteText(m_other, "[General]\nLanguage=fr\nroot=$6$hash\n");
         chmod(m_other.c_str(), 0640);
     }
-    void TearDown() override { std::system(("rm -rf " + m_dir + " " + m_otherDir).c_str()); }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::remove_all(m_otherDir);
+    }
 
     std::string m_dir, m_path, m_otherDir, m_other;
 };
@@ -109,7 +114,8 @@ TEST_F(PrivateFileConfigTest, WhatStandsInItsPlaceIsMovedAsideAndNothingElseIsTo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::system(("rm -rf " + m_dir + "/*").c_str());
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir))
+            std::filesystem::remove_all(entry.path());
         ASSERT_EQ(0, std::system(c.make.c_str()));
         KeptLog log;
         {

@@ -1,6 +1,8 @@
 // Music tags read through the MediaInfo library from MP3 files made here with lame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "FtpTestServer.h"
 #include "xFerryMediaInfo.h"
 #include "xFerryPlanner.h"
@@ -13,7 +15,7 @@ class MusicTags : public testing::Test
 {
 protected:
     void SetUp() override { m_dir = MakeTempDir("tags"); }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
 
     // Half a second of silence as MP3, with the given lame tag options.
     std::string Mp3(const std::string& name, const std::string& tagOptions)

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <map>
 
 #include "FileNameBytes.h"
@@ -62,7 +63,7 @@ class Planner : public testing::Test
 {
 protected:
     void SetUp() override { m_dir = MakeTempDir("planner"); }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
 
     std::string Make(const std::string& rel, const std::string& bytes = "x")
     {
@@ -257,10 +258,8 @@ TEST_F(Planner, WalksStayInsideTheDroppedTreeAndSkipWhatIsNoFile)
         const auto planned = Plan(true, "s", Paths({at}), DeviceWith({}));
         const std::string to = "s/2011-03-05/" + dropped;
         const std::map<std::string, std::string> want = {
-            {at + "/a.txt", to + "/a.txt"},
-            {at + "/link.txt", to + "/link.txt"},
-            {at + "/chain.txt", to + "/chain.txt"},
-            {at + "/sub/b.txt", to + "/sub/b.txt"},
+            {at + "/a.txt", to + "/a.txt"},           {at + "/link.txt", to + "/link.txt"},
+            {at + "/chain.txt", to + "/chain.txt"},   {at + "/sub/b.txt", to + "/sub/b.txt"},
             {at + "/sub/up.txt", to + "/sub/up.txt"},
         };
         EXPECT_EQ(planned, want) << dropped;

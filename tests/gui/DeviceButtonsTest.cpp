@@ -27,7 +27,7 @@
 #include "HDKMainDlg.h"
 #include "HDKPopWinLogin.h"
 #include "HDKPopWinLoginAuth.h"
-#include "MemoryNetworkDrives.h"
+#include "FakeDrives.h"
 #include "ShareQueryDlg.h"
 #include "StoredPassword.h"
 
@@ -80,9 +80,6 @@ protected:
         std::system(("chmod 755 '" + m_bin + "/xdg-open'").c_str());
         m_path = wxGetenv("PATH");
         wxSetEnv("PATH", wxString::FromUTF8(m_bin) + ":" + m_path);
-        auto drives = std::make_unique<MemoryNetworkDrives>();
-        m_drives = drives.get();
-        m_previousDrives = NetworkDrives::Install(std::move(drives));
     }
 
     // Starts the program, then records its log (start-up puts its own log target in place).
@@ -96,7 +93,6 @@ protected:
     void TearDown() override
     {
         delete wxLog::SetActiveTarget(new wxLogStderr);
-        NetworkDrives::Install(std::move(m_previousDrives));
         wxSetEnv("PATH", m_path);
         HDKMainDlg::s_openBrowser = m_browser;
         BrowserHandOver::s_keepSeconds = 60;
@@ -125,8 +121,7 @@ protected:
     std::vector<wxString> m_urls;
     std::string m_bin, m_opened;
     wxString m_path;
-    MemoryNetworkDrives* m_drives = nullptr;
-    std::unique_ptr<NetworkDrives> m_previousDrives;
+    FakeDrives m_drives;
     LogRecorder* m_log = nullptr;
     NAS* m_rec = nullptr;
 };

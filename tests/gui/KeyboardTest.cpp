@@ -50,7 +50,6 @@ protected:
         keys.Char(WXK_RETURN);
         Pump(100);
     }
-    int Current() { return Notebook()->GetCurrentPageId(); }
 
     std::unique_ptr<WindowManager> m_windowManager;
 };

@@ -10,7 +10,7 @@
 #include "AppFixture.h"
 #include "HDKMountNetDrive.h"
 #include "HDKPopWinInfo.h"
-#include "MemoryNetworkDrives.h"
+#include "FakeDrives.h"
 
 using namespace hdktest;
 
@@ -22,19 +22,6 @@ const wxString PUBLIC_SHARE = "\\\\10.77.0.14\\public";
 class MountDrivePage : public AppFixture
 {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        auto drives = std::make_unique<MemoryNetworkDrives>();
-        m_drives = drives.get();
-        m_previous = NetworkDrives::Install(std::move(drives));
-    }
-    void TearDown() override
-    {
-        AppFixture::TearDown();
-        NetworkDrives::Install(std::move(m_previous));
-    }
-
     // Starts the program with a share login stored ("alice" / "alice123") and the
     // selected device at DEVICE_IP with these share entries, then shows the page.
     HDKMountNetDrive* StartOnPage(std::initializer_list<const char*> shares)
@@ -73,8 +60,7 @@ protected:
         return rows;
     }
 
-    MemoryNetworkDrives* m_drives = nullptr;
-    std::unique_ptr<NetworkDrives> m_previous;
+    FakeDrives m_drives;
 };
 
 using RowList = std::vector<std::pair<wxString, wxString>>;
@@ -182,10 +168,7 @@ TEST_F(MountDrivePage, EachResultHasItsWarning)
     ASSERT_NE(page, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto drives = std::make_unique<MemoryNetworkDrives>();
-        c.setUp(*drives);
-        m_drives = drives.get();
-        NetworkDrives::Install(std::move(drives));
+        c.setUp(m_drives.Reset());
         page->LoadDriveLetters();
         page->CreateDriveCombo();
         DriveBox(page)->SetStringSelection(wxString(c.letter) == "Z:" ? "Z: \\\\10.0.0.9\\busy"

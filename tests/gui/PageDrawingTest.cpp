@@ -12,6 +12,7 @@
 #include <wx/translation.h>
 #include <wx/utils.h>
 
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -99,7 +100,7 @@ protected:
         Pump(50);
         wxTranslations::Set(nullptr);
         if (!m_catalogDir.empty())
-            std::system(("rm -rf '" + std::string(m_catalogDir.utf8_str()) + "'").c_str());
+            std::filesystem::remove_all(std::string(m_catalogDir.utf8_str()));
     }
 
     template <class Page>

@@ -44,7 +44,7 @@
 #include "HPTController.h"
 #include "HPTGUI.h"
 #include "HPTNotebook.h"
-#include "MemoryNetworkDrives.h"
+#include "FakeDrives.h"
 #include "NAS.h"
 #include "SharedTables.h"
 #include "SimLan.h"
@@ -76,42 +76,12 @@ void Press(wxWindow* page, int buttonId)
 class WizardApply : public AppFixture
 {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        auto drives = std::make_unique<MemoryNetworkDrives>();
-        m_drives = drives.get();
-        m_previousDrives = NetworkDrives::Install(std::move(drives));
-    }
-
-    void TearDown() override
-    {
-        AppFixture::TearDown();
-        NetworkDrives::Install(std::move(m_previousDrives));
-    }
-
     void StartWith(const std::string& device)
     {
         Start("default");
         m_device = device;
         ASSERT_NE(SelectDevice(wxString::FromUTF8(m_lan->Find(device)->hostname)), nullptr);
         Controller().SnapshotSelected();
-    }
-
-    NAS& Pending() { return *Controller().m_pending; }
-    NAS& Selected() { return *Controller().m_selected; }
-    int Current() { return Notebook()->GetCurrentPageId(); }
-
-    bool WaitForPage(int id, int ms = 15000)
-    {
-        return WaitFor([&] { return Current() == id; }, ms);
-    }
-
-    void Shot(const wxString& name)
-    {
-        m_frame->Refresh();
-        Pump(300);
-        Screenshot(m_frame, name);
     }
 
     // The apply step from the confirm page, as its Next starts it.
@@ -140,8 +110,7 @@ protected:
     }
 
     std::string m_device;
-    MemoryNetworkDrives* m_drives = nullptr;
-    std::unique_ptr<NetworkDrives> m_previousDrives;
+    FakeDrives m_drives;
 };
 
 } // namespace
@@ -396,7 +365,7 @@ TEST_F(WizardApply, DeviceFailuresEndOnTheFinalPageWithoutMappingOrPassword)
         wxString warning;
         AnswerWarningWithin(&warning, 15000);
         Apply();
-        EXPECT_TRUE(WaitForPage(PAGE_FINAL));
+        EXPECT_TRUE(WaitForPage(PAGE_FINAL, 15000));
         EXPECT_EQ(warning, c.message);
         EXPECT_FALSE(m_frame->m_goSetupPage->GetWait().IsWaiting());
         EXPECT_TRUE(m_drives->Letters().empty());
@@ -427,7 +396,7 @@ TEST_F(WizardApply, DeviceFailuresEndOnTheFinalPageWithoutMappingOrPassword)
     m_lan->ClearFaults(m_device);
     m_lan->SetFault(m_device, "progress_interval", "0.05");
     Apply();
-    ASSERT_TRUE(WaitForPage(PAGE_FINAL));
+    ASSERT_TRUE(WaitForPage(PAGE_FINAL, 15000));
     EXPECT_EQ(m_frame->m_finalPage->GetSubtitle(), "Manual Configuration Completed");
     EXPECT_EQ(m_frame->m_finalPage->GetDescription(),
               "Congratulations! The NAS has initialized successfully.");
@@ -597,9 +566,7 @@ TEST_F(WizardApply, ConfigurationPageOnADeviceWithoutAKeySaysWhatToDo)
 
 TEST(WizardDrives, SharesTakeFreeLettersFromZDown)
 {
-    auto owned = std::make_unique<MemoryNetworkDrives>();
-    MemoryNetworkDrives* drives = owned.get();
-    std::unique_ptr<NetworkDrives> previous = NetworkDrives::Install(std::move(owned));
+    FakeDrives drives;
     // Taken: a local disk, a live mapping and one only remembered; every letter below D:
     // too, so the third share finds none and the fourth is not tried.
     drives->SetLocalDisk("Z:");
@@ -619,7 +586,6 @@ TEST(WizardDrives, SharesTakeFreeLettersFromZDown)
     for (const auto& letter : letters)
         EXPECT_EQ(wxString(letter.second.remoteName).Find("music"), wxNOT_FOUND) << letter.first;
     EXPECT_EQ(letters.at("X:").remoteName, "\\\\10.0.0.9\\y");
-    NetworkDrives::Install(std::move(previous));
 }
 
 TEST_F(WizardApply, TranslatedShareWordsAreShownButTheDevicesNamesAreMapped)

@@ -68,10 +68,6 @@ protected:
 
     virtual std::string Scenario() const { return "default"; }
 
-    NAS& Selected() { return *Controller().m_selected; }
-    NAS& Pending() { return *Controller().m_pending; }
-    int Current() { return m_frame->m_notebook->GetCurrentPageId(); }
-
     // Selects the device as a click on its slot does, and enters the wizard.
     void Enter(const std::string& device)
     {
@@ -118,22 +114,10 @@ protected:
     // so that only the test's ticks count.
     void StopCheckTimer() { m_frame->m_checkNetPage->GetTimer().Stop(); }
 
-    bool WaitForPage(int pageId, int ms = 6000)
-    {
-        return hdktest::WaitFor([&] { return Current() == pageId; }, ms);
-    }
-
     hdktest::SimJson LastConfigNetwork()
     {
         const auto log = m_lan->Log(m_device, "ConfigNetwork");
         return log.empty() ? hdktest::SimJson() : log.back();
-    }
-
-    void Shot(const char* name)
-    {
-        m_frame->Refresh();
-        hdktest::Pump(200);
-        hdktest::Screenshot(m_frame, name);
     }
 
     std::string m_device;

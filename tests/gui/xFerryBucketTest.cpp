@@ -53,9 +53,8 @@ protected:
             return;
         m_cwd = wxGetCwd();
         const wxString home = wxGetHomeDir();
-        std::system(("rm -rf '" + std::string(home.utf8_str()) + "/HDK' '" +
-                     std::string(home.utf8_str()) + "/__WX_HARBOR_DEPLOY_KIT__'")
-                        .c_str());
+        for (const char* name : {"/HDK", "/__WX_HARBOR_DEPLOY_KIT__"})
+            std::filesystem::remove_all(std::string((home + name).utf8_str()));
         wxFileName::Mkdir(home + "/.config/Kelvo", 0755, wxPATH_MKDIR_FULL);
         wxFFile(home + "/.config/Kelvo/HDK.ini", "w").Write("LOCATION=" HDK_BUILD_DIR "\n");
         ASSERT_TRUE(m_server->Start());

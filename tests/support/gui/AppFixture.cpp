@@ -6,6 +6,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <filesystem>
 #include <cstdlib>
 
 #include "TestLoop.h"
@@ -16,8 +17,7 @@ void ClearHome()
 {
     const wxString home = wxGetHomeDir();
     for (const char* name : {"/HDK", "/.config", "/__WX_HARBOR_DEPLOY_KIT__"})
-        if (wxFileName::Exists(home + name))
-            std::system(("rm -rf '" + std::string((home + name).utf8_str()) + "'").c_str());
+        std::filesystem::remove_all(std::string((home + name).utf8_str()));
 }
 
 std::unique_ptr<TestApplication> MakeApplication()
@@ -107,6 +107,18 @@ NAS* AppFixture::SelectDevice(const wxString& host, int ms)
         return nullptr;
     Controller().SetSelected(record);
     return record;
+}
+
+bool AppFixture::WaitForPage(int pageId, int ms)
+{
+    return WaitFor([&] { return Current() == pageId; }, ms);
+}
+
+void AppFixture::Shot(const wxString& name)
+{
+    m_frame->Refresh();
+    Pump(300);
+    Screenshot(m_frame, name);
 }
 
 void AppFixture::ShowPage(int pageId)

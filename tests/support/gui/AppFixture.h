@@ -96,6 +96,14 @@ protected:
     // its slot does (the page stays); returns the record, null when it never answered.
     NAS* SelectDevice(const wxString& host, int ms = 20000);
 
+    NAS& Selected() { return m_app->Selected(); }
+    NAS& Pending() { return m_app->Pending(); }
+    int Current() { return Notebook()->GetCurrentPageId(); }
+    // Waits until the page is the current one.
+    bool WaitForPage(int pageId, int ms = 6000);
+    // Saves a screenshot of the main frame after it painted again (build/test-artifacts).
+    void Shot(const wxString& name);
+
     // Makes the page current (its OnPageShown runs) and lets it paint.
     void ShowPage(int pageId);
     template <class Page>

@@ -10,6 +10,7 @@
 #include <wx/socket.h>
 #include <wx/toplevel.h>
 
+#include <filesystem>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -153,6 +154,6 @@ int main(int argc, char** argv)
         kill(display, SIGTERM);
         waitpid(display, nullptr, 0);
     }
-    std::system(("rm -rf '" + home + "'").c_str());
+    std::filesystem::remove_all(home);
     return result;
 }
