@@ -34,9 +34,9 @@ HPTApp& App()
     return *static_cast<HPTApp*>(g_App);
 }
 
-// Marks the page busy while a handler runs. The web login waits without handling events,
-// so clicks made meanwhile arrive after the handler: the page stays busy until they are
-// handled (the release comes after them), and they start nothing.
+// Marks the page busy while a handler runs, so a click handled while one of its pop-ups is
+// open starts no second action (the release comes after the events queued meanwhile). The
+// clicks made during the web login's blocking wait are dropped by its BusyWait.
 class ActionGuard
 {
 public:
