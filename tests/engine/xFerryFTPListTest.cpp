@@ -143,24 +143,45 @@ TEST(FerryJobListIndexes, TwoHundredThousandFailingJobsTakeLittleTimeEach)
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
 }
 
+// A list with a task file of its own in a folder of the test's own.
+class FerryJobListFile : public testing::Test
+{
+protected:
+    void SetUp() override { m_path = m_dir + "/FerryTask.conf"; }
+    void TearDown() override
+    {
+        m_list.SetBackgroundSaves(false);
+        m_list.SetTaskFile(nullptr);
+        std::filesystem::remove_all(m_dir);
+    }
+
+    // count jobs, in the list already (save false: as if read from the file).
+    std::vector<JobId> AddJobs(int count, bool save)
+    {
+        std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+        for (int i = 0; i < count; ++i)
+            jobs.push_back(Job("10.0.0.1", "/pub/f" + std::to_string(i)));
+        const std::vector<JobId> ids = m_list.AppendAll(std::move(jobs), save);
+        m_list.SetTaskFile(&m_file);
+        return ids;
+    }
+
+    const std::string m_dir = MakeTempDir("listfile");
+    std::string m_path;
+    xFerryTaskFile m_file{wxString::FromUTF8(m_dir + "/FerryTask.conf")};
+    xFerryFTPList m_list;
+};
+
 // While changes keep coming, the whole file is rewritten about once per gap; the first
 // change is written moments later, and the last one when background saves stop.
-TEST(FerryJobListIndexes, WholeRewritesOfTheTaskFileAreSpacedOut)
+TEST_F(FerryJobListFile, WholeRewritesOfTheTaskFileAreSpacedOut)
 {
-    const std::string dir = MakeTempDir("listsaves");
-    const std::string path = dir + "/FerryTask.conf";
-    xFerryTaskFile file(wxString::FromUTF8(path));
-    xFerryFTPList list;
-    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
-    for (int i = 0; i < 1000; ++i)
-        jobs.push_back(Job("10.0.0.1", "/pub/f" + std::to_string(i)));
-    const std::vector<JobId> ids = list.AppendAll(std::move(jobs));
-    list.SetTaskFile(&file);
-    list.SetBackgroundSaves(true);
+    const std::vector<JobId> ids = AddJobs(1000, true);
+    m_list.SetBackgroundSaves(true);
 
     std::set<std::string> written; // the counts seen in the file
     auto look = [&] {
-        const std::string text = ReadFile(path);
+        const std::string text = ReadFile(m_path);
         const size_t at = text.find("Task_Num=");
         if (at != std::string::npos)
             written.insert(text.substr(at));
@@ -169,7 +190,7 @@ TEST(FerryJobListIndexes, WholeRewritesOfTheTaskFileAreSpacedOut)
     size_t removed = 0;
     bool seenEarly = false;
     while (Clock::now() - start < xFerryFTPList::SAVE_GAP * 3 / 2) {
-        list.Remove(ids[removed++]);
+        m_list.Remove(ids[removed++]);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         look();
         seenEarly =
@@ -179,41 +200,30 @@ TEST(FerryJobListIndexes, WholeRewritesOfTheTaskFileAreSpacedOut)
     EXPECT_GT(removed, 100u);
     EXPECT_LE(written.size(), 3u);
 
-    list.SetBackgroundSaves(false);
-    EXPECT_NE(ReadFile(path).find("Task_Num=" + std::to_string(1000 - removed) + "\n"),
+    m_list.SetBackgroundSaves(false);
+    EXPECT_NE(ReadFile(m_path).find("Task_Num=" + std::to_string(1000 - removed) + "\n"),
               std::string::npos);
-    list.SetTaskFile(nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 // The program's exit writes the task file only when it no longer holds the jobs as they
 // are, so a long list read at start and left alone ends at once.
-TEST(FerryJobListIndexes, AnUnchangedListIsNotWrittenAgain)
+TEST_F(FerryJobListFile, AnUnchangedListIsNotWrittenAgain)
 {
-    const std::string dir = MakeTempDir("listunchanged");
-    const std::string path = dir + "/FerryTask.conf";
-    xFerryTaskFile file(wxString::FromUTF8(path));
-    xFerryFTPList list;
-    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
-    jobs.push_back(Job("10.0.0.1", "/pub/a"));
-    jobs.push_back(Job("10.0.0.1", "/pub/b"));
-    const std::vector<JobId> ids = list.AppendAll(std::move(jobs), false);
-    list.SetTaskFile(&file);
-    list.MarkSaved();
-    WriteFile(path, "as read\n");
+    const std::vector<JobId> ids = AddJobs(2, false);
+    m_list.MarkSaved();
+    WriteFile(m_path, "as read\n");
 
     // Progress and states that the file does not hold change nothing in it.
-    list.Claim(list.Find(ids[0]));
-    list.Modify(list.Find(ids[0]), [](xFerryFTPJob& j) { j.m_transferred = 10; });
-    list.SetState(ids[0], JOB_STOPPED, FAULT_CONNECT);
-    list.SaveIfChanged();
-    EXPECT_EQ(ReadFile(path), "as read\n");
+    m_list.Claim(m_list.Find(ids[0]));
+    m_list.Modify(m_list.Find(ids[0]), [](xFerryFTPJob& j) { j.m_transferred = 10; });
+    m_list.SetState(ids[0], JOB_STOPPED, FAULT_CONNECT);
+    m_list.SaveIfChanged();
+    EXPECT_EQ(ReadFile(m_path), "as read\n");
 
-    list.MarkStarted(list.Find(ids[1]), 5, 6, false);
-    list.SaveIfChanged();
-    EXPECT_NE(ReadFile(path).find("Started=1\nStartedSize=5\nStartedTime=6\n"), std::string::npos);
-    list.SetTaskFile(nullptr);
-    std::filesystem::remove_all(dir);
+    m_list.MarkStarted(m_list.Find(ids[1]), 5, 6, false);
+    m_list.SaveIfChanged();
+    EXPECT_NE(ReadFile(m_path).find("Started=1\nStartedSize=5\nStartedTime=6\n"),
+              std::string::npos);
 }
 
 } // namespace
