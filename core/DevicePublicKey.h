@@ -18,7 +18,6 @@ public:
     // Decodes the Base64 key text of a device record: a DER SubjectPublicKeyInfo or a DER
     // PKCS#1 RSAPublicKey. False when the text gives no RSA public key.
     bool Load(const wxString& keyText);
-    bool IsLoaded() const { return m_key != nullptr; }
 
     // Encrypts the password's 8-bit bytes and a terminating zero byte with OAEP (SHA-1,
     // MGF1-SHA-1, empty label) and returns the Base64 text of the result. False when no key

@@ -28,7 +28,6 @@
 
 namespace {
 
-const size_t MAX_PACKET = HPTPacket::MAX_SIZE;
 // Datagrams read in one socket event (a burst of junk among them) before others are handled.
 const int MAX_DATAGRAMS_PER_EVENT = 4096;
 // Room for a burst of 2,000 small datagrams at the kernel's cost of about 1 KiB each, so the
@@ -241,7 +240,7 @@ void HPTController::SendOn(wxDatagramSocket* socket, const unsigned char* bytes,
     if (m_listening.insert(socket).second) {
         // A datagram that came in while the socket reported nothing would keep it deaf until
         // read; nothing that arrived before our first request was asked for.
-        unsigned char stale[MAX_PACKET];
+        unsigned char stale[HPTPacket::MAX_SIZE];
         wxIPV4address sender;
         for (int i = 0; i < 256; ++i) {
             socket->RecvFrom(sender, stale, sizeof stale);
@@ -297,7 +296,7 @@ void HPTController::OnUDPInput(wxSocketBase* socket)
     // Everything queued is read at once: read one per event, a burst of junk fills the
     // socket's buffer and the device's reply behind it is lost. Bounded, so that a flood
     // still lets the window work between events.
-    unsigned char buffer[MAX_PACKET];
+    unsigned char buffer[HPTPacket::MAX_SIZE];
     for (int i = 0; i < MAX_DATAGRAMS_PER_EVENT; ++i) {
         wxIPV4address sender;
         udp->RecvFrom(sender, buffer, sizeof buffer);
@@ -498,7 +497,7 @@ void HPTController::OnTCPInput(wxSocketBase* socket)
 {
     if (socket == nullptr || socket != m_tcpClient)
         return; // a client that was replaced has nothing more to say
-    unsigned char buffer[MAX_PACKET];
+    unsigned char buffer[HPTPacket::MAX_SIZE];
     socket->Read(buffer, sizeof buffer);
     m_tcpInput.Append(buffer, socket->LastCount());
 

@@ -73,7 +73,6 @@ public:
 
     const unsigned char* GetBuffer() const { return m_wire.data(); }
     uint16_t GetLength() const { return m_length; }
-    uint16_t GetMagic() const { return m_magic; }
     uint8_t GetVersion() const { return m_version; }
     uint8_t GetPcode() const { return m_pcode; }
     const MACBytes& GetMAC() const { return m_mac; }

@@ -155,7 +155,6 @@ public:
     void SetTZCity(const wxString& text) { m_tzCity = text; }
     wxString GetTZCity() const { return m_tzCity; }
     void SetTZData(const wxString& text) { m_tzData = text; }
-    wxString GetTZData() const { return m_tzData; }
     void SetCurDate(const wxString& text) { m_curDate = text; }
     wxString GetCurDate() const { return m_curDate; }
     void SetCurTime(const wxString& text) { m_curTime = text; }

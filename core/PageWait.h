@@ -27,7 +27,6 @@ public:
 
     bool IsWaiting() const { return m_waiting; }
     int GetCount() const { return m_count; }
-    int GetLimit() const { return m_limit; }
 
 private:
     wxTimer* m_timer;

@@ -15,7 +15,6 @@ public:
              const wxSize& size);
 
     void SetRange(int range);
-    int GetRange() const { return m_range; }
     void SetValue(int value);
     int GetValue() const { return m_value; }
 

@@ -2,6 +2,7 @@
 #include "Pictures.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/module.h>
@@ -64,6 +65,11 @@ wxBitmap LoadPicture(const wxString& path, wxBitmapType type)
     if (picture.LoadFile(file, type))
         pictures.emplace(key, picture);
     return picture;
+}
+
+wxBitmap LoadPictureIfPresent(const wxString& path, wxBitmapType type)
+{
+    return wxFileExists(wxGetTranslation(path)) ? LoadPicture(path, type) : wxBitmap();
 }
 
 wxBitmap FocusPicture(const wxBitmap& picture)

@@ -13,6 +13,10 @@ class wxWindow;
 // picture. Each file is decoded once: later calls share the first one's bitmap.
 wxBitmap LoadPicture(const wxString& path, wxBitmapType type = wxBITMAP_TYPE_PNG);
 
+// A picture that may be absent, as the older pages' BMP files: then no picture, and no
+// error for the user.
+wxBitmap LoadPictureIfPresent(const wxString& path, wxBitmapType type = wxBITMAP_TYPE_BMP);
+
 // What a picture button's second ("_on") picture is shown for: pages light their
 // buttons under the mouse, pop-ups show theirs pressed.
 enum ButtonPictureRole { BUTTON_HOVER, BUTTON_PRESSED };

@@ -26,7 +26,6 @@ public:
     void FillShareList();
     // The share accepted by OK (typed in mount mode, chosen in import mode).
     wxString GetShare() const { return m_typedShare; }
-    int GetMode() const { return m_mode; }
 
     // Ends with 1 once a share is given; an empty field in mount mode keeps the dialog open.
     void OnOK(wxCommandEvent& event);

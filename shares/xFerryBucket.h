@@ -32,7 +32,6 @@ public:
 
     // Takes drops for the job page from now on.
     void AttachDropTarget(xFerryJobQueueDlg* jobPage);
-    xFerryJobQueueDlg* GetJobPage() const { return m_jobPage; }
 
     // The share chosen last in the share chooser.
     void SetImportShare(const wxString& share) { m_importShare = share; }

@@ -24,6 +24,7 @@
 #include "NAS.h"
 #include "OlderChain.h"
 #include "PageId.h"
+#include "Pictures.h"
 #include "ThreadTransferFW.h"
 
 wxBEGIN_EVENT_TABLE(HPTInstallDlg, wxPanel)
@@ -73,7 +74,7 @@ HPTInstallDlg::HPTInstallDlg(wxWindow* parent)
     Bind(wxEVT_TIMER, &HPTInstallDlg::OnReplyWaitOver, this, m_replyWait.GetId());
     SetBackgroundColour(PAGE_COLOUR);
     auto* steps = new wxFlexGridSizer(2, 8, 8);
-    const wxBitmap ok = OlderChain::Picture("resource/ok.bmp");
+    const wxBitmap ok = LoadPictureIfPresent("resource/ok.bmp");
     for (int k = 0; k < MARKS; ++k) {
         m_marks[k] = new wxStaticBitmap(this, wxID_ANY, ok);
         m_marks[k]->Hide();

@@ -2,17 +2,11 @@
 #include "OlderChain.h"
 
 #include <wx/bmpbuttn.h>
-#include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
 #include "HPTAppBase.h"
 #include "Pictures.h"
-
-wxBitmap OlderChain::Picture(const wxString& path)
-{
-    return wxFileExists(wxGetTranslation(path)) ? LoadPicture(path, wxBITMAP_TYPE_BMP) : wxBitmap();
-}
 
 wxBoxSizer* OlderChain::ButtonRow(wxWindow* back, wxWindow* next, wxWindow* cancel)
 {
@@ -29,8 +23,8 @@ wxBitmapButton* OlderChain::PictureButton(wxWindow* parent, int id, const wxStri
                                           bool withDisabled)
 {
     const wxString base = "resource/English/" + stem;
-    const wxBitmap normal = Picture(base + ".bmp");
-    const wxBitmap pressed = Picture(base + "_on.bmp");
+    const wxBitmap normal = LoadPictureIfPresent(base + ".bmp");
+    const wxBitmap pressed = LoadPictureIfPresent(base + "_on.bmp");
     const wxSize size = normal.IsOk() ? normal.GetSize() : wxSize(80, 26);
     auto* button = new wxBitmapButton(parent, id, normal, wxDefaultPosition, size,
                                       wxBU_EXACTFIT | wxBORDER_NONE);
@@ -38,7 +32,7 @@ wxBitmapButton* OlderChain::PictureButton(wxWindow* parent, int id, const wxStri
         button->SetBitmapPressed(pressed);
     ShowFocusOn(button);
     if (withDisabled) {
-        const wxBitmap disabled = Picture(base + "_disable.bmp");
+        const wxBitmap disabled = LoadPictureIfPresent(base + "_disable.bmp");
         if (disabled.IsOk())
             button->SetBitmapDisabled(disabled);
     }

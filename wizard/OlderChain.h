@@ -2,7 +2,6 @@
 // the header title, the sibling pages of the chain and the controller.
 #pragma once
 
-#include <wx/bitmap.h>
 #include <wx/string.h>
 
 #include "HPTNotebook.h"
@@ -15,8 +14,6 @@ class wxWindow;
 class OlderChain
 {
 public:
-    // A BMP picture through the catalog, or none when its file is missing.
-    static wxBitmap Picture(const wxString& path);
     // A picture button drawn from "resource/English/<stem>.bmp", pressed "<stem>_on.bmp"
     // and, when withDisabled, disabled "<stem>_disable.bmp"; paths go through the catalog.
     static wxBitmapButton* PictureButton(wxWindow* parent, int id, const wxString& stem,
