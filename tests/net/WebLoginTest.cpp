@@ -146,12 +146,15 @@ TEST(WebLogin, AHostileServerMeetsOneDeadlineAndCostsNoMemory)
     for (int i = 0; i < 20; ++i)
         slowLines += "X-Slow-" + std::to_string(10 + i) + ": 1234\r\n";
     size_t hugeSent = 0;
-    auto huge = [&hugeSent]() -> std::string {
-        if (hugeSent >= 100u << 20)
-            return hugeSent == (100u << 20) ? (hugeSent++, "\r\nSet-Cookie: authtok=t0k\r\n\r\n")
-                                            : "";
-        hugeSent += 1u << 20;
-        return std::string(1u << 20, 'a');
+    auto huge = [&hugeSent](std::string& bytes) {
+        if (hugeSent > 100u << 20)
+            return false;
+        if (hugeSent == 100u << 20)
+            bytes = "\r\nSet-Cookie: authtok=t0k\r\n\r\n";
+        else
+            bytes.assign(1u << 20, 'a');
+        hugeSent += bytes.size();
+        return true;
     };
     const struct
     {
@@ -165,7 +168,10 @@ TEST(WebLogin, AHostileServerMeetsOneDeadlineAndCostsNoMemory)
         {"a 100 MiB header line", {status + "X-Huge: ", 0, false, 0, 0, huge}, ""},
         {"an endless body",
          {"HTTP/1.0 200 OK\r\nSet-Cookie: authtok=t0k\r\n\r\n", 0, false, 0, 0,
-          [] { return std::string(64 * 1024, 'b'); }},
+          [](std::string& bytes) {
+              bytes.assign(64 * 1024, 'b');
+              return true;
+          }},
          ""},
     };
     for (const auto& c : cases) {

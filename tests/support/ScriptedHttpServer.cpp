@@ -139,10 +139,9 @@ void ScriptedHttpServer::Serve()
                     std::this_thread::sleep_for(std::chrono::milliseconds(m_script.pieceDelayMs));
                 open = SendAll(fd, m_script.reply.substr(at, piece), m_stop);
             }
-            while (open && m_script.more && !m_stop) {
-                const std::string bytes = m_script.more();
-                open = !bytes.empty() && SendAll(fd, bytes, m_stop);
-            }
+            std::string bytes;
+            while (open && m_script.more && !m_stop && m_script.more(bytes))
+                open = SendAll(fd, bytes, m_stop);
         }
         close(fd);
     }

@@ -17,8 +17,9 @@ public:
     // reply: the bytes sent back after a request's headers and body are in; delayMs:
     // how long to wait first; silent: send nothing and hold the connection open.
     // pieceBytes, pieceDelayMs: the reply goes out in pieces that long, with a pause
-    // before each. more: called after the reply for further bytes to send, until it gives
-    // none (an endless or huge reply, never held whole).
+    // before each. more: called after the reply to fill bytes with further bytes to send,
+    // until it returns false (an endless or huge reply, never held whole; the one buffer is
+    // reused, so the server's memory stays flat too).
     struct Script
     {
         std::string reply;
@@ -26,7 +27,7 @@ public:
         bool silent = false;
         size_t pieceBytes = 0;
         int pieceDelayMs = 0;
-        std::function<std::string()> more = nullptr;
+        std::function<bool(std::string& bytes)> more = nullptr;
     };
 
     ScriptedHttpServer() = default;
