@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "FtpTestServer.h"
+#include "AppFixture.h"
 #include "GuiTest.h"
 #include "HDKTaskBarIcon.h"
 #include "HPTApp.h"
@@ -41,62 +42,37 @@ struct CapturedLog
     std::streambuf* saved;
 };
 
-class DropWindow : public FtpTestBed
+class DropWindow : public AppFixture, protected FtpTestSite
 {
 protected:
-    DropWindow() : FtpTestBed("dropwindow") {}
-
     void SetUp() override
     {
-        FtpTestBed::SetUp();
+        AppFixture::SetUp();
+        Open("dropwindow");
         if (HasFatalFailure())
             return;
-        m_cwd = wxGetCwd();
-        const wxString home = wxGetHomeDir();
-        for (const char* name : {"/HDK", "/__WX_HARBOR_DEPLOY_KIT__"})
-            std::filesystem::remove_all(std::string((home + name).utf8_str()));
-        wxFileName::Mkdir(home + "/.config/Kelvo", 0755, wxPATH_MKDIR_FULL);
-        wxFFile(home + "/.config/Kelvo/HDK.ini", "w").Write("LOCATION=" HDK_BUILD_DIR "\n");
         ASSERT_TRUE(m_server->Start());
-        wxFileName::Mkdir(home + "/HDK", 0755, wxPATH_MKDIR_FULL);
-        // An importer login for the test server: the drop window opens alone.
-        wxFFile(home + "/HDK/HDK.conf", "w")
-            .Write(wxString::Format(
-                "[xFerry]\nUsername=hdk\nPassword=c2VjcmV0\nIP=127.0.0.1\nPort=%d\n",
-                m_server->Port()));
     }
 
     void TearDown() override
     {
-        Stop();
-        wxSetWorkingDirectory(m_cwd);
-        FtpTestBed::TearDown();
+        AppFixture::TearDown();
+        Close();
     }
 
+    // Starts the program; the first start with an importer login for the test server, so
+    // the drop window opens alone (a restart keeps what the program saved).
     void StartApp()
     {
-        wxAppConsole* harness = wxApp::GetInstance();
-        m_app = std::make_unique<HPTApp>();
-        wxApp::SetInstance(harness);
-        m_app->m_startupPauseMs = 0;
-        std::streambuf* saved = std::cerr.rdbuf(m_log.rdbuf());
-        const bool started = m_app->Startup();
-        Pump(300);
-        std::cerr.rdbuf(saved);
-        ASSERT_TRUE(started);
+        wxString login;
+        if (!m_started)
+            login = wxString::Format(
+                "[xFerry]\nUsername=hdk\nPassword=c2VjcmV0\nIP=127.0.0.1\nPort=%d\n",
+                m_server->Port());
+        m_started = true;
+        Start("", login);
+        Pump(200);
         ASSERT_NE(m_app->m_dropWindow, nullptr);
-    }
-
-    // The program's end: windows go first, then the configuration is written.
-    void Stop()
-    {
-        if (!m_app)
-            return;
-        wxAppConsole* harness = wxApp::GetInstance();
-        m_app->OnExit();
-        m_app.reset();
-        wxApp::SetInstance(harness);
-        delete wxLog::SetActiveTarget(new wxLogStderr);
     }
 
     xFerryBucket* Bucket() { return m_app->m_dropWindow; }
@@ -121,9 +97,7 @@ protected:
         return std::string(wxDateTime::Now().Format("%Y-%m-%d").utf8_str());
     }
 
-    std::unique_ptr<HPTApp> m_app;
-    std::stringstream m_log;
-    wxString m_cwd;
+    bool m_started = false;
 };
 
 } // namespace
@@ -244,7 +218,7 @@ TEST_F(DropWindow, EscHidesDoubleClickOpensTheJobPageAndThePositionIsKept)
     EXPECT_FALSE(Bucket()->HasCapture());
     EXPECT_FALSE(Bucket()->IsStayOnTop());
     m_app->GetConfig()->Write("/xFerry/StayOnTop", true);
-    Stop();
+    End();
 
     StartApp();
     Pump(300);
@@ -290,7 +264,7 @@ TEST_F(DropWindow, ALargeDropIsSavedWholeWhenTheProgramEnds)
         Page()->PlanJobs(true, "pub", paths);
         EXPECT_TRUE(Page()->IsPlanning());
         c.end(*m_app);
-        Stop();
+        End();
         const std::string saved = ReadFile(taskFile);
         EXPECT_NE(saved.find("\nTask_Num=" + std::to_string(folders * perFolder) + "\n"),
                   std::string::npos);

@@ -172,9 +172,9 @@ std::string PatternBytes(size_t size, unsigned seed)
     return bytes;
 }
 
-void FtpTestBed::SetUp()
+void FtpTestSite::Open(const std::string& tag)
 {
-    m_dir = MakeTempDir(m_tag);
+    m_dir = MakeTempDir(tag);
     ASSERT_FALSE(m_dir.empty());
     m_local = m_dir + "/local";
     m_root = m_dir + "/root";
@@ -183,7 +183,7 @@ void FtpTestBed::SetUp()
     m_server = std::make_unique<FtpTestServer>(m_root);
 }
 
-void FtpTestBed::TearDown()
+void FtpTestSite::Close()
 {
     m_server.reset();
     if (!m_dir.empty())

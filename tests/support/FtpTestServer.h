@@ -46,17 +46,25 @@ private:
     int m_port = 0;
 };
 
-// A test with a folder of its own, removed afterwards: local/ holds the files to send,
-// root/ (with pub/) is the FTP server's top folder, and the server is made, not started.
-class FtpTestBed : public testing::Test
+// A folder of its own, removed by Close: local/ holds the files to send, root/ (with pub/)
+// is the FTP server's top folder, and the server is made, not started.
+class FtpTestSite
 {
 protected:
-    explicit FtpTestBed(std::string tag) : m_tag(std::move(tag)) {}
-    void SetUp() override;
-    void TearDown() override;
+    void Open(const std::string& tag);
+    void Close();
 
     std::string m_dir, m_local, m_root;
     std::unique_ptr<FtpTestServer> m_server;
+};
+
+// A test on an FTP test site of its own.
+class FtpTestBed : public testing::Test, protected FtpTestSite
+{
+protected:
+    explicit FtpTestBed(std::string tag) : m_tag(std::move(tag)) {}
+    void SetUp() override { Open(m_tag); }
+    void TearDown() override { Close(); }
 
 private:
     std::string m_tag;

@@ -52,11 +52,16 @@ void AppFixture::SetUp()
 
 void AppFixture::TearDown()
 {
+    End();
+    wxSetWorkingDirectory(m_cwd);
+    m_lan.reset();
+}
+
+void AppFixture::End()
+{
     EndApplication(m_app);
     m_frame = nullptr;
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxSetWorkingDirectory(m_cwd);
-    m_lan.reset();
 }
 
 void AppFixture::Start(const std::string& scenario, const wxString& config)

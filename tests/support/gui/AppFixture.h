@@ -84,6 +84,8 @@ protected:
     // Brings the scenario's LAN up (none for an empty name), writes config as HDK.conf
     // when given, then starts the program.
     void Start(const std::string& scenario = "", const wxString& config = "");
+    // Ends the program as the toolkit would (TearDown does it too); Start runs it again.
+    void End();
 
     HPTController& Controller() { return m_app->m_controller; }
     HPTNotebook* Notebook() { return m_frame->m_notebook; }
