@@ -350,7 +350,8 @@ wxString xFerryUploader::TemporaryName(const wxString& name)
     std::uint64_t hash = 14695981039346656037ULL; // FNV-1a
     for (size_t i = 0; i < bytes.length(); ++i)
         hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ULL;
-    const wxString tail = wxString::Format("~%016llx%s", static_cast<unsigned long long>(hash), suffix);
+    const wxString tail =
+        wxString::Format("~%016llx%s", static_cast<unsigned long long>(hash), suffix);
     wxString head = name;
     while (!head.empty() && ("." + head + tail).utf8_str().length() > MAX_NAME_BYTES)
         head.RemoveLast();
@@ -377,8 +378,7 @@ void xFerryUploader::ChooseStoreName(Work& work, const xFerryLocalFile& file)
     work.storeName = work.temporary ? TemporaryName(work.name) : work.name;
 }
 
-void xFerryUploader::SendFile(const xFerryFTPList::JobPtr& job, Work& work,
-                              xFerryLocalFile& file)
+void xFerryUploader::SendFile(const xFerryFTPList::JobPtr& job, Work& work, xFerryLocalFile& file)
 {
     const std::uint64_t total = work.total;
     std::uint64_t position = work.offset;

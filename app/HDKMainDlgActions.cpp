@@ -76,8 +76,9 @@ bool CheckWebAddress(wxWindow* parent, const NAS& rec)
     }
     if (WebPortNumber(rec.GetWebPort()) == 0) {
         HDKPopWinWarning warning(
-            parent, wxString::Format(_("The device reported a web port that cannot be used: \"%s\"."),
-                                     rec.GetWebPort()));
+            parent,
+            wxString::Format(_("The device reported a web port that cannot be used: \"%s\"."),
+                             rec.GetWebPort()));
         warning.ShowModal();
         return false;
     }
