@@ -446,6 +446,29 @@ TEST_F(WizardApply, SilentDeviceTimesOutAfter120TicksWithoutProgress)
     EXPECT_TRUE(apply->IsApplying());
 }
 
+// Counts the login pop-ups that open while it lives and cancels each, so a step that must
+// ask for no login can say so without a watcher that outlives it.
+class LoginCounter : public wxTimer
+{
+public:
+    LoginCounter() { Start(20); }
+    void Notify() override
+    {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* login = dynamic_cast<HDKPopWinLogin*>(top);
+            if (login && login != m_last && login->IsModal() && login->IsShown()) {
+                m_last = login;
+                ++m_count;
+                wxTheApp->CallAfter([login] { login->EndModal(0); });
+            }
+        }
+    }
+    int m_count = 0;
+
+private:
+    const HDKPopWinLogin* m_last = nullptr;
+};
+
 TEST_F(WizardApply, ConfigurationPageSetsStaticAddressAndPPPoE)
 {
     StartWith("office");
@@ -489,23 +512,22 @@ TEST_F(WizardApply, ConfigurationPageSetsStaticAddressAndPPPoE)
     // stores nothing; a password too long for the device's key is never sent unprotected.
     wxTextCtrl* hostname = Fields(config)[0];
     const wxString typedName = hostname->GetValue();
-    int logins = 0;
-    OnNext<HDKPopWinLogin>([&logins](HDKPopWinLogin* login) {
-        ++logins;
-        login->EndModal(1);
-    });
-    hostname->SetValue("Office-NAS-12345"); // 16 characters
-    AnswerWarning(&warning);
-    Press(config, ID_PAGE_NEXT);
-    EXPECT_EQ(warning, "The hostname can't be more than 15 characters.");
-    EXPECT_EQ(logins, 0);
+    {
+        LoginCounter refused;
+        hostname->SetValue("Office-NAS-12345"); // 16 characters
+        AnswerWarning(&warning);
+        Press(config, ID_PAGE_NEXT);
+        EXPECT_EQ(warning, "The hostname can't be more than 15 characters.");
+        EXPECT_EQ(refused.m_count, 0);
+    }
     hostname->SetValue(typedName);
+    int logins = 0;
     OnNext<HDKPopWinLogin>([&logins](HDKPopWinLogin* login) {
         ++logins;
         Click(login->GetCancelButton());
     });
     Press(config, ID_PAGE_NEXT);
-    EXPECT_EQ(logins, 2);
+    EXPECT_EQ(logins, 1);
     EXPECT_EQ(Current(), PAGE_CONFIGURATION);
     EXPECT_EQ(Pending().GetIP1(), Selected().GetIP1()); // nothing stored
     EXPECT_EQ(RefusedBeforeSending(config, wxString('p', 100)),
