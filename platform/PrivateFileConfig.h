@@ -21,8 +21,6 @@ public:
     // Writes the file when its text changed since it was read or last written.
     bool Flush(bool currentOnly = false) override;
 
-    const wxString& GetFilePath() const { return m_path; }
-
 private:
     PrivateFileConfig(const wxString& path, wxInputStream& text);
 
