@@ -141,6 +141,10 @@ class RequestHandlers:
         user, pw = items.get("USERNAME", ""), items.get("PASSWORD", "")
         acct = self.dev.st["accounts"].get(user)
         code = 1 if acct is None else (0 if acct["password"] == pw else 2)
+        # A guest login names no account: accepted only where the device lets guests in.
+        guest = user == "" and pw == "" and self.dev.st.get("guest") is not None
+        if guest:
+            code = 0
         forced = self.dev.fault("auth_code")
         if forced is not None:
             code = int(forced)
@@ -148,7 +152,8 @@ class RequestHandlers:
         texts = {0: "OK", 1: "No such user", 2: "Wrong password"}
         rep_items = [("ERRCODE", str(code)), ("ERRSTR", texts.get(code, "Error"))]
         if code == 0 and P.parse_int(items.get("SHARE_REQ", "0")):
-            rep_items.append(("SHARELIST", "".join("%s,%s;" % s for s in self.dev.shares_for(user))))
+            shares = self.dev.st["guest"].items() if guest else self.dev.shares_for(user)
+            rep_items.append(("SHARELIST", "".join("%s,%s;" % s for s in shares)))
         rep_items.append(("ISADMIN", "Yes" if code == 0 and acct and acct.get("admin") else "No"))
         return [("udp", {"code": 0x42, "version": self.dev.st["header_version"], "mac": pkt["mac"],
                          "items": self.filter_items(rep_items)}, 0)]

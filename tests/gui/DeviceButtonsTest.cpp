@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -25,6 +26,8 @@
 #include "AppFixture.h"
 #include "BrowserHandOver.h"
 #include "HDKMainDlg.h"
+#include "HDKMountNetDrive.h"
+#include "HDKPopWinInfo.h"
 #include "HDKPopWinLogin.h"
 #include "HDKPopWinLoginAuth.h"
 #include "FakeDrives.h"
@@ -424,6 +427,112 @@ TEST_F(DeviceButtons, ImporterAndDriveLogins)
         [&] { return warning == "The device reported an address that cannot be opened."; }, 30000));
     Pump(300);
     EXPECT_TRUE(Opened().empty());
+}
+
+// The last Auth request the device was sent.
+SimJson LastAuth(const SimLan& lan, const std::string& device)
+{
+    const std::vector<SimJson> auths = lan.Log(device, "Auth");
+    return auths.empty() ? SimJson() : auths.back();
+}
+
+// A guest login on the share buttons: the device is asked with no account, only the guest's
+// shares reach the drive page, every mount goes without credentials, and the account the
+// pop-up still showed is neither sent nor kept.
+TEST_F(DeviceButtons, GuestLoginsMapAndOpenWithoutAnAccount)
+{
+    StartRecording("default", "[Mount]\nUsername=bob\nPassword=" + EncodeStoredPassword("b&b =+x") +
+                                  "\nRememberMe=1\n");
+    ASSERT_TRUE(
+        m_lan->Control("office", R"({"state": {"guest": {"public": "rw"}}})")["ok"].Truthy());
+    HDKMainDlg* page = DevicePage("OfficeNAS");
+    ASSERT_NE(page, nullptr);
+    const wxString host = m_rec->GetWebHost();
+    // A letter mapped to the device earlier with bob's account.
+    ASSERT_EQ(m_drives->AddConnection("X:", "\\\\" + host + "\\photo", "bob", "b&b =+x"),
+              NETDRIVE_OK);
+
+    wxString offered;
+    bool fieldsLocked = false;
+    OnNext<HDKPopWinLoginAuth>([&](HDKPopWinLoginAuth* popup) {
+        offered = popup->GetUserField()->GetValue();
+        wxCheckBox* box = popup->GetGuestBox();
+        box->SetValue(true);
+        wxCommandEvent tick(wxEVT_CHECKBOX, box->GetId());
+        tick.SetEventObject(box);
+        tick.SetInt(1);
+        box->GetEventHandler()->ProcessEvent(tick);
+        fieldsLocked =
+            !popup->GetUserField()->IsEnabled() && !popup->GetPasswordField()->IsEnabled();
+        Screenshot(popup, "device_drive_guest_login");
+        Click(popup->GetLoginButton());
+    });
+    Click(page->GetDriveButton());
+    ASSERT_TRUE(WaitFor([&] { return Current() == PAGE_MOUNT_DRIVE; }, 30000));
+    EXPECT_EQ(offered, "bob");
+    EXPECT_TRUE(fieldsLocked);
+    SimJson auth = LastAuth(*m_lan, "office");
+    EXPECT_EQ(auth.Item("USERNAME"), "");
+    EXPECT_EQ(auth.Item("PASSWORD"), "");
+    EXPECT_EQ(auth["result"].Int(), 0);
+    EXPECT_EQ(Key("/Mount/Username"), "");
+    EXPECT_EQ(Key("/Mount/Password"), "");
+    EXPECT_EQ(Key("/Mount/Guest"), "1");
+
+    auto* drivePage = dynamic_cast<HDKMountNetDrive*>(
+        Notebook()->GetPage(Notebook()->GetPageIndexOfId(PAGE_MOUNT_DRIVE)));
+    ASSERT_NE(drivePage, nullptr);
+    EXPECT_EQ(drivePage->GetShareNames(), wxArrayString(1, "public"));
+    OnNext<HDKPopWinInfo>([](HDKPopWinInfo* info) { info->EndModal(0); });
+    Click(drivePage->FindWindow(ID_MOUNT_OK));
+    ASSERT_EQ(m_drives->Letters().count("Z:"), 1u);
+    for (const wxString letter : {"Z:", "X:"}) {
+        SCOPED_TRACE(letter);
+        EXPECT_EQ(m_drives->Letters().at(letter).user, "");
+        EXPECT_EQ(m_drives->Letters().at(letter).password, "");
+    }
+
+    // The directory button offers the guest login again; the device itself is reached
+    // without an account.
+    ShowPage(PAGE_MAIN);
+    bool guestOffered = false;
+    OnNext<HDKPopWinLoginAuth>([&](HDKPopWinLoginAuth* popup) {
+        guestOffered = popup->GetGuestBox()->GetValue() && !popup->GetUserField()->IsEnabled();
+        Click(popup->GetLoginButton());
+    });
+    Click(page->GetDirectoryButton());
+    ASSERT_TRUE(WaitFor([&] { return !Opened().empty(); }, 30000));
+    EXPECT_TRUE(guestOffered);
+    auth = LastAuth(*m_lan, "office");
+    EXPECT_EQ(auth.Item("USERNAME"), "");
+    EXPECT_EQ(auth.Item("SHARE_REQ"), "0");
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"smb://" + std::string(host.utf8_str()) + "/"}));
+    ASSERT_EQ(m_drives->Letterless().count("\\\\" + host), 1u);
+    EXPECT_EQ(m_drives->Letterless().at("\\\\" + host).user, "");
+    EXPECT_EQ(m_drives->Letterless().at("\\\\" + host).password, "");
+    EXPECT_EQ(Key("/Mount/Password"), "");
+    EXPECT_EQ(Key("/Mount/Guest"), "1");
+    EXPECT_FALSE(m_log->text.Contains(EncodeStoredPassword("b&b =+x")));
+    Pump(100);
+}
+
+// A device with a volume but no share: the importer login writes its account and keeps the
+// share list saved before, as it was.
+TEST_F(DeviceButtons, ImporterLoginKeepsTheShareListOfADeviceThatListsNone)
+{
+    StartRecording("default", "[xFerry]\nShareList=old,rw;music,ro;\n");
+    ASSERT_TRUE(m_lan->Control("office", R"({"state": {"shares": []}})")["ok"].Truthy());
+    HDKMainDlg* page = DevicePage("OfficeNAS");
+    ASSERT_NE(page, nullptr);
+    LogInWith<HDKPopWinLoginAuth>("bob", "b&b =+x");
+    Click(page->GetXFerryButton());
+    ASSERT_TRUE(WaitFor([&] { return Current() == PAGE_JOB_LIST; }, 30000));
+    const SimJson auth = LastAuth(*m_lan, "office");
+    EXPECT_EQ(auth["result"].Int(), 0);
+    EXPECT_EQ(auth.Item("SHARE_REQ"), "1");
+    EXPECT_EQ(Key("/xFerry/Username"), "bob");
+    EXPECT_EQ(Key("/xFerry/IP"), m_rec->GetIP1());
+    EXPECT_EQ(Key("/xFerry/ShareList"), "old,rw;music,ro;");
 }
 
 TEST_F(DeviceButtons, ConfigurationAndWizardButtonsOpenTheirPages)
