@@ -104,16 +104,16 @@ bool xFerryFTPList::SameRemoteFile(const xFerryFTPJob& a, const xFerryFTPJob& b)
     return a.Login().ip == b.Login().ip && a.DestinationBytes() == b.DestinationBytes();
 }
 
-xFerryFTPList::Order::iterator xFerryFTPList::At(JobId id)
+xFerryFTPList::Order::const_iterator xFerryFTPList::From(JobId id) const
 {
-    auto it = std::lower_bound(m_jobs.begin(), m_jobs.end(), id,
-                               [](const JobPtr& job, JobId wanted) { return job->m_id < wanted; });
-    return it != m_jobs.end() && (*it)->m_id == id ? it : m_jobs.end();
+    return std::lower_bound(m_jobs.begin(), m_jobs.end(), id,
+                            [](const JobPtr& job, JobId from) { return job->m_id < from; });
 }
 
 xFerryFTPList::Order::const_iterator xFerryFTPList::At(JobId id) const
 {
-    return const_cast<xFerryFTPList*>(this)->At(id);
+    auto it = From(id);
+    return it != m_jobs.end() && (*it)->m_id == id ? it : m_jobs.end();
 }
 
 bool xFerryFTPList::Listed(const xFerryFTPJob& job) const
@@ -339,9 +339,7 @@ JobId xFerryFTPList::NextJob() const
         return *m_requeued.begin();
     // Every job before the mark has left the queued state, so each job is passed over
     // once, not once for every job taken after it.
-    auto it = std::lower_bound(m_jobs.begin(), m_jobs.end(), m_queuedFrom,
-                               [](const JobPtr& job, JobId from) { return job->m_id < from; });
-    for (; it != m_jobs.end(); ++it) {
+    for (auto it = From(m_queuedFrom); it != m_jobs.end(); ++it) {
         if ((*it)->m_state == JOB_QUEUED) {
             m_queuedFrom = (*it)->m_id;
             return m_queuedFrom;
@@ -428,9 +426,7 @@ void xFerryFTPList::Save(bool sync)
             std::lock_guard<std::mutex> lock(m_mutex);
             if (next == 0)
                 m_dirty = false;
-            auto it =
-                std::lower_bound(m_jobs.begin(), m_jobs.end(), next,
-                                 [](const JobPtr& job, JobId from) { return job->m_id < from; });
+            auto it = From(next);
             for (size_t n = 0; it != m_jobs.end() && n < SAVE_SLICE; ++it, ++n)
                 if (IsSaved((*it)->m_state))
                     writer.Add(**it);

@@ -115,7 +115,8 @@ private:
     void ForgetStarted(size_t key, JobId id);
     static size_t StartedKey(const xFerryFTPJob& job);
     static bool SameRemoteFile(const xFerryFTPJob& a, const xFerryFTPJob& b);
-    Order::iterator At(JobId id);
+    // The first job whose identity is id or above; the job of id itself, or end().
+    Order::const_iterator From(JobId id) const;
     Order::const_iterator At(JobId id) const;
     bool Listed(const xFerryFTPJob& job) const;
 
