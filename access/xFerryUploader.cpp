@@ -103,7 +103,7 @@ int xFerryUploader::Connect(const Work& work)
 {
     if (m_ftp && m_ftp->IsConnected()) {
         // A kept connection serves only the device and account it is logged in as.
-        if (m_ftpIp == work.ip && m_ftpPort == work.port && m_ftpAccount == work.account)
+        if (Serves(work.ip, work.port, work.account))
             return 1;
         CloseConnection();
     }
@@ -173,7 +173,12 @@ bool xFerryUploader::Restart(std::uint64_t offset)
     return m_ftp->GetLastResult().StartsWith("350");
 }
 
-void xFerryUploader::KeepOrCloseConnection(const Work& work, bool error)
+bool xFerryUploader::Serves(const wxString& ip, int port, const wxString& account) const
+{
+    return m_ftpIp == ip && m_ftpPort == port && m_ftpAccount == account;
+}
+
+void xFerryUploader::KeepOrCloseConnection(bool error)
 {
     // Keep the login for a next job of the same device and account.
     const JobId next = GetNextJob();
@@ -183,7 +188,7 @@ void xFerryUploader::KeepOrCloseConnection(const Work& work, bool error)
         keep = false;
         if (job)
             m_list.Modify(job, [&](xFerryFTPJob& j) {
-                keep = j.Login().ip == work.ip && j.Login().account == work.account;
+                keep = Serves(j.Login().ip, j.Login().port, j.Login().account);
             });
     }
     if (!keep)
@@ -206,15 +211,14 @@ static JobFault FaultOf(xFerryFTPConnection::Failure failure, JobFault otherwise
     }
 }
 
-bool xFerryUploader::Fail(const xFerryFTPList::JobPtr& job, JobFault fault, bool dropConnection,
-                          const Work& work)
+bool xFerryUploader::Fail(const xFerryFTPList::JobPtr& job, JobFault fault, bool dropConnection)
 {
     if (m_ftp)
         fault = FaultOf(m_ftp->GetFailure(), fault);
     if (dropConnection)
         CloseConnection();
     else if (m_ftp)
-        KeepOrCloseConnection(work, false);
+        KeepOrCloseConnection(false);
     m_list.SetState(job, JOB_STOPPED, fault);
     Notify(*job);
     return false;
@@ -274,13 +278,13 @@ bool xFerryUploader::OpenTransfer(const xFerryFTPList::JobPtr& job, Work& work,
     SplitDestination(work.destination, work.folder, work.name);
     if (work.name.empty() || HasCommandBreak(work.destination) || !Sendable(work.account) ||
         !Sendable(work.password))
-        return Fail(job, FAULT_BAD_NAME, false, work);
+        return Fail(job, FAULT_BAD_NAME, false);
     if (work.port < 1 || work.port > 65535)
-        return Fail(job, FAULT_BAD_PORT, false, work);
+        return Fail(job, FAULT_BAD_PORT, false);
 
     // The local file is opened and checked before the server is touched.
     if (!file.Open(work.local))
-        return Fail(job, FAULT_LOCAL_FILE, false, work);
+        return Fail(job, FAULT_LOCAL_FILE, false);
     work.total = file.Size();
     m_list.Modify(job, [&](xFerryFTPJob& j) { j.m_total = work.total; });
 
@@ -295,7 +299,7 @@ bool xFerryUploader::OpenTransfer(const xFerryFTPList::JobPtr& job, Work& work,
                             ? FAULT_CONNECT
                             : FaultOf(static_cast<xFerryFTPConnection::Failure>(m_connectFailure),
                                       FAULT_CONNECT),
-                        true, work);
+                        true);
         const bool kept = connected == 1 && attempt == 0;
         // A kept connection starts each job at the top: a destination without a leading
         // "/" is taken from the login folder on a fresh connection and from "/" on a
@@ -311,7 +315,7 @@ bool xFerryUploader::OpenTransfer(const xFerryFTPList::JobPtr& job, Work& work,
                 CloseConnection();
                 continue;
             }
-            return Fail(job, FAULT_REMOTE_FOLDER, true, work);
+            return Fail(job, FAULT_REMOTE_FOLDER, true);
         }
 
         // Binary before SIZE: servers refuse SIZE in ASCII mode.
@@ -326,7 +330,7 @@ bool xFerryUploader::OpenTransfer(const xFerryFTPList::JobPtr& job, Work& work,
             const JobFault why = FaultOf(m_ftp->GetFailure(), FAULT_REFUSED);
             CloseConnection();
             if (!kept)
-                return Fail(job, why, true, work);
+                return Fail(job, why, true);
         }
     }
     m_list.MarkStarted(job, work.total, file.ModTime(), work.total > SAVE_STARTED_ABOVE,
@@ -475,7 +479,7 @@ void xFerryUploader::FinishTransfer(const xFerryFTPList::JobPtr& job, Work& work
         error = true;
         fault = FaultOf(m_ftp->GetFailure(), FAULT_REFUSED);
     }
-    KeepOrCloseConnection(work, error);
+    KeepOrCloseConnection(error);
     if (confirmed)
         m_list.SetState(job, JOB_DONE);
     else

@@ -93,8 +93,7 @@ public:
 private:
     struct Work;
 
-    bool Fail(const xFerryFTPList::JobPtr& job, JobFault fault, bool dropConnection,
-              const Work& work);
+    bool Fail(const xFerryFTPList::JobPtr& job, JobFault fault, bool dropConnection);
     // The three phases of a job: the checks, login, folder and STOR (false when the job
     // failed before any byte went out); the data; the close and the confirmation.
     bool OpenTransfer(const xFerryFTPList::JobPtr& job, Work& work, xFerryLocalFile& file);
@@ -110,7 +109,10 @@ private:
     bool EnterFolder(const wxString& folder);
     long long RemoteSize(const wxString& name);
     bool Restart(std::uint64_t offset);
-    void KeepOrCloseConnection(const Work& work, bool error);
+    // Whether the connection is logged in to this device and port as this account.
+    bool Serves(const wxString& ip, int port, const wxString& account) const;
+    // Keeps the connection for a next job it serves, else closes it.
+    void KeepOrCloseConnection(bool error);
     void CloseConnection();
 
     xFerryFTPList& m_list;
