@@ -313,22 +313,7 @@ void xFerryTaskFile::KeepAside(const std::string& bytes, bool moveFile, const ch
     } else {
         // A file read in part stays in place until the next save replaces it; its copy keeps
         // what could not be understood. Never over another file: the next free name.
-        for (int n = 0; n < 100 && aside.empty(); ++n) {
-            const std::string name = n == 0 ? base : base + "-" + std::to_string(n);
-            const int fd =
-                ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd < 0) {
-                if (errno != EEXIST)
-                    break;
-                continue;
-            }
-            const bool written = OwnFile::WriteAll(fd, bytes.data(), bytes.size());
-            if (::close(fd) == 0 && written)
-                aside = name;
-            else
-                ::unlink(name.c_str());
-            break;
-        }
+        aside = OwnFile::WriteAside(base, bytes);
     }
     if (!aside.empty()) {
         m_keptAside = NameFromBytes(aside);

@@ -31,6 +31,20 @@ const char* KindOf(const struct stat& st)
     return "is not a regular file";
 }
 
+// Tries base, base-1, base-2, ... while take(name) fails because the name is taken;
+// returns the name taken, empty when none could be.
+template <typename Take> std::string FirstFreeName(const std::string& base, Take take)
+{
+    for (int n = 0; n < 100; ++n) {
+        const std::string name = n == 0 ? base : base + "-" + std::to_string(n);
+        if (take(name))
+            return name;
+        if (errno != EEXIST)
+            break;
+    }
+    return std::string();
+}
+
 } // namespace
 
 bool OwnFile::WriteAll(int fd, const char* bytes, size_t count)
@@ -103,14 +117,25 @@ OwnFile::ReadResult OwnFile::Read(const std::string& path, size_t maxSize, std::
 
 std::string OwnFile::SetAside(const std::string& path, const std::string& base)
 {
-    for (int n = 0; n < 100; ++n) {
-        const std::string aside = n == 0 ? base : base + "-" + std::to_string(n);
-        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
-            return aside;
-        if (errno != EEXIST)
-            break;
-    }
-    return std::string();
+    return FirstFreeName(base, [&](const std::string& aside) {
+        return renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0;
+    });
+}
+
+std::string OwnFile::WriteAside(const std::string& base, const std::string& bytes)
+{
+    return FirstFreeName(base, [&](const std::string& name) {
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            OWNER_ONLY);
+        if (fd < 0)
+            return false;
+        const bool written = WriteAll(fd, bytes.data(), bytes.size());
+        if (close(fd) == 0 && written)
+            return true;
+        unlink(name.c_str());
+        errno = EIO; // no other name is tried
+        return false;
+    });
 }
 
 int OwnFile::Write(const std::string& path, const std::string& text)

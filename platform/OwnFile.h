@@ -26,6 +26,9 @@ public:
     // Moves whatever stands at path (nothing it points to is touched) to the first free name
     // of base, base-1, base-2, ...; returns the name taken, empty when it could not be moved.
     static std::string SetAside(const std::string& path, const std::string& base);
+    // Writes bytes to a new 0600 file at the first free name of base, base-1, ...; returns the
+    // name taken, empty when it could not be written (nothing is left behind then).
+    static std::string WriteAside(const std::string& base, const std::string& bytes);
 
     // Replaces the file at path with text: a new 0600 file beside it, flushed to the disk, then
     // renamed over it, so a reader or a crash sees the old or the new file, never a part, and
