@@ -3,10 +3,8 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/dcclient.h>
-#include <wx/filefn.h>
 #include <wx/intl.h>
 
-#include "FirmwareImage.h"
 #include "HDKConfigWiz_FW.h"
 #include "HDKConfigWiz_General.h"
 #include "HDKConfigWiz_GoSetup.h"
@@ -59,12 +57,8 @@ void HDKConfigWiz_Confirm::OnNext(wxCommandEvent&)
     NAS* pending = &g_App->Pending();
     if (IsUninitialisedHDX310(*selected)) {
         auto* firmware = FindPage<HDKConfigWiz_FW>(m_notebook, PAGE_FW);
-        const wxString problem =
-            FirmwareImageProblem(firmware ? firmware->GetFirmwarePath() : wxString());
-        if (!problem.empty()) {
-            ShowWarning(this, problem);
+        if (!ValidateFirmwareImage(this, firmware ? firmware->GetFirmwarePath() : wxString()))
             return;
-        }
     }
     selected->m_result = WIZ_RESULT_PENDING;
     auto* apply = FindPage<HDKConfigWiz_GoSetup>(m_notebook, PAGE_GOSETUP);

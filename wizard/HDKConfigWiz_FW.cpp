@@ -8,7 +8,6 @@
 #include <wx/intl.h>
 #include <wx/textctrl.h>
 
-#include "FirmwareImage.h"
 #include "PageFont.h"
 #include "PageId.h"
 #include "Pictures.h"
@@ -44,11 +43,8 @@ void HDKConfigWiz_FW::OnButtonBrowse(wxCommandEvent&)
 
 void HDKConfigWiz_FW::OnNext(wxCommandEvent&)
 {
-    const wxString problem = FirmwareImageProblem(GetFirmwarePath());
-    if (!problem.empty()) {
-        ShowWarning(this, problem);
+    if (!ValidateFirmwareImage(this, GetFirmwarePath()))
         return;
-    }
     FollowRoute(m_notebook, PAGE_FW, WIZ_NEXT);
 }
 

@@ -1,6 +1,7 @@
 // What the wizard pages share: sibling pages, routing, and the checks with their warnings.
 #include "WizardPages.h"
 
+#include "FirmwareImage.h"
 #include "HDKConfigWiz_WizType.h"
 #include "HDKPopWinWarning.h"
 #include "HPTAppBase.h"
@@ -46,4 +47,9 @@ bool ValidateHostname(wxWindow* page, const wxString& name)
 bool ValidateUserAccount(wxWindow* page, const wxString& name, const wxString& password)
 {
     return !Refused(page, UserAccountFault(name, password));
+}
+
+bool ValidateFirmwareImage(wxWindow* page, const wxString& path)
+{
+    return !Refused(page, FirmwareImageProblem(path));
 }

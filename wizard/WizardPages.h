@@ -56,3 +56,6 @@ bool ValidateHostname(wxWindow* page, const wxString& name);
 
 // Account rules for one row with their warning, as ValidateHostname.
 bool ValidateUserAccount(wxWindow* page, const wxString& name, const wxString& password);
+
+// The chosen firmware image with its warning, as ValidateHostname.
+bool ValidateFirmwareImage(wxWindow* page, const wxString& path);
