@@ -4,16 +4,13 @@
 #include <algorithm>
 
 #include <wx/bmpbuttn.h>
-#include <wx/filefn.h>
 #include <wx/grid.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "FirmwareImage.h"
 #include "HPTFWPathDlg.h"
 #include "HPTInstallDlg.h"
-#include "HPTMessageDlg.h"
 #include "NAS.h"
 #include "OlderChain.h"
 #include "PageId.h"
@@ -134,13 +131,8 @@ void HPTConfirmDlg::OnButtonNext(wxCommandEvent&)
     if (m_device == nullptr || fwPath == nullptr || install == nullptr)
         return;
     const wxString path = fwPath->GetFirmwarePath();
-    const wxString problem = FirmwareImageProblem(path);
-    if (!problem.empty()) {
-        HPTMessageDlg box;
-        box.SetMessage(problem);
-        box.ShowModal();
+    if (!OlderChain::ValidateImage(path))
         return;
-    }
     m_device->m_initHDD = fwPath->IsDiskChecked() ? 1 : 0;
     install->SetDevice(m_device, path);
     OlderChain::Show(PAGE_INSTALL, _("Installing"));

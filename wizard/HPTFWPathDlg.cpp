@@ -13,9 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "FirmwareImage.h"
 #include "HPTConfirmDlg.h"
-#include "HPTMessageDlg.h"
 #include "NAS.h"
 #include "OlderChain.h"
 #include "PageId.h"
@@ -112,13 +110,8 @@ void HPTFWPathDlg::OnButtonNext(wxCommandEvent&)
 {
     if (m_device == nullptr)
         return;
-    const wxString problem = FirmwareImageProblem(GetFirmwarePath());
-    if (!problem.empty()) {
-        HPTMessageDlg box;
-        box.SetMessage(problem);
-        box.ShowModal();
+    if (!OlderChain::ValidateImage(GetFirmwarePath()))
         return;
-    }
     if (IsDiskChecked()) {
         wxGenericMessageDialog caution(this, _("All data will be erased for HDD initialization."),
                                        _("Caution"), wxOK | wxICON_WARNING);

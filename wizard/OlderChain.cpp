@@ -5,7 +5,9 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
+#include "FirmwareImage.h"
 #include "HPTAppBase.h"
+#include "HPTMessageDlg.h"
 #include "Pictures.h"
 
 wxBoxSizer* OlderChain::ButtonRow(wxWindow* back, wxWindow* next, wxWindow* cancel)
@@ -53,6 +55,17 @@ void OlderChain::DrawTitle(const wxString& title)
 void OlderChain::Select(int pageId)
 {
     g_App->SelectPage(pageId);
+}
+
+bool OlderChain::ValidateImage(const wxString& path)
+{
+    const wxString problem = FirmwareImageProblem(path);
+    if (problem.empty())
+        return true;
+    HPTMessageDlg box;
+    box.SetMessage(problem);
+    box.ShowModal();
+    return false;
 }
 
 HPTController& OlderChain::Controller()

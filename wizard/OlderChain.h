@@ -24,6 +24,8 @@ public:
     static void Show(int pageId, const wxString& title);
     static void DrawTitle(const wxString& title);
     static void Select(int pageId);
+    // True when path names a firmware image that can be sent; else says why in a message box.
+    static bool ValidateImage(const wxString& path);
     // The application's controller.
     static HPTController& Controller();
 
