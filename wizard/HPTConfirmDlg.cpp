@@ -51,7 +51,6 @@ HPTConfirmDlg::HPTConfirmDlg(wxWindow* parent)
     m_grid->SetColLabelSize(15);
     m_grid->SetRowLabelSize(0);
     m_grid->SetLabelFont(wxFont(10, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
-    m_grid->SetColSize(0, 100);
     m_grid->SetColSize(1, 270);
     FitGrid();
     m_back = OlderChain::PictureButton(this, ID_CONFIRM_BACK, "i_back");
