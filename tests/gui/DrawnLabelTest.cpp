@@ -60,12 +60,7 @@ protected:
                 memory.DrawText(label.text, label.at);
             }
             const wxImage words = expected.ConvertToImage();
-            int differing = 0;
-            for (int y = text.y; y < text.GetBottom(); ++y)
-                for (int x = text.x; x < text.GetRight(); ++x)
-                    differing += words.GetRed(x, y) != shot.GetRed(x, y) ||
-                                 words.GetBlue(x, y) != shot.GetBlue(x, y);
-            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(hdktest::DifferingPixels(words, shot, text), 0);
 
             // The indicator's ink is centred on the text line's ink.
             auto inkRows = [&](const wxRect& box, const wxImage& image, const wxImage& plain) {

@@ -283,13 +283,7 @@ TEST_F(Frame, OlderPageTitleReplacesTheCaptionOnTheHeadersColours)
     const wxImage header = LoadPicture("resource/main_bg.png").ConvertToImage();
     ASSERT_TRUE(header.IsOk());
     auto differing = [&](const wxImage& shot, const wxRect& area) {
-        int count = 0;
-        for (int y = area.y; y < area.GetBottom(); ++y)
-            for (int x = area.x; x < area.GetRight(); ++x)
-                count += shot.GetRed(x, y) != header.GetRed(x, y) ||
-                         shot.GetGreen(x, y) != header.GetGreen(x, y) ||
-                         shot.GetBlue(x, y) != header.GetBlue(x, y);
-        return count;
+        return hdktest::DifferingPixels(shot, header, area);
     };
     // Above the title's letters, and right of them up to the discovery button.
     const wxRect aboveTitle(40, 0, 590, 20), besideTitle(330, 15, 220, 36);

@@ -126,14 +126,19 @@ wxImage GrabScreen(const wxRect& rect)
     return image;
 }
 
+int DifferingPixels(const wxImage& a, const wxImage& b, const wxRect& rect)
+{
+    int count = 0;
+    for (int y = rect.y; y <= rect.GetBottom(); ++y)
+        for (int x = rect.x; x <= rect.GetRight(); ++x)
+            count += a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                     a.GetBlue(x, y) != b.GetBlue(x, y);
+    return count;
+}
+
 bool SamePixels(const wxImage& a, const wxImage& b, const wxRect& rect)
 {
-    for (int y = rect.y; y < rect.GetBottom(); ++y)
-        for (int x = rect.x; x < rect.GetRight(); ++x)
-            if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
-                a.GetBlue(x, y) != b.GetBlue(x, y))
-                return false;
-    return true;
+    return DifferingPixels(a, b, rect) == 0;
 }
 
 wxString ArtifactDir()

@@ -126,6 +126,8 @@ void OnNextModal(std::function<void(wxDialog*)> action, int ms = 5000);
 wxImage Grab(wxWindow* window);
 // The pixels of a rectangle of the screen as they are now.
 wxImage GrabScreen(const wxRect& rect);
+// How many pixels inside rect (its last row and column too) differ in colour between a and b.
+int DifferingPixels(const wxImage& a, const wxImage& b, const wxRect& rect);
 // True when a and b hold the same colours inside rect.
 bool SamePixels(const wxImage& a, const wxImage& b, const wxRect& rect);
 
