@@ -73,12 +73,12 @@ TEST_F(BusyWaits, ClickOnTheWizardButtonDuringAWebLoginIsNotActedOn)
     ASSERT_TRUE(WaitFor([&] { return !opened.empty(); }, 15000));
     EXPECT_EQ(record.GetAuthToken(), "t0k");
     Pump(500);
-    EXPECT_EQ(Notebook()->GetCurrentPageId(), PAGE_MAIN) << "the click made during the wait opened the wizard";
+    EXPECT_EQ(Current(), PAGE_MAIN) << "the click made during the wait opened the wizard";
     EXPECT_TRUE(page->GetWizardButton()->IsEnabled());
 
     // The same click once the wait is over is acted on: it did reach the button.
     ClickFromOutside(target);
-    EXPECT_TRUE(WaitFor([&] { return Notebook()->GetCurrentPageId() == PAGE_START; }, 3000));
+    EXPECT_TRUE(WaitForPage(PAGE_START, 3000));
     Controller().m_selected = nullptr; // the record lives on this stack
 }
 

@@ -371,7 +371,7 @@ TEST_F(DeviceButtons, ImporterAndDriveLogins)
     Pump(300);
     EXPECT_EQ(warning, "There is no volume in this NAS. Maybe it has not been initialized.");
     Screenshot(m_frame, "device_xferry_without_volume");
-    EXPECT_EQ(Notebook()->GetCurrentPageId(), PAGE_START);
+    EXPECT_EQ(Current(), PAGE_START);
     m_rec->SetTotalVolSize("976762584");
     ShowPage(PAGE_MAIN);
 
@@ -379,7 +379,7 @@ TEST_F(DeviceButtons, ImporterAndDriveLogins)
     wxString offered;
     LogInWith<HDKPopWinLoginAuth>("bob", "b&b =+x", &offered);
     Click(page->GetXFerryButton());
-    ASSERT_TRUE(WaitFor([&] { return Notebook()->GetCurrentPageId() == PAGE_JOB_LIST; }, 30000));
+    ASSERT_TRUE(WaitForPage(PAGE_JOB_LIST, 30000));
     EXPECT_EQ(offered, "bob");
     Screenshot(m_frame, "device_xferry_logged_in");
     EXPECT_EQ(Key("/xFerry/Username"), "bob");
@@ -395,7 +395,7 @@ TEST_F(DeviceButtons, ImporterAndDriveLogins)
     ShowPage(PAGE_MAIN);
     LogInWith<HDKPopWinLoginAuth>("alice", "alice123");
     Click(page->GetDriveButton());
-    ASSERT_TRUE(WaitFor([&] { return Notebook()->GetCurrentPageId() == PAGE_MOUNT_DRIVE; }, 30000));
+    ASSERT_TRUE(WaitForPage(PAGE_MOUNT_DRIVE, 30000));
     EXPECT_EQ(Key("/Mount/Username"), "alice");
     Screenshot(m_frame, "device_drive_logged_in");
     EXPECT_EQ(Key("/Mount/Password"), EncodeStoredPassword("alice123"));
@@ -468,7 +468,7 @@ TEST_F(DeviceButtons, GuestLoginsMapAndOpenWithoutAnAccount)
         Click(popup->GetLoginButton());
     });
     Click(page->GetDriveButton());
-    ASSERT_TRUE(WaitFor([&] { return Current() == PAGE_MOUNT_DRIVE; }, 30000));
+    ASSERT_TRUE(WaitForPage(PAGE_MOUNT_DRIVE, 30000));
     EXPECT_EQ(offered, "bob");
     EXPECT_TRUE(fieldsLocked);
     SimJson auth = LastAuth(*m_lan, "office");
@@ -526,7 +526,7 @@ TEST_F(DeviceButtons, ImporterLoginKeepsTheShareListOfADeviceThatListsNone)
     ASSERT_NE(page, nullptr);
     LogInWith<HDKPopWinLoginAuth>("bob", "b&b =+x");
     Click(page->GetXFerryButton());
-    ASSERT_TRUE(WaitFor([&] { return Current() == PAGE_JOB_LIST; }, 30000));
+    ASSERT_TRUE(WaitForPage(PAGE_JOB_LIST, 30000));
     const SimJson auth = LastAuth(*m_lan, "office");
     EXPECT_EQ(auth["result"].Int(), 0);
     EXPECT_EQ(auth.Item("SHARE_REQ"), "1");
@@ -542,16 +542,16 @@ TEST_F(DeviceButtons, ConfigurationAndWizardButtonsOpenTheirPages)
     ASSERT_NE(page, nullptr);
     Click(page->GetConfigButton());
     Pump(200);
-    EXPECT_EQ(Notebook()->GetCurrentPageId(), PAGE_CONFIGURATION);
+    EXPECT_EQ(Current(), PAGE_CONFIGURATION);
     EXPECT_EQ(Controller().m_pending->GetHostname(), "OfficeNAS");
     ShowPage(PAGE_MAIN);
     Click(page->GetWizardButton());
     Pump(200);
-    EXPECT_EQ(Notebook()->GetCurrentPageId(), PAGE_START);
+    EXPECT_EQ(Current(), PAGE_START);
     ShowPage(PAGE_MAIN);
     Click(page->GetDiscoveryButton());
     Pump(200);
-    EXPECT_EQ(Notebook()->GetCurrentPageId(), PAGE_TOPOLOGY);
+    EXPECT_EQ(Current(), PAGE_TOPOLOGY);
 }
 
 } // namespace

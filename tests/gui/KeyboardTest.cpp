@@ -117,7 +117,7 @@ TEST_F(Keyboard, PagesTakeTypingInTheirFirstFieldAndEnterDoesWhatNextDoes)
     ASSERT_FALSE(pppoe.empty());
     EXPECT_TRUE(TypeInto(pppoe[0], "dsl"));
     PressEnter();
-    EXPECT_TRUE(WaitFor([&] { return Current() == PAGE_CONFIGURATION; }, 3000));
+    EXPECT_TRUE(WaitForPage(PAGE_CONFIGURATION, 3000));
     Screenshot(m_frame, "keyboard_after_pppoe");
 }
 

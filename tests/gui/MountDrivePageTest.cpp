@@ -109,7 +109,7 @@ TEST_F(MountDrivePage, OffersFreeAndConnectedLettersAndListsTheDevicesDrives)
 
     // Exit goes back to the device page.
     Click(page->FindWindow(ID_PAGE_EXIT));
-    EXPECT_EQ(Notebook()->GetCurrentPageId(), PAGE_MAIN);
+    EXPECT_EQ(Current(), PAGE_MAIN);
 }
 
 TEST_F(MountDrivePage, OkMapsWithTheStoredLoginAndRefreshesTheLists)

@@ -154,7 +154,7 @@ protected:
     bool PassNetworkPage()
     {
         hdktest::Click(Control(m_network, ID_INITNET_NEXT));
-        return hdktest::WaitFor([&] { return Current() == PAGE_FW_PATH; }, 20000);
+        return WaitForPage(PAGE_FW_PATH, 20000);
     }
 
     // From the firmware-path page with the image to the confirmation page, answering the caution.
@@ -339,8 +339,7 @@ TEST_F(OlderInstall, InstallFailuresEndOnTheDeviceListWithTheirMessage)
         hdktest::Click(Control(m_confirm, ID_CONFIRM_NEXT));
         ASSERT_TRUE(hdktest::WaitFor([&] { return !message.empty(); }, 30000)) << c.message;
         EXPECT_EQ(message, c.message);
-        ASSERT_TRUE(hdktest::WaitFor([&] { return Current() == PAGE_TOPOLOGY; }, 5000))
-            << c.message;
+        ASSERT_TRUE(WaitForPage(PAGE_TOPOLOGY, 5000)) << c.message;
         EXPECT_FALSE(m_install->HasWorker()) << c.message;
         EXPECT_TRUE(Controller().m_tcpClient == nullptr || !Controller().m_tcpClient->IsConnected())
             << c.message;

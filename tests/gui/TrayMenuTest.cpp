@@ -92,7 +92,7 @@ TEST_F(TrayMenu, ItemsShowHideAndSwitch)
     tray.OnHideMain(click);
     Pump(100);
     EXPECT_TRUE(m_frame->IsShown());
-    EXPECT_EQ(Notebook()->GetCurrentPageId(), PAGE_JOB_LIST);
+    EXPECT_EQ(Current(), PAGE_JOB_LIST);
     tray.OnHideMain(click);
     EXPECT_FALSE(m_frame->IsShown());
 
@@ -100,7 +100,7 @@ TEST_F(TrayMenu, ItemsShowHideAndSwitch)
     tray.OnShowMain(click);
     Pump(100);
     EXPECT_TRUE(m_frame->IsShown());
-    EXPECT_EQ(Notebook()->GetCurrentPageId(), PAGE_MAIN);
+    EXPECT_EQ(Current(), PAGE_MAIN);
     m_frame->Hide();
 
     // A left click with a saved importer login shows the drop window and the frame.
@@ -110,7 +110,7 @@ TEST_F(TrayMenu, ItemsShowHideAndSwitch)
     Pump(300);
     EXPECT_TRUE(m_app->GetDropWindow()->IsShown());
     EXPECT_TRUE(m_frame->IsShown());
-    EXPECT_EQ(Notebook()->GetCurrentPageId(), PAGE_JOB_LIST);
+    EXPECT_EQ(Current(), PAGE_JOB_LIST);
     EXPECT_EQ(Menu()->GetLabelText(ID_MENU_TOGGLE_XFERRY), "Hide xFerry");
     tray.OnToggleXFerry(click);
     Pump(300);
