@@ -316,8 +316,7 @@ bool HPTController::TestConnection(NAS& record)
     const wxString host = HostOfURL(url);
     uint32_t hostAddr = 0;
     // Only a real device address is tried: on Linux a connection to 0.0.0.0 reaches this PC.
-    if (!ParseDottedQuad(std::string(host.ToAscii()), hostAddr) || hostAddr == 0 ||
-        hostAddr == INADDR_ALL_ONES) {
+    if (!ParseDottedQuad(std::string(host.ToAscii()), hostAddr) || !IsHostAddress(hostAddr)) {
         wxLogMessage("TestConnection() can not connect to %s but no error occur!!!", url);
         return false;
     }

@@ -102,7 +102,7 @@ void HPTController::OnDatagram(wxDatagramSocket* socket, uint32_t sender,
 
 bool HPTController::IsSelectedAt(uint32_t sender) const
 {
-    if (sender == 0 || sender == INADDR_ALL_ONES)
+    if (!IsHostAddress(sender))
         return false;
     return sender == m_selected->GetIP1Addr() || sender == m_selected->GetIP2Addr() ||
            m_selectedAlsoAt.count(sender) != 0;
@@ -112,9 +112,8 @@ bool HPTController::MaySpeakForSelected(const wxString& key, const NAS& record)
 {
     const bool aboutSelected = m_allDevices.Find(key) == m_selected ||
                                MapFor(record).Find(key) == m_selected || IsSavedDevice(record);
-    const auto usable = [](uint32_t a) { return a != 0 && a != INADDR_ALL_ONES; };
-    const bool known = usable(m_selected->GetIP1Addr()) || usable(m_selected->GetIP2Addr()) ||
-                       !m_selectedAlsoAt.empty();
+    const bool known = IsHostAddress(m_selected->GetIP1Addr()) ||
+                       IsHostAddress(m_selected->GetIP2Addr()) || !m_selectedAlsoAt.empty();
     if (!aboutSelected || !known || IsSelectedAt(m_sender))
         return true;
     wxLogMessage("A reply for the selected device from %s, where it is not known: dropped.",
@@ -125,7 +124,7 @@ bool HPTController::MaySpeakForSelected(const wxString& key, const NAS& record)
 void HPTController::KnowSelectedAt(const NAS& record)
 {
     for (const uint32_t address : {record.GetIP1Addr(), record.GetIP2Addr()})
-        if (address != 0 && address != INADDR_ALL_ONES)
+        if (IsHostAddress(address))
             m_selectedAlsoAt.insert(address);
 }
 

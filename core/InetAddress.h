@@ -19,6 +19,13 @@ bool ParseDottedQuad(const std::string& text, uint32_t& networkOrder);
 uint32_t InetAddr(const std::string& text);
 uint32_t InetAddr(const wxString& text);
 
+// False for 0.0.0.0 and for INADDR_ALL_ONES (a broadcast, or a text that was no address):
+// neither is where one host can be.
+inline bool IsHostAddress(uint32_t networkOrder)
+{
+    return networkOrder != 0 && networkOrder != INADDR_ALL_ONES;
+}
+
 // The dotted-quad text of a value in network byte order.
 wxString InetNtoa(uint32_t networkOrder);
 
