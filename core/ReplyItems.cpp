@@ -10,6 +10,32 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Reads the number as ParseItemInteger describes it; true when the whole value is that
+// number: blanks, an optional sign, digits, blanks.
+bool ReadItemInteger(const std::string& value, int32_t& number)
+{
+    size_t pos = 0;
+    while (pos < value.size() && IsBlank(value[pos]))
+        ++pos;
+    bool negative = false;
+    if (pos < value.size() && (value[pos] == '+' || value[pos] == '-'))
+        negative = value[pos++] == '-';
+    const int64_t limit = negative ? 2147483648LL : 2147483647LL;
+    int64_t magnitude = 0;
+    const size_t digits = pos;
+    while (pos < value.size() && value[pos] >= '0' && value[pos] <= '9') {
+        magnitude = magnitude * 10 + (value[pos] - '0');
+        if (magnitude > limit)
+            magnitude = limit; // saturate; stays small enough never to overflow
+        ++pos;
+    }
+    number = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    const bool anyDigit = pos > digits;
+    while (pos < value.size() && IsBlank(value[pos]))
+        ++pos;
+    return anyDigit && pos == value.size();
+}
+
 template <typename T>
 T* FieldOf(NAS& record, const ItemField& field)
 {
@@ -49,8 +75,11 @@ void ApplyItem(const ReplyItem& row, const std::string& value, NAS& record)
             *number = ParseItemInteger(value);
         break;
     case ItemAction::Result:
-        if (int32_t* number = FieldOf<int32_t>(record, row.field); number && IsItemNumber(value))
-            *number = ParseItemInteger(value);
+        if (int32_t* field = FieldOf<int32_t>(record, row.field)) {
+            int32_t number = 0;
+            if (ReadItemInteger(value, number))
+                *field = number;
+        }
         break;
     case ItemAction::Port:
         if (uint16_t* port = FieldOf<uint16_t>(record, row.field))
@@ -166,40 +195,11 @@ void ParseReplyItems(const unsigned char* text, size_t count, const ReplyItemTab
     });
 }
 
-bool IsItemNumber(const std::string& value)
-{
-    size_t pos = 0;
-    while (pos < value.size() && IsBlank(value[pos]))
-        ++pos;
-    if (pos < value.size() && (value[pos] == '+' || value[pos] == '-'))
-        ++pos;
-    const size_t digits = pos;
-    while (pos < value.size() && value[pos] >= '0' && value[pos] <= '9')
-        ++pos;
-    if (pos == digits)
-        return false;
-    while (pos < value.size() && IsBlank(value[pos]))
-        ++pos;
-    return pos == value.size();
-}
-
 int32_t ParseItemInteger(const std::string& value)
 {
-    size_t pos = 0;
-    while (pos < value.size() && IsBlank(value[pos]))
-        ++pos;
-    bool negative = false;
-    if (pos < value.size() && (value[pos] == '+' || value[pos] == '-'))
-        negative = value[pos++] == '-';
-    const int64_t limit = negative ? 2147483648LL : 2147483647LL;
-    int64_t magnitude = 0;
-    while (pos < value.size() && value[pos] >= '0' && value[pos] <= '9') {
-        magnitude = magnitude * 10 + (value[pos] - '0');
-        if (magnitude > limit)
-            magnitude = limit; // saturate; stays small enough never to overflow
-        ++pos;
-    }
-    return static_cast<int32_t>(negative ? -magnitude : magnitude);
+    int32_t number = 0;
+    ReadItemInteger(value, number);
+    return number;
 }
 
 uint32_t ParseItemUnsigned(const std::string& value)

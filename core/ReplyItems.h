@@ -61,8 +61,6 @@ void ParseReplyItems(const unsigned char* text, size_t count, const ReplyItemTab
 // character, no digits give 0. Values beyond the signed 32-bit range saturate at its ends,
 // the same on every platform.
 int32_t ParseItemInteger(const std::string& value);
-// True when the whole value is such a number: blanks, an optional sign, digits, blanks.
-bool IsItemNumber(const std::string& value);
 // Unsigned form of addresses: blanks skipped, digits only, saturating at 4294967295.
 uint32_t ParseItemUnsigned(const std::string& value);
 MACBytes ParseSplitMAC(const std::string& value);
