@@ -266,10 +266,8 @@ void HPTGUI::OnPageChanged(wxAuiNotebookEvent&)
     m_discoveryButton->Show(m_notebook->GetCurrentPageId() != PAGE_TOPOLOGY);
     // The older install pages' title stays in the header while one of them is shown.
     const PageId id = m_notebook->GetCurrentPageId();
-    if (!m_headerTitle.empty() && (id < PAGE_INIT_NETWORK || id > PAGE_INSTALL)) {
-        m_headerTitle.clear();
-        RefreshRect(wxRect(0, 0, GetClientSize().x, PAGE_TOP));
-    }
+    if (!m_headerTitle.empty() && (id < PAGE_INIT_NETWORK || id > PAGE_INSTALL))
+        SetHeaderTitle(wxString());
     if (auto* page = wxDynamicCast(m_notebook->GetCurrentPage(), HDKPageBase))
         page->PageShown();
 }
