@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+#include <openssl/x509.h>
 #include <wx/fileconf.h>
 #include <wx/sstream.h>
 
+#include "Base64.h"
 #include "ByteString.h"
 #include "HPTController.h"
 #include "HPTPacket.h"
@@ -481,6 +485,45 @@ TEST_F(ControllerRouting, AConfigurationReplyThatFailedIsNotTested)
     Receive(NetworkReply(0x04, 5, "MOD_ID:HDX430\tNAS_ID:1@2"));
     EXPECT_EQ(1u, m_probes.size());
     EXPECT_EQ(2u, m_pages.Count("UpdateDeviceSlots"));
+}
+
+TEST_F(ControllerRouting, OnlyTheAnswerToTheSettingsSentReportsThemRefused)
+{
+    // A device key, so the request encodes (nothing is sent: no socket is open).
+    std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> key(EVP_RSA_gen(1024), EVP_PKEY_free);
+    unsigned char* der = nullptr;
+    const int size = i2d_PublicKey(key.get(), &der);
+    ASSERT_GT(size, 0);
+    m_ctrl.m_selected->m_key = Base64Encode(der, size_t(size));
+    OPENSSL_free(der);
+    NAS edited;
+    edited.m_mac1 = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e}; // the device NetworkReply speaks for
+    edited.m_hostname = "nas-two";
+    edited.m_ip1 = "10.77.0.7";
+    edited.m_mask1 = "255.255.255.0";
+    edited.m_adminPassword = "admin-pw";
+
+    const ByteString refused = NetworkReply(0x04, 2, "MOD_ID:HDX430");
+    const ByteString applied = NetworkReply(0x04, 5, "MOD_ID:HDX430");
+    ByteString otherRefused = refused;
+    otherRefused.Set(17, {0x77}); // the last byte of the block's MAC: another device
+    const auto refusals = [&] { return m_pages.Count("OnConfigurationRefused"); };
+
+    Receive(refused); // nothing was sent: no answer of ours
+    EXPECT_EQ(0u, refusals());
+
+    ASSERT_EQ(ENCODE_OK, m_ctrl.SendConfiguration(*m_ctrl.m_selected, edited));
+    Receive(otherRefused);
+    EXPECT_EQ(0u, refusals());
+    Receive(refused);
+    EXPECT_EQ(1u, refusals());
+    Receive(refused); // the request was answered already
+    EXPECT_EQ(1u, refusals());
+
+    ASSERT_EQ(ENCODE_OK, m_ctrl.SendConfiguration(*m_ctrl.m_selected, edited));
+    Receive(applied);
+    Receive(refused); // after the answer
+    EXPECT_EQ(1u, refusals());
 }
 
 TEST_F(ControllerRouting, InitSystemWithoutAConnectionSendsNothing)

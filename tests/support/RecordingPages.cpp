@@ -12,6 +12,7 @@ void RecordingPages::ConnectTo(HPTController& controller)
     controller.m_goSetupPage = this;
     controller.m_initNetworkPage = this;
     controller.m_installPage = this;
+    controller.m_configPage = this;
 }
 
 void RecordingPages::OnNetworkSetDone(const NAS& reply)

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include "CheckNetPageReport.h"
+#include "ConfigPageReport.h"
 #include "DevicePageReport.h"
 #include "GoSetupPageReport.h"
 #include "InitNetworkPageReport.h"
@@ -21,7 +22,8 @@ class RecordingPages : public TopologyPageReport,
                        public CheckNetPageReport,
                        public GoSetupPageReport,
                        public InitNetworkPageReport,
-                       public InstallPageReport
+                       public InstallPageReport,
+                       public ConfigPageReport
 {
 public:
     void UpdateDeviceSlots() override { calls.push_back("UpdateDeviceSlots"); }
@@ -42,6 +44,7 @@ public:
     void OnInvalidFirmware() override { calls.push_back("OnInvalidFirmware"); }
     void OnInitHDDDone() override { calls.push_back("OnInitHDDDone"); }
     void OnConnectionTimeout() override { calls.push_back("OnConnectionTimeout"); }
+    void OnConfigurationRefused() override { calls.push_back("OnConfigurationRefused"); }
 
     // Points every report of the controller at this recorder.
     void ConnectTo(HPTController& controller);
