@@ -94,25 +94,24 @@ void HDKMainDlg::OnPageShown()
     LayoutButtons();
 }
 
-NAS* HDKMainDlg::Selected() const
+NAS& HDKMainDlg::Selected() const
 {
-    return &g_App->Selected();
+    return g_App->Selected();
 }
 
 bool HDKMainDlg::OpenOlderInstall()
 {
-    NAS* selected = Selected();
-    if (selected == nullptr || selected->GetModelID() != "HDX310" ||
-        selected->m_status != NAS_UNINITIALIZED)
+    NAS& selected = Selected();
+    if (selected.GetModelID() != "HDX310" || selected.m_status != NAS_UNINITIALIZED)
         return false;
-    g_App->OpenOlderInstall(selected);
+    g_App->OpenOlderInstall(&selected);
     return true;
 }
 
 bool HDKMainDlg::SelectedIsOlder() const
 {
-    const NAS* selected = Selected();
-    return selected && IsOlderModelID(selected->GetModelID());
+    const NAS& selected = Selected();
+    return IsOlderModelID(selected.GetModelID());
 }
 
 void HDKMainDlg::EnableFunctionButtons(bool enable)
@@ -131,8 +130,8 @@ void HDKMainDlg::ResetButtons()
 
 void HDKMainDlg::LayoutButtons()
 {
-    const NAS* selected = Selected();
-    const bool wireless = selected && selected->m_isWireless;
+    const NAS& selected = Selected();
+    const bool wireless = selected.m_isWireless;
     if (!SelectedIsOlder()) {
         m_xferry->SetPosition(wxPoint(261, 63));
         m_xferry->Show();
@@ -199,8 +198,8 @@ void HDKMainDlg::PaintPage(wxDC& dc)
         dc.DrawBitmap(m_background, 0, 0, true);
     if (m_info.IsOk())
         dc.DrawBitmap(m_info, 22, 54, true);
-    const NAS* selected = Selected();
-    DrawDescriptions(SelectedIsOlder(), selected && selected->m_isWireless);
+    const NAS& selected = Selected();
+    DrawDescriptions(SelectedIsOlder(), selected.m_isWireless);
     LayoutButtons();
     DrawDeviceInfo();
 }
@@ -227,22 +226,20 @@ int HDKMainDlg::CapacityPercent(const wxString& totalKB, const wxString& usedKB,
 
 void HDKMainDlg::DrawDeviceInfo()
 {
-    const NAS* selected = Selected();
-    if (!selected)
-        return;
+    const NAS& selected = Selected();
     wxBitmap canvas = InfoCanvas();
     wxMemoryDC memory(canvas);
 
-    const wxBitmap& model = GetModelBitmap(selected);
+    const wxBitmap& model = GetModelBitmap(&selected);
     if (model.IsOk())
         memory.DrawBitmap(model, 104 - model.GetWidth() / 2, 79 - model.GetHeight() / 2, true);
 
     memory.SetFont(Palette::InfoFont());
     memory.SetTextForeground(*wxBLACK);
 
-    if (!IsOlderModelID(selected->GetModelID())) {
+    if (!IsOlderModelID(selected.GetModelID())) {
         double used = 0, total = 0;
-        m_gauge->SetValue(CapacityPercent(selected->GetTotalVolSize(), selected->GetTotalUsedSize(),
+        m_gauge->SetValue(CapacityPercent(selected.GetTotalVolSize(), selected.GetTotalUsedSize(),
                                           &used, &total));
         m_capacityText = wxString::Format("%.2lf / %.2lf GB", used, total);
         memory.DrawText(m_capacityText, 17, 157);
@@ -265,7 +262,7 @@ void HDKMainDlg::DrawDeviceInfo()
         memory.SetTextForeground(Palette::STATUS_RED);
         memory.DrawText(_("Down"), 90, 244);
         EnableFunctionButtons(false);
-    } else if (selected->GetHostname().empty()) {
+    } else if (selected.GetHostname().empty()) {
         if (!m_timer.IsRunning())
             m_timer.Start(1000, wxTIMER_CONTINUOUS);
         memory.SetTextForeground(valueColour);
@@ -273,10 +270,10 @@ void HDKMainDlg::DrawDeviceInfo()
             memory.DrawText(_("Loading ..."), 90, y);
     } else {
         memory.SetTextForeground(valueColour);
-        memory.DrawText(selected->GetHostname(), 90, 190);
-        memory.DrawText(selected->GetFirmwareVersion(), 90, 208);
-        memory.DrawText(selected->GetWebHost(), 90, 226);
-        if (selected->m_status == NAS_ONLINE) {
+        memory.DrawText(selected.GetHostname(), 90, 190);
+        memory.DrawText(selected.GetFirmwareVersion(), 90, 208);
+        memory.DrawText(selected.GetWebHost(), 90, 226);
+        if (selected.m_status == NAS_ONLINE) {
             if (m_statusOK.IsOk())
                 memory.DrawBitmap(m_statusOK, 90, 241, true);
             memory.SetTextForeground(Palette::STATUS_GREEN);
@@ -285,7 +282,7 @@ void HDKMainDlg::DrawDeviceInfo()
                 memory.DrawBitmap(m_statusOther, 90, 241, true);
             memory.SetTextForeground(Palette::STATUS_RED);
         }
-        memory.DrawText(selected->GetStatusText(), 110, 244);
+        memory.DrawText(selected.GetStatusText(), 110, 244);
     }
 
     auto copy = [&](wxDC& screen) {
@@ -318,8 +315,8 @@ wxBitmap HDKMainDlg::InfoCanvas() const
 
 void HDKMainDlg::OnTimer(wxTimerEvent&)
 {
-    const NAS* selected = Selected();
-    if (selected && !selected->GetHostname().empty()) {
+    const NAS& selected = Selected();
+    if (!selected.GetHostname().empty()) {
         // The controller's repaint on the reply shows the details.
         m_timer.Stop();
         m_down = false;

@@ -29,7 +29,7 @@ enum {
 };
 
 // False, after a warning, when the device has no volume (its total size text is "0").
-bool CheckVolume(wxWindow* parent, NAS* device);
+bool CheckVolume(wxWindow* parent, const NAS& device);
 
 // Display states: details (host name known), loading (host name empty; the wait timer
 // counts) and down (no details after 30 ticks; function buttons disabled until the page
@@ -88,7 +88,7 @@ public:
     static std::function<bool(const wxString&)> s_openBrowser;
 
 private:
-    NAS* Selected() const;
+    NAS& Selected() const;
     bool SelectedIsOlder() const;
     void EnableFunctionButtons(bool enable);
     void DrawDescriptions(bool older, bool wireless);

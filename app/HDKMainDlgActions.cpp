@@ -87,9 +87,9 @@ bool CheckWebAddress(wxWindow* parent, const NAS& rec)
 
 } // namespace
 
-bool CheckVolume(wxWindow* parent, NAS* device)
+bool CheckVolume(wxWindow* parent, const NAS& device)
 {
-    if (device->GetTotalVolSize() != "0")
+    if (device.GetTotalVolSize() != "0")
         return true;
     HDKPopWinWarning warning(
         parent, _("There is no volume in this NAS. Maybe it has not been initialized."));
@@ -100,8 +100,8 @@ bool CheckVolume(wxWindow* parent, NAS* device)
 void HDKMainDlg::OnButtonXFerry(wxCommandEvent&)
 {
     ActionGuard guard(this, m_actionRunning);
-    NAS* rec = Selected();
-    if (!guard.Entered() || !rec)
+    NAS& rec = Selected();
+    if (!guard.Entered())
         return;
     if (!CheckVolume(this, rec)) {
         SelectPage(PAGE_START);
@@ -109,17 +109,17 @@ void HDKMainDlg::OnButtonXFerry(wxCommandEvent&)
     }
     wxFileConfig& config = *App().GetConfig();
     StoredLogin login = ReadStoredLogin(config, ChooseImporterLoginGroup(config));
-    HDKPopWinLoginAuth popup(this, rec->GetModelID() + _(" Login"), 1, 1,
+    HDKPopWinLoginAuth popup(this, rec.GetModelID() + _(" Login"), 1, 1,
                              LOGIN_SHOW_USER | LOGIN_SHOW_PASSWORD | LOGIN_SHOW_REMEMBER,
                              &login.user, &login.password, &login.remember, nullptr);
     if (popup.ShowModal() != 0)
         return;
 
     WriteStoredLogin(config, LoginGroup::XFerry, login);
-    config.Write("/xFerry/MAC", rec->GetMAC1Text());
-    config.Write("/xFerry/IP", rec->GetIP1());
-    config.Write("/xFerry/Port", long(rec->m_ftpPort));
-    const wxArrayString shares = rec->GetShares();
+    config.Write("/xFerry/MAC", rec.GetMAC1Text());
+    config.Write("/xFerry/IP", rec.GetIP1());
+    config.Write("/xFerry/Port", long(rec.m_ftpPort));
+    const wxArrayString shares = rec.GetShares();
     if (!shares.empty()) {
         wxString list;
         for (const wxString& share : shares)
@@ -135,16 +135,16 @@ void HDKMainDlg::OnButtonXFerry(wxCommandEvent&)
 void HDKMainDlg::OpenWebPage(const wxString& location, bool logUser)
 {
     ActionGuard guard(this, m_actionRunning);
-    NAS* rec = Selected();
-    if (!guard.Entered() || !rec)
+    NAS& rec = Selected();
+    if (!guard.Entered())
         return;
-    if (!CheckWebAddress(this, *rec))
+    if (!CheckWebAddress(this, rec))
         return;
     wxFileConfig& config = *App().GetConfig();
     StoredLogin login = ReadStoredLogin(config, LoginGroup::Web);
-    const wxString ip = rec->GetIP1();
-    const uint16_t port = WebPortNumber(rec->GetWebPort());
-    HDKPopWinLogin popup(this, rec->GetModelID() + _(" Web Login"),
+    const wxString ip = rec.GetIP1();
+    const uint16_t port = WebPortNumber(rec.GetWebPort());
+    HDKPopWinLogin popup(this, rec.GetModelID() + _(" Web Login"),
                          LOGIN_SHOW_USER | LOGIN_SHOW_PASSWORD | LOGIN_SHOW_REMEMBER, &login.user,
                          &login.password, &login.remember, nullptr);
     if (popup.ShowModal() != 0)
@@ -155,19 +155,16 @@ void HDKMainDlg::OpenWebPage(const wxString& location, bool logUser)
         BusyWait busy;
         token = WebLogin(ip, login.user, login.password, port);
     }
-    rec = Selected(); // the wait let other events run
-    if (!rec)
-        return;
-    rec->SetAuthToken(token);
+    rec.SetAuthToken(token);
     if (logUser)
         wxLogMessage("web: username=(%s)", login.user);
     WriteStoredLogin(config, LoginGroup::Web, login);
     config.Flush(false);
 
     // The record may have been answered for anew during the wait.
-    if (!CheckWebAddress(this, *rec))
+    if (!CheckWebAddress(this, rec))
         return;
-    const wxString url = BuildHandOverURL(*rec, token, location);
+    const wxString url = BuildHandOverURL(rec, token, location);
     wxLogMessage("url=(%s)", MaskHandOverURL(url));
     if (token.empty()) {
         OpenBrowser(url);
@@ -197,12 +194,12 @@ void HDKMainDlg::OnButtonMedia(wxCommandEvent&)
 
 void HDKMainDlg::OnButtonManage(wxCommandEvent&)
 {
-    NAS* rec = Selected();
-    if (rec && SelectedIsOlder()) {
+    NAS& rec = Selected();
+    if (SelectedIsOlder()) {
         if (m_actionRunning)
             return;
-        if (IsSafeWebURL(rec->GetURL()))
-            OpenBrowser(rec->GetURL());
+        if (IsSafeWebURL(rec.GetURL()))
+            OpenBrowser(rec.GetURL());
         else
             RefuseAddress(this);
         return;
@@ -213,8 +210,8 @@ void HDKMainDlg::OnButtonManage(wxCommandEvent&)
 void HDKMainDlg::OnButtonDrive(wxCommandEvent&)
 {
     ActionGuard guard(this, m_actionRunning);
-    NAS* rec = Selected();
-    if (!guard.Entered() || !rec)
+    NAS& rec = Selected();
+    if (!guard.Entered())
         return;
     if (SelectedIsOlder()) {
         ShareQueryDlg prompt;
@@ -230,7 +227,7 @@ void HDKMainDlg::OnButtonDrive(wxCommandEvent&)
             warning.ShowModal();
             return;
         }
-        const wxString uri = DeviceShareURI(rec->GetWebHost(), share);
+        const wxString uri = DeviceShareURI(rec.GetWebHost(), share);
         if (uri.empty()) {
             RefuseAddress(this);
             return;
@@ -244,7 +241,7 @@ void HDKMainDlg::OnButtonDrive(wxCommandEvent&)
     }
     wxFileConfig& config = *App().GetConfig();
     StoredLogin login = ReadStoredLogin(config, LoginGroup::Mount);
-    HDKPopWinLoginAuth popup(this, rec->GetModelID() + _(" Login"), 1, 0,
+    HDKPopWinLoginAuth popup(this, rec.GetModelID() + _(" Login"), 1, 0,
                              LOGIN_SHOW_USER | LOGIN_SHOW_PASSWORD | LOGIN_SHOW_REMEMBER |
                                  LOGIN_SHOW_GUEST,
                              &login.user, &login.password, &login.remember, &login.guest);
@@ -258,25 +255,22 @@ void HDKMainDlg::OnButtonDrive(wxCommandEvent&)
 void HDKMainDlg::OnButtonDirectory(wxCommandEvent&)
 {
     ActionGuard guard(this, m_actionRunning);
-    NAS* rec = Selected();
-    if (!guard.Entered() || !rec)
+    NAS& rec = Selected();
+    if (!guard.Entered())
         return;
     const bool older = SelectedIsOlder();
     wxFileConfig& config = *App().GetConfig();
     StoredLogin login;
     if (!older) {
         login = ReadStoredLogin(config, LoginGroup::Mount);
-        HDKPopWinLoginAuth popup(this, rec->GetModelID() + _(" Login"), 0, 0,
+        HDKPopWinLoginAuth popup(this, rec.GetModelID() + _(" Login"), 0, 0,
                                  LOGIN_SHOW_USER | LOGIN_SHOW_PASSWORD | LOGIN_SHOW_REMEMBER |
                                      LOGIN_SHOW_GUEST,
                                  &login.user, &login.password, &login.remember, &login.guest);
         if (popup.ShowModal() != 0)
             return;
-        rec = Selected();
-        if (!rec)
-            return;
     }
-    const wxString host = rec->GetWebHost();
+    const wxString host = rec.GetWebHost();
     const wxString uri = DeviceRootURI(host);
     if (uri.empty()) {
         RefuseAddress(this);
@@ -305,8 +299,6 @@ void HDKMainDlg::OnButtonConfig(wxCommandEvent&)
 {
     // An uninitialised HDX310 is installed by the older install chain instead.
     if (OpenOlderInstall())
-        return;
-    if (!Selected())
         return;
     App().m_controller.SnapshotSelected();
     if (HPTGUI* frame = App().GetMainFrame())
