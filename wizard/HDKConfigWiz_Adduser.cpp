@@ -17,11 +17,12 @@
 #include "UserAccountRules.h"
 #include "WizardPages.h"
 
-wxBEGIN_EVENT_TABLE(HDKConfigWiz_Adduser, HDKPageBase)
+wxBEGIN_EVENT_TABLE(HDKConfigWiz_Adduser, HDKWizardPage)
     EVT_COMBOBOX(ID_ADDUSER_ACCOUNT_TYPE, HDKConfigWiz_Adduser::OnComboAccountType)
 wxEND_EVENT_TABLE()
 
-HDKConfigWiz_Adduser::HDKConfigWiz_Adduser(wxWindow* parent) : HDKPageBase(parent, ID_ADDUSER_PAGE)
+HDKConfigWiz_Adduser::HDKConfigWiz_Adduser(wxWindow* parent)
+    : HDKWizardPage(parent, ID_ADDUSER_PAGE, PAGE_ADDUSER)
 {
     m_title = _("Initialization Wizard");
     m_subtitle = _("Create User Accounts");
@@ -95,7 +96,7 @@ void HDKConfigWiz_Adduser::PrepareSummary()
 void HDKConfigWiz_Adduser::OnSkip(wxCommandEvent&)
 {
     PrepareSummary();
-    FollowRoute(m_notebook, PAGE_ADDUSER, WIZ_SKIP);
+    FollowRoute(WIZ_SKIP);
 }
 
 void HDKConfigWiz_Adduser::OnNext(wxCommandEvent&)
@@ -111,17 +112,7 @@ void HDKConfigWiz_Adduser::OnNext(wxCommandEvent&)
                                                    m_password[k]->GetValue(),
                                                    m_accountType[k]->GetSelection()));
     PrepareSummary();
-    FollowRoute(m_notebook, PAGE_ADDUSER, WIZ_NEXT);
-}
-
-void HDKConfigWiz_Adduser::OnBack(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_ADDUSER, WIZ_BACK);
-}
-
-void HDKConfigWiz_Adduser::OnExit(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_ADDUSER, WIZ_EXIT);
+    FollowRoute(WIZ_NEXT);
 }
 
 void HDKConfigWiz_Adduser::PaintPage(wxDC& dc)

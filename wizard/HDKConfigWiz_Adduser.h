@@ -4,14 +4,14 @@
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
-#include "HDKPageBase.h"
+#include "HDKWizardPage.h"
 
 class wxComboBox;
 class wxTextCtrl;
 
 enum { ID_ADDUSER_ACCOUNT_TYPE = 5121 };
 
-class HDKConfigWiz_Adduser : public HDKPageBase
+class HDKConfigWiz_Adduser : public HDKWizardPage
 {
 public:
     explicit HDKConfigWiz_Adduser(wxWindow* parent);
@@ -26,8 +26,6 @@ public:
 
     void OnSkip(wxCommandEvent& event) override;
     void OnNext(wxCommandEvent& event) override;
-    void OnBack(wxCommandEvent& event) override;
-    void OnExit(wxCommandEvent& event) override;
     void PaintPage(wxDC& dc) override;
 
     wxComboBox* GetAccountType(int row) const { return m_accountType[row]; }

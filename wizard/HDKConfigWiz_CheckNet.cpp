@@ -8,19 +8,19 @@
 
 #include "HDKConfigWiz_General.h"
 #include "HPTAppBase.h"
-#include "HPTNotebook.h"
 #include "NAS.h"
 #include "PageFont.h"
 #include "PageId.h"
 #include "WizardPages.h"
 
-wxBEGIN_EVENT_TABLE(HDKConfigWiz_CheckNet, HDKPageBase)
+wxBEGIN_EVENT_TABLE(HDKConfigWiz_CheckNet, HDKWizardPage)
     EVT_TIMER(ID_CHECKNET_TIMER, HDKConfigWiz_CheckNet::OnTimer)
     EVT_SHOW(HDKConfigWiz_CheckNet::OnShow)
 wxEND_EVENT_TABLE()
 
 HDKConfigWiz_CheckNet::HDKConfigWiz_CheckNet(wxWindow* parent)
-    : HDKPageBase(parent, ID_CHECKNET_PAGE), m_timer(this, ID_CHECKNET_TIMER), m_wait(&m_timer)
+    : HDKWizardPage(parent, ID_CHECKNET_PAGE, PAGE_CHECKNET), m_timer(this, ID_CHECKNET_TIMER),
+      m_wait(&m_timer)
 {
     m_animation = new wxAnimationCtrl(this, wxID_ANY, wxNullAnimation, wxPoint(361, 179),
                                       wxDefaultSize, wxBORDER_NONE);
@@ -61,7 +61,7 @@ bool HDKConfigWiz_CheckNet::AnswerAwaited()
 {
     if (!m_wait.IsWaiting())
         return false;
-    if (m_notebook != nullptr && m_notebook->GetCurrentPageId() == PAGE_CHECKNET)
+    if (IsCurrentPage())
         return true;
     EndWait();
     return false;
@@ -81,7 +81,7 @@ void HDKConfigWiz_CheckNet::OnNetworkSetDone(const NAS& reply)
     selected.m_dns2 = reply.m_dns2;
     selected.m_dnsAuto = reply.m_dnsAuto;
     EndWait();
-    FollowRoute(m_notebook, PAGE_CHECKNET, WIZ_SUCCESS);
+    FollowRoute(WIZ_SUCCESS);
 }
 
 void HDKConfigWiz_CheckNet::OnNetworkSetFailed()
@@ -90,7 +90,7 @@ void HDKConfigWiz_CheckNet::OnNetworkSetFailed()
         return;
     EndWait();
     ShowWarning(this, _("Network Setting failed. Please try again."));
-    FollowRoute(m_notebook, PAGE_CHECKNET, WIZ_FAILURE);
+    FollowRoute(WIZ_FAILURE);
 }
 
 void HDKConfigWiz_CheckNet::OnTimer(wxTimerEvent&)
@@ -102,7 +102,7 @@ void HDKConfigWiz_CheckNet::OnTimer(wxTimerEvent&)
     if (!CurrentWizardState(m_notebook).defaultRun)
         if (auto* general = FindPage<HDKConfigWiz_General>(m_notebook, PAGE_GENERAL))
             general->LoadHostname();
-    FollowRoute(m_notebook, PAGE_CHECKNET, WIZ_TIMEOUT);
+    FollowRoute(WIZ_TIMEOUT);
 }
 
 void HDKConfigWiz_CheckNet::PaintPage(wxDC& dc)

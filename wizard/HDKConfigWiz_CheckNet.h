@@ -5,14 +5,14 @@
 #include <wx/timer.h>
 
 #include "CheckNetPageReport.h"
-#include "HDKPageBase.h"
+#include "HDKWizardPage.h"
 #include "PageWait.h"
 
 class wxAnimationCtrl;
 
 enum { ID_CHECKNET_TIMER = 5377 };
 
-class HDKConfigWiz_CheckNet : public HDKPageBase, public CheckNetPageReport
+class HDKConfigWiz_CheckNet : public HDKWizardPage, public CheckNetPageReport
 {
 public:
     explicit HDKConfigWiz_CheckNet(wxWindow* parent);

@@ -19,7 +19,7 @@
 #include "WizardPages.h"
 
 HDKConfigWiz_Confirm::HDKConfigWiz_Confirm(wxWindow* parent)
-    : HDKPageBase(parent, ID_WIZ_CONFIRM_PAGE)
+    : HDKWizardPage(parent, ID_WIZ_CONFIRM_PAGE, PAGE_WIZ_CONFIRM)
 {
     m_title = _("Initialization Wizard");
     m_subtitle = _("Confirm settings");
@@ -64,7 +64,7 @@ void HDKConfigWiz_Confirm::OnNext(wxCommandEvent&)
     auto* apply = FindPage<HDKConfigWiz_GoSetup>(m_notebook, PAGE_GOSETUP);
     if (apply != nullptr)
         apply->Arm();
-    FollowRoute(m_notebook, PAGE_WIZ_CONFIRM, WIZ_NEXT);
+    FollowRoute(WIZ_NEXT);
     // The request leaves where the device's replies come in, whatever the pending copy holds.
     pending->m_replySocket = selected->m_replySocket;
     if (controller.SendWizConfig(*pending) == ENCODE_OK)
@@ -74,16 +74,6 @@ void HDKConfigWiz_Confirm::OnNext(wxCommandEvent&)
         apply->Disarm();
     ShowWarning(this, _("The settings could not be sent. Please check the entries."));
     SelectPage(PAGE_WIZ_CONFIRM);
-}
-
-void HDKConfigWiz_Confirm::OnBack(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_WIZ_CONFIRM, WIZ_BACK);
-}
-
-void HDKConfigWiz_Confirm::OnExit(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_WIZ_CONFIRM, WIZ_EXIT);
 }
 
 void HDKConfigWiz_Confirm::PaintPage(wxDC& dc)

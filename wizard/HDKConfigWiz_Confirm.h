@@ -4,9 +4,9 @@
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
-#include "HDKPageBase.h"
+#include "HDKWizardPage.h"
 
-class HDKConfigWiz_Confirm : public HDKPageBase
+class HDKConfigWiz_Confirm : public HDKWizardPage
 {
 public:
     explicit HDKConfigWiz_Confirm(wxWindow* parent);
@@ -16,8 +16,6 @@ public:
     void PrepareSummary();
 
     void OnNext(wxCommandEvent& event) override;
-    void OnBack(wxCommandEvent& event) override;
-    void OnExit(wxCommandEvent& event) override;
     void PaintPage(wxDC& dc) override;
 
     // The summary values in row order: name, time zone, time, network, volume, shares, users.

@@ -13,11 +13,11 @@
 #include "Pictures.h"
 #include "WizardPages.h"
 
-wxBEGIN_EVENT_TABLE(HDKConfigWiz_FW, HDKPageBase)
+wxBEGIN_EVENT_TABLE(HDKConfigWiz_FW, HDKWizardPage)
     EVT_BUTTON(ID_FW_BROWSE, HDKConfigWiz_FW::OnButtonBrowse)
 wxEND_EVENT_TABLE()
 
-HDKConfigWiz_FW::HDKConfigWiz_FW(wxWindow* parent) : HDKPageBase(parent, ID_FW_PAGE)
+HDKConfigWiz_FW::HDKConfigWiz_FW(wxWindow* parent) : HDKWizardPage(parent, ID_FW_PAGE, PAGE_FW)
 {
     m_title = _("Initialization Wizard");
     m_subtitle = _("Locate a firmware to install (Step 2 of 7)");
@@ -45,17 +45,7 @@ void HDKConfigWiz_FW::OnNext(wxCommandEvent&)
 {
     if (!ValidateFirmwareImage(this, GetFirmwarePath()))
         return;
-    FollowRoute(m_notebook, PAGE_FW, WIZ_NEXT);
-}
-
-void HDKConfigWiz_FW::OnBack(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_FW, WIZ_BACK);
-}
-
-void HDKConfigWiz_FW::OnExit(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_FW, WIZ_EXIT);
+    FollowRoute(WIZ_NEXT);
 }
 
 void HDKConfigWiz_FW::PaintPage(wxDC& dc)

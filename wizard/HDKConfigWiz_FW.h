@@ -3,14 +3,14 @@
 
 #include <wx/string.h>
 
-#include "HDKPageBase.h"
+#include "HDKWizardPage.h"
 
 class wxBitmapButton;
 class wxTextCtrl;
 
 enum { ID_FW_BROWSE = 6145 };
 
-class HDKConfigWiz_FW : public HDKPageBase
+class HDKConfigWiz_FW : public HDKWizardPage
 {
 public:
     explicit HDKConfigWiz_FW(wxWindow* parent);
@@ -19,9 +19,7 @@ public:
     wxString GetFirmwarePath() const;
 
     void OnButtonBrowse(wxCommandEvent& event);
-    void OnBack(wxCommandEvent& event) override;
     void OnNext(wxCommandEvent& event) override;
-    void OnExit(wxCommandEvent& event) override;
     void PaintPage(wxDC& dc) override;
 
 private:

@@ -8,14 +8,14 @@
 #include "HPTAppBase.h"
 #include "PageId.h"
 #include "Pictures.h"
-#include "WizardPages.h"
 
-wxBEGIN_EVENT_TABLE(HDKConfigWiz_Final, HDKPageBase)
+wxBEGIN_EVENT_TABLE(HDKConfigWiz_Final, HDKWizardPage)
     EVT_BUTTON(ID_FINAL_FINISH, HDKConfigWiz_Final::OnButtonFinish)
     EVT_BUTTON(ID_FINAL_OPEN_SHARES, HDKConfigWiz_Final::OnButtonOpenShares)
 wxEND_EVENT_TABLE()
 
-HDKConfigWiz_Final::HDKConfigWiz_Final(wxWindow* parent) : HDKPageBase(parent, ID_FINAL_PAGE)
+HDKConfigWiz_Final::HDKConfigWiz_Final(wxWindow* parent)
+    : HDKWizardPage(parent, ID_FINAL_PAGE, PAGE_FINAL)
 {
     HidePageButtons();
     m_title = _("Initialization Wizard");
@@ -49,7 +49,7 @@ void HDKConfigWiz_Final::ShowOutcome(bool applied)
 void HDKConfigWiz_Final::OnButtonFinish(wxCommandEvent&)
 {
     g_App->m_controller.SendGetConfig();
-    FollowRoute(m_notebook, PAGE_FINAL, WIZ_NEXT);
+    FollowRoute(WIZ_NEXT);
 }
 
 void HDKConfigWiz_Final::OnButtonOpenShares(wxCommandEvent& event)

@@ -4,13 +4,13 @@
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
-#include "HDKPageBase.h"
+#include "HDKWizardPage.h"
 
 class wxBitmapButton;
 
 enum { ID_FINAL_FINISH = 5889, ID_FINAL_OPEN_SHARES = 5890 };
 
-class HDKConfigWiz_Final : public HDKPageBase
+class HDKConfigWiz_Final : public HDKWizardPage
 {
 public:
     explicit HDKConfigWiz_Final(wxWindow* parent);

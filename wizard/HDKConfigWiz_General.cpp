@@ -19,7 +19,8 @@
 #include "TimeZoneChoice.h"
 #include "WizardPages.h"
 
-HDKConfigWiz_General::HDKConfigWiz_General(wxWindow* parent) : HDKPageBase(parent, ID_GENERAL_PAGE)
+HDKConfigWiz_General::HDKConfigWiz_General(wxWindow* parent)
+    : HDKWizardPage(parent, ID_GENERAL_PAGE, PAGE_GENERAL)
 {
     m_title = _("Initialization Wizard");
     m_subtitle = _("Enter general information (Step 4 of 7)");
@@ -70,17 +71,7 @@ void HDKConfigWiz_General::OnNext(wxCommandEvent&)
     if (state.withDisks)
         if (auto* volume = FindPage<HDKConfigWiz_Vol>(m_notebook, PAGE_VOLUME))
             volume->LoadDisks();
-    FollowRoute(m_notebook, PAGE_GENERAL, WIZ_NEXT);
-}
-
-void HDKConfigWiz_General::OnBack(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_GENERAL, WIZ_BACK);
-}
-
-void HDKConfigWiz_General::OnExit(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_GENERAL, WIZ_EXIT);
+    FollowRoute(WIZ_NEXT);
 }
 
 void HDKConfigWiz_General::PaintPage(wxDC& dc)

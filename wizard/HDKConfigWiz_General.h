@@ -3,12 +3,12 @@
 
 #include <wx/string.h>
 
-#include "HDKPageBase.h"
+#include "HDKWizardPage.h"
 
 class wxComboBox;
 class wxTextCtrl;
 
-class HDKConfigWiz_General : public HDKPageBase
+class HDKConfigWiz_General : public HDKWizardPage
 {
 public:
     explicit HDKConfigWiz_General(wxWindow* parent);
@@ -22,8 +22,6 @@ public:
     int GetTimeZoneSelection() const;
 
     void OnNext(wxCommandEvent& event) override;
-    void OnBack(wxCommandEvent& event) override;
-    void OnExit(wxCommandEvent& event) override;
     void PaintPage(wxDC& dc) override;
 
     wxTextCtrl* GetHostnameField() const { return m_hostname; }

@@ -22,12 +22,12 @@
 #include "WizardDrives.h"
 #include "WizardPages.h"
 
-wxBEGIN_EVENT_TABLE(HDKConfigWiz_GoSetup, HDKPageBase)
+wxBEGIN_EVENT_TABLE(HDKConfigWiz_GoSetup, HDKWizardPage)
     EVT_TIMER(ID_GOSETUP_TIMER, HDKConfigWiz_GoSetup::OnTimer)
 wxEND_EVENT_TABLE()
 
 HDKConfigWiz_GoSetup::HDKConfigWiz_GoSetup(wxWindow* parent)
-    : HDKPageBase(parent, ID_GOSETUP_PAGE), m_timer(this, ID_GOSETUP_TIMER)
+    : HDKWizardPage(parent, ID_GOSETUP_PAGE, PAGE_GOSETUP), m_timer(this, ID_GOSETUP_TIMER)
 {
     m_title = _("Initialization Wizard");
     m_subtitle = _("Setting the NAS");
@@ -63,7 +63,7 @@ void HDKConfigWiz_GoSetup::ResetTicks()
 
 bool HDKConfigWiz_GoSetup::IsApplying() const
 {
-    return m_notebook != nullptr && m_notebook->GetCurrentPageId() == PAGE_GOSETUP;
+    return IsCurrentPage();
 }
 
 void HDKConfigWiz_GoSetup::OnTimer(wxTimerEvent&)
@@ -85,13 +85,13 @@ void HDKConfigWiz_GoSetup::OnTimer(wxTimerEvent&)
                               EncodeStoredPassword(g_App->Pending().GetNewAdminPassword()));
         MapDrives();
         ShowOutcome(true);
-        FollowRoute(m_notebook, PAGE_GOSETUP, WIZ_SUCCESS);
+        FollowRoute(WIZ_SUCCESS);
         return;
     case WIZ_OUTCOME_FAILED: {
         m_wait.Stop();
         ShowWarning(this, message);
         ShowOutcome(false);
-        FollowRoute(m_notebook, PAGE_GOSETUP, WIZ_FAILURE);
+        FollowRoute(WIZ_FAILURE);
         return;
     }
     }

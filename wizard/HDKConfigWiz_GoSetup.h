@@ -6,14 +6,14 @@
 #include <wx/timer.h>
 
 #include "GoSetupPageReport.h"
-#include "HDKPageBase.h"
+#include "HDKWizardPage.h"
 #include "PageWait.h"
 
 class HDKGauge;
 
 enum { ID_GOSETUP_GAUGE = 6658, ID_GOSETUP_TIMER = 6659 };
 
-class HDKConfigWiz_GoSetup : public HDKPageBase, public GoSetupPageReport
+class HDKConfigWiz_GoSetup : public HDKWizardPage, public GoSetupPageReport
 {
 public:
     explicit HDKConfigWiz_GoSetup(wxWindow* parent);

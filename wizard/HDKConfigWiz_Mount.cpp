@@ -9,7 +9,6 @@
 #include "DrawnLabel.h"
 #include "PageFont.h"
 #include "PageId.h"
-#include "WizardPages.h"
 
 namespace {
 // The device's standard shares, in box order; only the page shows them translated.
@@ -19,7 +18,8 @@ const char* const SHARE_NAMES[5] = {
 };
 } // namespace
 
-HDKConfigWiz_Mount::HDKConfigWiz_Mount(wxWindow* parent) : HDKPageBase(parent, ID_WIZ_MOUNT_PAGE)
+HDKConfigWiz_Mount::HDKConfigWiz_Mount(wxWindow* parent)
+    : HDKWizardPage(parent, ID_WIZ_MOUNT_PAGE, PAGE_MOUNT)
 {
     m_title = _("Initialization Wizard");
     m_subtitle = _("Connect Network Drives (Step 6 of 7)");
@@ -58,17 +58,7 @@ void HDKConfigWiz_Mount::ClearSelection()
 
 void HDKConfigWiz_Mount::OnNext(wxCommandEvent&)
 {
-    FollowRoute(m_notebook, PAGE_MOUNT, WIZ_NEXT);
-}
-
-void HDKConfigWiz_Mount::OnBack(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_MOUNT, WIZ_BACK);
-}
-
-void HDKConfigWiz_Mount::OnExit(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_MOUNT, WIZ_EXIT);
+    FollowRoute(WIZ_NEXT);
 }
 
 void HDKConfigWiz_Mount::PaintPage(wxDC& dc)

@@ -4,11 +4,11 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-#include "HDKPageBase.h"
+#include "HDKWizardPage.h"
 
 class wxCheckBox;
 
-class HDKConfigWiz_Mount : public HDKPageBase
+class HDKConfigWiz_Mount : public HDKWizardPage
 {
 public:
     explicit HDKConfigWiz_Mount(wxWindow* parent);
@@ -21,8 +21,6 @@ public:
     void ClearSelection();
 
     void OnNext(wxCommandEvent& event) override;
-    void OnBack(wxCommandEvent& event) override;
-    void OnExit(wxCommandEvent& event) override;
     void PaintPage(wxDC& dc) override;
 
     wxCheckBox* GetShareBox(int k) const { return m_shareBox[k]; }

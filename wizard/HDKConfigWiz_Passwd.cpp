@@ -14,7 +14,8 @@
 #include "Pictures.h"
 #include "WizardPages.h"
 
-HDKConfigWiz_Passwd::HDKConfigWiz_Passwd(wxWindow* parent) : HDKPageBase(parent, ID_PASSWD_PAGE)
+HDKConfigWiz_Passwd::HDKConfigWiz_Passwd(wxWindow* parent)
+    : HDKWizardPage(parent, ID_PASSWD_PAGE, PAGE_PASSWD)
 {
     m_title = _("Initialization Wizard");
     m_subtitle = _("Change Admin Password");
@@ -51,17 +52,7 @@ void HDKConfigWiz_Passwd::OnNext(wxCommandEvent&)
     if (!CurrentWizardState(m_notebook).defaultRun)
         if (auto* general = FindPage<HDKConfigWiz_General>(m_notebook, PAGE_GENERAL))
             general->LoadHostname();
-    FollowRoute(m_notebook, PAGE_PASSWD, WIZ_NEXT);
-}
-
-void HDKConfigWiz_Passwd::OnBack(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_PASSWD, WIZ_BACK);
-}
-
-void HDKConfigWiz_Passwd::OnExit(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_PASSWD, WIZ_EXIT);
+    FollowRoute(WIZ_NEXT);
 }
 
 void HDKConfigWiz_Passwd::PaintPage(wxDC& dc)

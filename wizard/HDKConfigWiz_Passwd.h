@@ -4,11 +4,11 @@
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
-#include "HDKPageBase.h"
+#include "HDKWizardPage.h"
 
 class wxTextCtrl;
 
-class HDKConfigWiz_Passwd : public HDKPageBase
+class HDKConfigWiz_Passwd : public HDKWizardPage
 {
 public:
     explicit HDKConfigWiz_Passwd(wxWindow* parent);
@@ -18,9 +18,7 @@ public:
     // Empties both fields.
     void Clear();
 
-    void OnBack(wxCommandEvent& event) override;
     void OnNext(wxCommandEvent& event) override;
-    void OnExit(wxCommandEvent& event) override;
     void PaintPage(wxDC& dc) override;
 
 private:

@@ -7,9 +7,8 @@
 #include "HPTAppBase.h"
 #include "NAS.h"
 #include "PageId.h"
-#include "WizardPages.h"
 
-wxBEGIN_EVENT_TABLE(HDKConfigWiz_SetupEth, HDKPageBase)
+wxBEGIN_EVENT_TABLE(HDKConfigWiz_SetupEth, HDKWizardPage)
     EVT_RADIOBUTTON(ID_ETH_DHCP, HDKConfigWiz_SetupEth::OnRadioDHCP)
     EVT_RADIOBUTTON(ID_ETH_STATIC, HDKConfigWiz_SetupEth::OnRadioStaticIP)
     EVT_RADIOBUTTON(ID_ETH_DNS_AUTO, HDKConfigWiz_SetupEth::OnRadioDNSAuto)
@@ -19,7 +18,7 @@ wxEND_EVENT_TABLE()
 static_assert(ID_ETH_DNS2 == ID_ETH_DHCP + 8, "the address controls take nine ids in a row");
 
 HDKConfigWiz_SetupEth::HDKConfigWiz_SetupEth(wxWindow* parent)
-    : HDKPageBase(parent, ID_SETUPETH_PAGE)
+    : HDKWizardPage(parent, ID_SETUPETH_PAGE, PAGE_SETUPETH)
 {
     m_network.Create(this, ID_ETH_DHCP, 121);
     m_title = _("Initialization Wizard");
@@ -62,17 +61,7 @@ void HDKConfigWiz_SetupEth::OnNext(wxCommandEvent&)
     if (!ValidateNetwork())
         return;
     m_network.Store(g_App->Pending());
-    FollowRoute(m_notebook, PAGE_SETUPETH, WIZ_NEXT);
-}
-
-void HDKConfigWiz_SetupEth::OnBack(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_SETUPETH, WIZ_BACK);
-}
-
-void HDKConfigWiz_SetupEth::OnExit(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_SETUPETH, WIZ_EXIT);
+    FollowRoute(WIZ_NEXT);
 }
 
 void HDKConfigWiz_SetupEth::PaintPage(wxDC& dc)

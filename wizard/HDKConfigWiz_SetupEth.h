@@ -3,7 +3,7 @@
 
 #include <wx/string.h>
 
-#include "HDKPageBase.h"
+#include "HDKWizardPage.h"
 #include "NetworkFields.h"
 
 enum {
@@ -18,7 +18,7 @@ enum {
     ID_ETH_DNS2 = 7178
 };
 
-class HDKConfigWiz_SetupEth : public HDKPageBase
+class HDKConfigWiz_SetupEth : public HDKWizardPage
 {
 public:
     explicit HDKConfigWiz_SetupEth(wxWindow* parent);
@@ -32,9 +32,7 @@ public:
     void OnRadioStaticIP(wxCommandEvent& event);
     void OnRadioDNSAuto(wxCommandEvent& event);
     void OnRadioDNSManual(wxCommandEvent& event);
-    void OnBack(wxCommandEvent& event) override;
     void OnNext(wxCommandEvent& event) override;
-    void OnExit(wxCommandEvent& event) override;
     void PaintPage(wxDC& dc) override;
 
 private:

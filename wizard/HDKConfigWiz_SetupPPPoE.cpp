@@ -28,7 +28,7 @@ const SendFault g_SendFaults[] = {
 } // namespace
 
 HDKConfigWiz_SetupPPPoE::HDKConfigWiz_SetupPPPoE(wxWindow* parent)
-    : HDKPageBase(parent, ID_SETUPPPPOE_PAGE)
+    : HDKWizardPage(parent, ID_SETUPPPPOE_PAGE, PAGE_SETUPPPPOE)
 {
     const wxSize size(176, 21);
     m_user = new wxTextCtrl(this, ID_WIZPPPOE_USER, "", wxPoint(205, 121), size);
@@ -113,17 +113,7 @@ void HDKConfigWiz_SetupPPPoE::WaitForTheDevice()
     if (auto* checkNet = FindPage<HDKConfigWiz_CheckNet>(m_notebook, PAGE_CHECKNET))
         checkNet->ArmWait();
     g_App->m_controller.m_acceptNetworkReply = 1;
-    FollowRoute(m_notebook, PAGE_SETUPPPPOE, WIZ_NEXT);
-}
-
-void HDKConfigWiz_SetupPPPoE::OnBack(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_SETUPPPPOE, WIZ_BACK);
-}
-
-void HDKConfigWiz_SetupPPPoE::OnExit(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_SETUPPPPOE, WIZ_EXIT);
+    FollowRoute(WIZ_NEXT);
 }
 
 void HDKConfigWiz_SetupPPPoE::PaintPage(wxDC& dc)

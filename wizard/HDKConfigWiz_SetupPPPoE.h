@@ -3,22 +3,20 @@
 
 #include <wx/string.h>
 
-#include "HDKPageBase.h"
+#include "HDKWizardPage.h"
 
 class NAS;
 class wxTextCtrl;
 
 enum { ID_WIZPPPOE_USER = 7170, ID_WIZPPPOE_PASSWORD = 7171, ID_WIZPPPOE_VERIFY = 7172 };
 
-class HDKConfigWiz_SetupPPPoE : public HDKPageBase
+class HDKConfigWiz_SetupPPPoE : public HDKWizardPage
 {
 public:
     explicit HDKConfigWiz_SetupPPPoE(wxWindow* parent);
 
     void OnSkip(wxCommandEvent& event) override;
-    void OnBack(wxCommandEvent& event) override;
     void OnNext(wxCommandEvent& event) override;
-    void OnExit(wxCommandEvent& event) override;
     void PaintPage(wxDC& dc) override;
 
 private:

@@ -7,7 +7,6 @@
 #include <wx/textctrl.h>
 
 #include "HPTAppBase.h"
-#include "HPTNotebook.h"
 #include "Keyboard.h"
 #include "NAS.h"
 #include "PageFont.h"
@@ -15,7 +14,7 @@
 #include "Pictures.h"
 #include "WizardPages.h"
 
-wxBEGIN_EVENT_TABLE(HDKConfigWiz_Start, HDKPageBase)
+wxBEGIN_EVENT_TABLE(HDKConfigWiz_Start, HDKWizardPage)
     EVT_TIMER(ID_START_TIMER, HDKConfigWiz_Start::OnTimer)
 wxEND_EVENT_TABLE()
 
@@ -34,7 +33,8 @@ const struct
 } // namespace
 
 HDKConfigWiz_Start::HDKConfigWiz_Start(wxWindow* parent)
-    : HDKPageBase(parent, ID_START_PAGE), m_timer(this, ID_START_TIMER), m_wait(&m_timer)
+    : HDKWizardPage(parent, ID_START_PAGE, PAGE_START), m_timer(this, ID_START_TIMER),
+      m_wait(&m_timer)
 {
     m_warningPicture = LoadPicture("resource/i_warning.png");
     m_user = new wxTextCtrl(this, wxID_ANY, "", wxPoint(124, 122), wxSize(131, 21));
@@ -82,14 +82,14 @@ void HDKConfigWiz_Start::OnTimer(wxTimerEvent&)
     if (!m_wait.IsWaiting())
         return;
     // Left through the main frame while waiting: the answer no longer concerns anyone.
-    if (m_notebook == nullptr || m_notebook->GetCurrentPageId() != PAGE_START) {
+    if (!IsCurrentPage()) {
         EndWait();
         return;
     }
     const int result = g_App->Selected().m_result;
     if (result == AUTH_OK) {
         m_wait.Stop();
-        FollowRoute(m_notebook, PAGE_START, WIZ_SUCCESS);
+        FollowRoute(WIZ_SUCCESS);
         m_nextButton->Enable();
         return;
     }
@@ -114,7 +114,7 @@ void HDKConfigWiz_Start::OnTimer(wxTimerEvent&)
 void HDKConfigWiz_Start::OnExit(wxCommandEvent&)
 {
     EndWait();
-    FollowRoute(m_notebook, PAGE_START, WIZ_EXIT);
+    FollowRoute(WIZ_EXIT);
 }
 
 void HDKConfigWiz_Start::PaintPage(wxDC& dc)

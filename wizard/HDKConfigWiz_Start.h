@@ -5,14 +5,14 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
-#include "HDKPageBase.h"
+#include "HDKWizardPage.h"
 #include "PageWait.h"
 
 class wxTextCtrl;
 
 enum { ID_START_TIMER = 4609 };
 
-class HDKConfigWiz_Start : public HDKPageBase
+class HDKConfigWiz_Start : public HDKWizardPage
 {
 public:
     explicit HDKConfigWiz_Start(wxWindow* parent);

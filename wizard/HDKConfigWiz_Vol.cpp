@@ -17,11 +17,12 @@
 #include "SharedTables.h"
 #include "WizardPages.h"
 
-wxBEGIN_EVENT_TABLE(HDKConfigWiz_Vol, HDKPageBase)
+wxBEGIN_EVENT_TABLE(HDKConfigWiz_Vol, HDKWizardPage)
     EVT_COMBOBOX(ID_VOL_TYPE, HDKConfigWiz_Vol::OnComboType)
 wxEND_EVENT_TABLE()
 
-HDKConfigWiz_Vol::HDKConfigWiz_Vol(wxWindow* parent) : HDKPageBase(parent, ID_VOLUME_PAGE)
+HDKConfigWiz_Vol::HDKConfigWiz_Vol(wxWindow* parent)
+    : HDKWizardPage(parent, ID_VOLUME_PAGE, PAGE_VOLUME)
 {
     m_title = _("Initialization Wizard");
     m_subtitle = _("Choose HDD Configuration (Step 5 of 7)");
@@ -72,17 +73,7 @@ void HDKConfigWiz_Vol::OnNext(wxCommandEvent&)
     m_disks.WriteTo(g_App->Pending(), m_layout->GetSelection());
     if (auto* mount = FindPage<HDKConfigWiz_Mount>(m_notebook, PAGE_MOUNT))
         mount->ClearSelection();
-    FollowRoute(m_notebook, PAGE_VOLUME, WIZ_NEXT);
-}
-
-void HDKConfigWiz_Vol::OnBack(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_VOLUME, WIZ_BACK);
-}
-
-void HDKConfigWiz_Vol::OnExit(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_VOLUME, WIZ_EXIT);
+    FollowRoute(WIZ_NEXT);
 }
 
 void HDKConfigWiz_Vol::PaintPage(wxDC& dc)

@@ -7,13 +7,13 @@
 #include <wx/string.h>
 
 #include "DiskLayout.h"
-#include "HDKPageBase.h"
+#include "HDKWizardPage.h"
 
 class wxComboBox;
 
 enum { ID_VOL_TYPE = 7425 };
 
-class HDKConfigWiz_Vol : public HDKPageBase
+class HDKConfigWiz_Vol : public HDKWizardPage
 {
 public:
     explicit HDKConfigWiz_Vol(wxWindow* parent);
@@ -23,8 +23,6 @@ public:
     void OnComboType(wxCommandEvent& event);
 
     void OnNext(wxCommandEvent& event) override;
-    void OnBack(wxCommandEvent& event) override;
-    void OnExit(wxCommandEvent& event) override;
     void PaintPage(wxDC& dc) override;
 
     wxString GetDisk1Text() const { return m_disk1Text; }

@@ -76,7 +76,8 @@ void FillDefaultVolume(NAS& pending, const NAS& selected)
 
 } // namespace
 
-HDKConfigWiz_WizType::HDKConfigWiz_WizType(wxWindow* parent) : HDKPageBase(parent, ID_WIZTYPE_PAGE)
+HDKConfigWiz_WizType::HDKConfigWiz_WizType(wxWindow* parent)
+    : HDKWizardPage(parent, ID_WIZTYPE_PAGE, PAGE_WIZTYPE)
 {
     m_arrowPicture = LoadPicture("resource/i_arrow.png");
     m_default = CreatePageRadio(this, ID_WIZTYPE_DEFAULT, wxPoint(29, 90),
@@ -147,12 +148,7 @@ void HDKConfigWiz_WizType::OnNext(wxCommandEvent&)
     } else {
         SetSubtitles(RUN_WIRELESS);
     }
-    FollowRoute(m_notebook, PAGE_WIZTYPE, WIZ_NEXT);
-}
-
-void HDKConfigWiz_WizType::OnExit(wxCommandEvent&)
-{
-    FollowRoute(m_notebook, PAGE_WIZTYPE, WIZ_EXIT);
+    FollowRoute(WIZ_NEXT);
 }
 
 void HDKConfigWiz_WizType::PaintPage(wxDC& dc)

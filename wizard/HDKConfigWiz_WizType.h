@@ -4,13 +4,13 @@
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
-#include "HDKPageBase.h"
+#include "HDKWizardPage.h"
 
 class wxRadioButton;
 
 enum { ID_WIZTYPE_DEFAULT = 4865, ID_WIZTYPE_MANUAL = 4866 };
 
-class HDKConfigWiz_WizType : public HDKPageBase
+class HDKConfigWiz_WizType : public HDKWizardPage
 {
 public:
     explicit HDKConfigWiz_WizType(wxWindow* parent);
@@ -19,7 +19,6 @@ public:
     bool IsDefault() const;
 
     void OnNext(wxCommandEvent& event) override;
-    void OnExit(wxCommandEvent& event) override;
     void PaintPage(wxDC& dc) override;
 
 private:

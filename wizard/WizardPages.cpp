@@ -1,4 +1,4 @@
-// What the wizard pages share: sibling pages, routing, and the checks with their warnings.
+// What the wizard pages share: sibling pages, the live wizard state, and the checks with their warnings.
 #include "WizardPages.h"
 
 #include "FirmwareImage.h"
@@ -30,13 +30,6 @@ WizardState CurrentWizardState(HPTNotebook* notebook)
     const auto* type = FindPage<HDKConfigWiz_WizType>(notebook, PAGE_WIZTYPE);
     const bool defaultRun = type == nullptr || type->IsDefault();
     return WizardStateOf(g_App->Selected(), defaultRun);
-}
-
-void FollowRoute(HPTNotebook* notebook, int page, WizardEvent event)
-{
-    const int target = WizardRoute(page, event, CurrentWizardState(notebook));
-    if (target != WIZARD_STAYS && notebook != nullptr)
-        notebook->SelectPage(target);
 }
 
 bool ValidateHostname(wxWindow* page, const wxString& name)

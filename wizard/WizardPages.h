@@ -1,5 +1,5 @@
-// What the wizard pages share: finding a sibling page, routing a button from the live state,
-// and the two checks that answer with a warning pop-up.
+// What the wizard pages share: finding a sibling page, the live state routes are read from,
+// and the checks that answer with a warning pop-up.
 #pragma once
 
 #include <cstddef>
@@ -26,9 +26,6 @@ Page* FindPage(HPTNotebook* notebook, int pageId)
 
 // The wizard's state now: the type page's Default radio and the selected device.
 WizardState CurrentWizardState(HPTNotebook* notebook);
-
-// Shows the page the routing table gives for a page's event; a page that stays shows nothing new.
-void FollowRoute(HPTNotebook* notebook, int page, WizardEvent event);
 
 // A send result with the text the user is told for it (marked with wxTRANSLATE).
 struct SendFault

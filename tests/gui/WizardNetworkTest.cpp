@@ -221,6 +221,47 @@ TEST_F(Wizard, ExitEndsTheLoginWait)
     EXPECT_TRUE(m_frame->m_startPage->FindWindow(ID_PAGE_NEXT)->IsEnabled());
 }
 
+// A Manual wired run on a device with disks, where each page's Back leads somewhere of its
+// own: a page that routes as another page would goes to the wrong place here.
+TEST_F(Wizard, BackAndExitOfEveryPageFollowItsRoute)
+{
+    Enter("fresh");
+    Find<wxRadioButton>(m_frame->m_wizTypePage, ID_WIZTYPE_MANUAL)->SetValue(true);
+    constexpr int HIDDEN = -1;
+    const struct
+    {
+        int page;
+        int back; // where Back leads, or HIDDEN
+        bool exit;
+    } pages[] = {
+        {PAGE_START, HIDDEN, true},           {PAGE_WIZTYPE, HIDDEN, true},
+        {PAGE_SETUPETH, PAGE_WIZTYPE, true},  {PAGE_SETUPPPPOE, PAGE_SETUPETH, true},
+        {PAGE_CHECKNET, HIDDEN, false},       {PAGE_FW, PAGE_SETUPETH, true},
+        {PAGE_PASSWD, PAGE_SETUPPPPOE, true}, {PAGE_GENERAL, PAGE_PASSWD, true},
+        {PAGE_VOLUME, PAGE_GENERAL, true},    {PAGE_MOUNT, PAGE_VOLUME, true},
+        {PAGE_ADDUSER, PAGE_MOUNT, true},     {PAGE_WIZ_CONFIRM, PAGE_ADDUSER, true},
+        {PAGE_GOSETUP, HIDDEN, false},        {PAGE_FINAL, HIDDEN, false},
+    };
+    for (const auto& row : pages) {
+        SCOPED_TRACE(testing::Message() << "page " << row.page);
+        auto* page = ShowPage<HDKPageBase>(row.page);
+        ASSERT_NE(page, nullptr);
+        if (row.back == HIDDEN) {
+            EXPECT_FALSE(page->FindWindow(ID_PAGE_BACK)->IsShown());
+        } else {
+            Press(page, ID_PAGE_BACK);
+            EXPECT_EQ(Current(), row.back);
+            ShowPage(row.page);
+        }
+        if (row.exit) {
+            Press(page, ID_PAGE_EXIT);
+            EXPECT_EQ(Current(), PAGE_MAIN);
+        } else {
+            EXPECT_FALSE(page->FindWindow(ID_PAGE_EXIT)->IsShown());
+        }
+    }
+}
+
 TEST_F(Wizard, DefaultRunToTheAdminPasswordPage)
 {
     Enter("fresh");
