@@ -78,9 +78,28 @@ hdk_run_isolated() { # COMMAND ARGS...
 }
 
 # Inside: the run's temporary folder becomes /tmp, for the programs that write to /tmp by
-# name; what they leave there goes with the run (and hdk_check_nothing_left sees it).
-hdk_private_tmp() {
-  mount --bind "$HDK_RUN_TMP" /tmp
+# name; what they leave there goes with the run (and hdk_check_nothing_left sees it). The
+# given folders (the checkout first, then its build folders) that lie in /tmp are bound
+# back at their own paths first, so a checkout cloned into /tmp stays where the build
+# knows it. Only the empty folders under them are the run's: the clean-up outside, where
+# the binding is not seen, removes just those.
+HDK_KEPT_IN_TMP=()
+hdk_private_tmp() { # [FOLDER...]
+  local folder kept inside
+  for folder in "$@"; do
+    [ -d "$folder" ] || continue
+    folder=$(realpath "$folder")
+    [[ $folder == /tmp/* ]] || continue
+    inside=
+    for kept in "${HDK_KEPT_IN_TMP[@]}"; do
+      [[ $folder == "$kept" || $folder == "$kept"/* ]] && inside=1
+    done
+    [ -z "$inside" ] || continue
+    mkdir -p "$HDK_RUN_TMP/${folder#/tmp/}"
+    mount --bind "$folder" "$HDK_RUN_TMP/${folder#/tmp/}"
+    HDK_KEPT_IN_TMP+=("$folder")
+  done
+  mount --rbind "$HDK_RUN_TMP" /tmp
   export TMPDIR=/tmp
 }
 
@@ -143,7 +162,14 @@ hdk_check_nothing_left() {
     status=1
   fi
   rmdir "$TMPDIR/.X11-unix" 2>/dev/null   # the displays' socket folder, empty once they ended
-  left=$(find "$TMPDIR" -mindepth 1 -maxdepth 1 -printf '%p\n')
+  # Each thing left is named by its top folder; the folders bound back and the ones that
+  # lead to them are not left by the run, but what a test put beside them is.
+  local kept bound=(-false) leading=(-false)
+  for kept in "${HDK_KEPT_IN_TMP[@]}"; do
+    bound+=(-o -path "$kept")
+    while kept=${kept%/*}; [ "$kept" != /tmp ]; do leading+=(-o -path "$kept"); done
+  done
+  left=$(find "$TMPDIR" -mindepth 1 \( "${bound[@]}" \) -prune -o \( "${leading[@]}" \) -o -print -prune)
   if [ -n "$left" ]; then
     echo "temporary files and folders left by the run:" >&2
     sed 's/^/  /' <<<"$left" >&2
