@@ -196,11 +196,18 @@ TEST_F(ControllerDiscovery, RefreshesTheSavedDeviceWithItsXFerryShares)
     m_ctrl->SetSelected(other);
     EXPECT_EQ("02:4e:41:53:01:00", m_config->Read("/Selected/MAC1", ""));
     EXPECT_EQ("NAS-460", m_config->Read("/Selected/ModelID", ""));
+    // A discovery marks both listed devices down; each is online again once its reply
+    // was handled, whether the two replies come apart or in one read.
+    NAS* office = m_ctrl->m_wiredDevices.Find("00:00:41:53:00:00");
+    ASSERT_NE(nullptr, office);
+    const auto bothAnswered = [&] {
+        return office->m_status == NAS_ONLINE && other->m_status == NAS_ONLINE;
+    };
     m_ctrl->SendDiscover();
     EXPECT_EQ(NAS_DOWN, m_ctrl->m_selected->m_status); // the marking shows through
-    ASSERT_TRUE(hdktest::WaitFor([&] { return m_pages.Count("RepaintDevicePage") == 2; }, 8000));
+    ASSERT_TRUE(hdktest::WaitFor(bothAnswered, 8000));
+    EXPECT_EQ(2u, m_pages.Count("RepaintDevicePage"));
     EXPECT_EQ(other, m_ctrl->m_selected);
-    EXPECT_EQ(NAS_ONLINE, other->m_status);
     EXPECT_EQ(2u, other->GetShares().size());
     EXPECT_EQ("10.77.0.11", m_config->Read("/xFerry/IP", ""));
 
@@ -208,11 +215,8 @@ TEST_F(ControllerDiscovery, RefreshesTheSavedDeviceWithItsXFerryShares)
     for (const char* bad :
          {"02:4e:41:53:01:0", "02:4e:41:53:01", "02-4e-41-53-01-00", "zz:4e:41:53:01:00"}) {
         m_config->Write("/Selected/MAC1", bad);
-        const size_t slots = m_pages.Count("UpdateDeviceSlots");
         m_ctrl->SendDiscover();
-        ASSERT_TRUE(hdktest::WaitFor(
-            [&] { return m_pages.Count("UpdateDeviceSlots") == slots + 2; }, 8000));
-        hdktest::Pump(200);
+        ASSERT_TRUE(hdktest::WaitFor(bothAnswered, 8000)) << bad;
         EXPECT_EQ(2u, m_pages.Count("RepaintDevicePage")) << bad;
     }
 }
