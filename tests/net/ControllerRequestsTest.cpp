@@ -123,9 +123,9 @@ TEST_F(ControllerRequests, ASecondHostCannotAnswerForTheSelectedDevice)
     selected->m_result = AUTH_PENDING;
     m_ctrl->SendAuth("admin", "wrong", false, false);
     ASSERT_TRUE(hdktest::WaitFor([&] { return selected->m_result != AUTH_PENDING; }, 5000));
+    const size_t heard = m_log->Count("pcode is 66"); // the device's own reply
     RawSendUDP(HandPacket(0x42, ours, {}, "ERRCODE:0\tISADMIN:Yes"), "10.77.0.1");
-    ASSERT_TRUE(hdktest::WaitFor([&] { return m_log->Has("pcode is 66"); }, 3000));
-    hdktest::Pump(200);
+    ASSERT_TRUE(hdktest::WaitFor([&] { return m_log->Count("pcode is 66") > heard; }, 3000));
     EXPECT_EQ(AUTH_BAD_PASSWORD, selected->m_result);
 
     // The device fails to create the volume; the other host is quicker to report progress and
