@@ -20,7 +20,7 @@ void PaintNow()
 
 } // namespace
 
-BusyWait::BusyWait(bool quiet)
+BusyWait::BusyWait(bool quiet) : m_focus(wxWindow::FindFocus())
 {
     wxBeginBusyCursor();
     if (!quiet) {
@@ -38,6 +38,8 @@ BusyWait::~BusyWait()
     wxEventLoopGuarantor loop;
     wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_USER_INPUT);
     m_disabler.reset();
+    if (m_focus && m_focus->IsShownOnScreen() && wxWindow::FindFocus() != m_focus)
+        m_focus->SetFocus();
     wxEndBusyCursor();
 }
 

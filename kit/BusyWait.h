@@ -5,6 +5,9 @@
 
 #include <memory>
 
+#include <wx/weakref.h>
+#include <wx/window.h>
+
 class wxWindowDisabler;
 
 class BusyWait
@@ -13,7 +16,8 @@ public:
     // Sets the busy cursor and, unless quiet, disables every top-level window, and puts
     // that on the screen before the caller blocks.
     explicit BusyWait(bool quiet = false);
-    // Drops the clicks and keys that arrived during the wait, then enables the windows.
+    // Drops the clicks and keys that arrived during the wait, then enables the windows and
+    // gives the keyboard back to the window that had it.
     ~BusyWait();
     BusyWait(const BusyWait&) = delete;
     BusyWait& operator=(const BusyWait&) = delete;
@@ -23,4 +27,6 @@ public:
 
 private:
     std::unique_ptr<wxWindowDisabler> m_disabler;
+    // A disabled window loses the keyboard for good.
+    wxWeakRef<wxWindow> m_focus;
 };
