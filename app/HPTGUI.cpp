@@ -45,6 +45,7 @@
 #include "HPTInitNetworkDlg.h"
 #include "HPTInstallDlg.h"
 #include "HPTNotebook.h"
+#include "KeyboardPage.h"
 #include "NAS.h"
 #include "Painting.h"
 #include "Palette.h"
@@ -268,8 +269,11 @@ void HPTGUI::OnPageChanged(wxAuiNotebookEvent&)
     const PageId id = m_notebook->GetCurrentPageId();
     if (!m_headerTitle.empty() && (id < PAGE_INIT_NETWORK || id > PAGE_INSTALL))
         SetHeaderTitle(wxString());
-    if (auto* page = wxDynamicCast(m_notebook->GetCurrentPage(), HDKPageBase))
+    wxWindow* current = m_notebook->GetCurrentPage();
+    if (auto* page = wxDynamicCast(current, HDKPageBase))
         page->PageShown();
+    else if (auto* keys = dynamic_cast<KeyboardPage*>(current))
+        keys->FocusStart(); // the older install pages
 }
 
 void HPTGUI::ConnectReports(bool connect)

@@ -8,7 +8,6 @@
 
 #include "HPTAppBase.h"
 #include "HPTNotebook.h"
-#include "Keyboard.h"
 #include "PageFont.h"
 #include "Painting.h"
 #include "Palette.h"
@@ -23,14 +22,12 @@ wxBEGIN_EVENT_TABLE(HDKPageBase, wxPanel)
     EVT_BUTTON(ID_PAGE_NEXT, HDKPageBase::HandleNext)
     EVT_BUTTON(ID_PAGE_EXIT, HDKPageBase::HandleExit)
     EVT_PAINT(HDKPageBase::OnPaint)
-    // Enter typed in a field reaches the page first as the char hook.
-    EVT_CHAR_HOOK(HDKPageBase::HandleCharHook)
 wxEND_EVENT_TABLE()
 
 HDKPageBase::HDKPageBase(wxWindow* parent, int id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               wxPanelNameStr),
-      m_notebook(wxDynamicCast(parent, HPTNotebook))
+      KeyboardPage(this), m_notebook(wxDynamicCast(parent, HPTNotebook))
 {
     m_background = LoadPicture("resource/panel_bg.png");
     // The page paints every pixel itself.
@@ -57,19 +54,12 @@ void HDKPageBase::HidePageButtons()
 void HDKPageBase::PageShown()
 {
     OnPageShown();
-    FocusFirstField(this);
+    FocusStart();
 }
 
 wxWindow* HDKPageBase::EnterButton() const
 {
-    return m_nextButton;
-}
-
-void HDKPageBase::HandleCharHook(wxKeyEvent& event)
-{
-    if (IsEnterInField(event) && PressButton(EnterButton()))
-        return;
-    event.Skip();
+    return m_nextButton->IsShown() ? m_nextButton : nullptr;
 }
 
 void HDKPageBase::SelectPage(int pageId)

@@ -8,6 +8,8 @@
 #include <wx/panel.h>
 #include <wx/string.h>
 
+#include "KeyboardPage.h"
+
 class HPTNotebook;
 class wxBitmapButton;
 class wxDC;
@@ -17,7 +19,7 @@ enum { ID_PAGE_SKIP = 3841, ID_PAGE_BACK = 3842, ID_PAGE_NEXT = 3843, ID_PAGE_EX
 // The notebook lies at this height in the main frame; text rectangles are in frame coordinates.
 constexpr int PAGE_TOP = 53;
 
-class HDKPageBase : public wxPanel
+class HDKPageBase : public wxPanel, public KeyboardPage
 {
 public:
     HDKPageBase(wxWindow* parent, int id);
@@ -40,8 +42,10 @@ public:
     // prepares what it shows here. Does nothing by default.
     virtual void OnPageShown() {}
     // What the main frame runs when this page becomes the current one: OnPageShown, then
-    // the keyboard goes to the page's first field that takes typing.
+    // the keyboard goes where a user starts on the page.
     void PageShown();
+    // Next, where the page shows it.
+    wxWindow* EnterButton() const override;
 
     // Hides Skip, Back, Next and Exit, for pages that bring buttons of their own.
     void HidePageButtons();
@@ -60,8 +64,6 @@ protected:
     // and calls this first.
     virtual void PaintPage(wxDC& dc);
     void OnButtonDefault(wxCommandEvent& event);
-    // The button Enter typed in one of the page's fields presses: Next, where it is shown.
-    virtual wxWindow* EnterButton() const;
     // The lines DrawTextInRect draws into a rectangle of this width.
     static unsigned CharactersPerLine(int width) { return width > 0 ? unsigned(width) / 6 : 0; }
 
@@ -82,7 +84,6 @@ private:
     void HandleBack(wxCommandEvent& event) { OnBack(event); }
     void HandleNext(wxCommandEvent& event) { OnNext(event); }
     void HandleExit(wxCommandEvent& event) { OnExit(event); }
-    void HandleCharHook(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
 
     wxDECLARE_CLASS(HDKPageBase);

@@ -1,9 +1,18 @@
 // Keyboard helpers shared by pages and pop-ups.
 #include "Keyboard.h"
 
+#include <wx/anybutton.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/event.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/window.h>
+
+#include <functional>
 
 namespace {
 
@@ -13,24 +22,80 @@ wxTextCtrl* OneLineField(wxObject* object)
     return field && !field->IsMultiLine() ? field : nullptr;
 }
 
-} // namespace
-
-bool FocusFirstField(wxWindow* window)
+bool Usable(const wxWindow* window)
 {
-    for (wxWindow* child : window->GetChildren()) {
-        wxTextCtrl* field = OneLineField(child);
-        if (field && field->IsShown() && field->IsEnabled() && field->IsEditable()) {
-            field->SetFocus();
-            return true;
-        }
-    }
-    return false;
+    return window != nullptr && window->IsShown() && window->IsEnabled();
 }
 
-bool IsEnterInField(const wxKeyEvent& event)
+// The first of page's descendants, in creation order, that `take` accepts; a hidden or
+// disabled window is skipped with everything inside it.
+wxWindow* FindControl(wxWindow* page, const std::function<wxWindow*(wxWindow*)>& take)
+{
+    for (wxWindow* child : page->GetChildren()) {
+        if (!Usable(child) || child->IsTopLevel())
+            continue;
+        if (wxWindow* found = take(child))
+            return found;
+        if (wxWindow* found = FindControl(child, take))
+            return found;
+    }
+    return nullptr;
+}
+
+wxWindow* TypingField(wxWindow* window)
+{
+    wxTextCtrl* field = OneLineField(window);
+    return field && field->IsEditable() ? field : nullptr;
+}
+
+// A radio stands for its group: the keyboard goes to the chosen one, as Tab takes it there.
+wxWindow* ChoiceControl(wxWindow* window)
+{
+    if (auto* radio = dynamic_cast<wxRadioButton*>(window)) {
+        for (wxRadioButton* member = radio->GetFirstInGroup(); member;
+             member = member->GetNextInGroup())
+            if (member->GetValue())
+                return Usable(member) ? member : nullptr;
+        return radio;
+    }
+    if (dynamic_cast<wxComboBox*>(window) || dynamic_cast<wxChoice*>(window) ||
+        dynamic_cast<wxCheckBox*>(window) || dynamic_cast<wxListCtrl*>(window) ||
+        dynamic_cast<wxListBox*>(window))
+        return window;
+    return nullptr;
+}
+
+wxWindow* AnyButton(wxWindow* window)
+{
+    return dynamic_cast<wxAnyButton*>(window) ? window : nullptr;
+}
+
+} // namespace
+
+void FocusPageStart(wxWindow* page, wxWindow* button)
+{
+    wxWindow* start = FindControl(page, TypingField);
+    if (start == nullptr)
+        start = FindControl(page, ChoiceControl);
+    if (start == nullptr && button == nullptr)
+        start = FindControl(page, AnyButton);
+    else if (start == nullptr && Usable(button))
+        start = button;
+    if (start != nullptr)
+        start->SetFocus();
+    else if (auto* panel = dynamic_cast<wxNavigationEnabled<wxWindow>*>(page))
+        panel->SetFocusIgnoringChildren(); // nothing to start at: the page has the keyboard
+}
+
+bool IsEnterForPage(const wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
-    return (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && OneLineField(event.GetEventObject());
+    if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER)
+        return false;
+    wxObject* source = event.GetEventObject();
+    return OneLineField(source) || dynamic_cast<wxComboBox*>(source) ||
+           dynamic_cast<wxChoice*>(source) || dynamic_cast<wxCheckBox*>(source) ||
+           dynamic_cast<wxRadioButton*>(source);
 }
 
 bool PressButton(wxWindow* button)

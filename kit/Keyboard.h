@@ -1,15 +1,20 @@
-// Where typing goes in pages and pop-ups: the first field, and Enter in a field.
+// Where typing goes in pages and pop-ups: where a page starts, and Enter in a control.
 #pragma once
 
 class wxKeyEvent;
 class wxWindow;
 
-// Puts the keyboard in the first child of window (in creation order) that takes typing: a
-// one-line text field that is shown, enabled and editable. False when there is none.
-bool FocusFirstField(wxWindow* window);
+// Puts the keyboard where a user starts on a page, looking at its controls in creation order
+// (those inside a composite control too) that are shown and enabled: the first field that takes
+// typing; else the first control that takes a choice (a combo box, a list, a check box, the
+// chosen radio of a group); else `button`, the page's Next or OK, where it has one; on a page
+// without one, its first button; else the page itself. So Back or Exit never has the keyboard
+// unasked on a page that has a way on.
+void FocusPageStart(wxWindow* page, wxWindow* button);
 
-// True for Enter (either key) typed in a one-line text field.
-bool IsEnterInField(const wxKeyEvent& event);
+// True for Enter (either key) typed where it means "go on": in a one-line text field, a combo
+// box, a check box or a radio. Buttons, lists and grids keep their own meaning of Enter.
+bool IsEnterForPage(const wxKeyEvent& event);
 
 // Clicks the button as the user does, when it is shown and enabled; false when it is not.
 bool PressButton(wxWindow* button);

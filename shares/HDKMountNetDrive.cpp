@@ -100,6 +100,8 @@ void HDKMountNetDrive::CreateDriveCombo()
         m_driveBox->Destroy();
     m_driveBox = new wxComboBox(this, wxID_ANY, wxEmptyString, wxPoint(128, 145), wxSize(245, 20),
                                 m_driveEntries, wxCB_READONLY);
+    // Made again on each visit: the keyboard still meets the boxes before the list.
+    m_driveBox->MoveBeforeInTabOrder(m_mappedList);
     if (!m_defaultLetter.empty())
         m_driveBox->SetStringSelection(m_defaultLetter);
 }
@@ -110,6 +112,10 @@ void HDKMountNetDrive::CreateShareCombo()
         m_shareBox->Destroy();
     m_shareBox = new wxComboBox(this, wxID_ANY, wxEmptyString, wxPoint(128, 120), wxSize(245, 20),
                                 m_shareNames, wxCB_READONLY);
+    wxWindow* next = m_driveBox;
+    if (next == nullptr)
+        next = m_mappedList;
+    m_shareBox->MoveBeforeInTabOrder(next);
     if (!m_shareNames.empty())
         m_shareBox->SetSelection(0);
 }
@@ -220,6 +226,11 @@ void HDKMountNetDrive::PaintPage(wxDC& dc)
     DrawTextInRect(_("Drive Letter:"), wxRect(28, 198, 570, 20), font, *wxBLACK);
     DrawTextInRect(_("Current Network Drive being associated to this NAS"),
                    wxRect(28, 253, 570, 20), font, *wxBLACK);
+}
+
+wxWindow* HDKMountNetDrive::EnterButton() const
+{
+    return m_okButton;
 }
 
 void HDKMountNetDrive::OnExit(wxCommandEvent&)

@@ -41,6 +41,8 @@ public:
     void OnListItemActivated(wxListEvent& event);
     void PaintPage(wxDC& dc) override;
     void OnExit(wxCommandEvent& event) override;
+    // OK stands where Next stands on other pages.
+    wxWindow* EnterButton() const override;
 
     const wxArrayString& GetShareNames() const { return m_shareNames; }
     const wxArrayString& GetDriveEntries() const { return m_driveEntries; }

@@ -38,7 +38,7 @@ wxEND_EVENT_TABLE()
 xFerryJobQueueDlg::xFerryJobQueueDlg(wxWindow* parent)
     : wxPanel(parent, ID_JOB_LIST_PAGE, wxDefaultPosition, wxDefaultSize,
               wxTAB_TRAVERSAL | wxNO_BORDER),
-      m_uploader(FTPJobList)
+      KeyboardPage(this), m_uploader(FTPJobList)
 {
     // The worker's FTP client needs the socket layer set up on this, the main, thread.
     wxSocketBase::Initialize();

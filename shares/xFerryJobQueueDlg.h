@@ -14,6 +14,7 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include "KeyboardPage.h"
 #include "xFerryFTPJob.h"
 #include "xFerryPlanner.h"
 #include "xFerryUploader.h"
@@ -23,7 +24,7 @@ class wxDC;
 class ScrollJobQueue;
 class xFerryTaskFile;
 
-class xFerryJobQueueDlg : public wxPanel
+class xFerryJobQueueDlg : public wxPanel, public KeyboardPage
 {
 public:
     explicit xFerryJobQueueDlg(wxWindow* parent);

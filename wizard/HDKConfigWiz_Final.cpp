@@ -57,6 +57,11 @@ void HDKConfigWiz_Final::OnButtonOpenShares(wxCommandEvent& event)
     g_App->OpenDeviceShares(event);
 }
 
+wxWindow* HDKConfigWiz_Final::EnterButton() const
+{
+    return m_finishButton;
+}
+
 void HDKConfigWiz_Final::PaintPage(wxDC& dc)
 {
     HDKPageBase::PaintPage(dc);

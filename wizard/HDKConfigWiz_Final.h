@@ -22,6 +22,8 @@ public:
     void OnButtonFinish(wxCommandEvent& event);
     void OnButtonOpenShares(wxCommandEvent& event);
     void PaintPage(wxDC& dc) override;
+    // Finish stands where Next stands on other pages.
+    wxWindow* EnterButton() const override;
 
 private:
     wxBitmap m_arrow;

@@ -29,8 +29,6 @@ public:
     void PaintPage(wxDC& dc) override;
 
     wxString GetStatusText() const { return m_status; }
-
-protected:
     // OK stands where Next stands on other pages.
     wxWindow* EnterButton() const override;
 

@@ -35,7 +35,7 @@ wxString YesNo(bool yes)
 HPTConfirmDlg::HPTConfirmDlg(wxWindow* parent)
     : wxPanel(parent, ID_CONFIRM_PAGE, wxDefaultPosition, wxDefaultSize,
               wxTAB_TRAVERSAL | wxNO_BORDER),
-      m_parent(parent)
+      KeyboardPage(this), m_parent(parent)
 {
     SetBackgroundColour(PAGE_COLOUR);
     m_grid = new wxGrid(this, ID_CONFIRM_GRID, wxDefaultPosition, wxSize(380, 80), wxBORDER_SUNKEN);
@@ -144,4 +144,9 @@ void HPTConfirmDlg::OnButtonCancel(wxCommandEvent&)
     if (m_device != nullptr)
         m_device->m_status = NAS_UNINITIALIZED;
     OlderChain::Select(PAGE_DEVICE_LIST);
+}
+
+wxWindow* HPTConfirmDlg::EnterButton() const
+{
+    return m_next;
 }

@@ -4,6 +4,8 @@
 #include <wx/panel.h>
 #include <wx/string.h>
 
+#include "KeyboardPage.h"
+
 class NAS;
 class wxBitmapButton;
 class wxGrid;
@@ -15,10 +17,12 @@ enum {
     ID_CONFIRM_CANCEL = 6148
 };
 
-class HPTConfirmDlg : public wxPanel
+class HPTConfirmDlg : public wxPanel, public KeyboardPage
 {
 public:
     explicit HPTConfirmDlg(wxWindow* parent);
+    // Enter in a field presses Next.
+    wxWindow* EnterButton() const override;
 
     // Keeps the chain's device and writes the summary.
     void FillSettings(NAS* device);

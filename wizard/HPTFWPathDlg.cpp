@@ -34,7 +34,7 @@ const char* const PRESET_IMAGE = "resource/430KQM0C0.bin";
 HPTFWPathDlg::HPTFWPathDlg(wxWindow* parent)
     : wxPanel(parent, ID_FW_PATH_PAGE, wxDefaultPosition, wxDefaultSize,
               wxTAB_TRAVERSAL | wxNO_BORDER),
-      m_parent(parent)
+      KeyboardPage(this), m_parent(parent)
 {
     SetBackgroundColour(PAGE_COLOUR);
     m_picker = new wxFilePickerCtrl(this, ID_FWPATH_PICKER, "", _("Select firmware file"), "*.bin",
@@ -128,4 +128,9 @@ void HPTFWPathDlg::OnButtonCancel(wxCommandEvent&)
     if (m_device != nullptr)
         m_device->m_status = NAS_UNINITIALIZED;
     OlderChain::Select(PAGE_DEVICE_LIST);
+}
+
+wxWindow* HPTFWPathDlg::EnterButton() const
+{
+    return m_next;
 }

@@ -5,6 +5,8 @@
 #include <wx/panel.h>
 #include <wx/string.h>
 
+#include "KeyboardPage.h"
+
 class NAS;
 class wxBitmapButton;
 class wxBoxSizer;
@@ -22,10 +24,12 @@ enum {
     ID_FWPATH_DISK = 8710
 };
 
-class HPTFWPathDlg : public wxPanel
+class HPTFWPathDlg : public wxPanel, public KeyboardPage
 {
 public:
     explicit HPTFWPathDlg(wxWindow* parent);
+    // Enter in a field presses Next.
+    wxWindow* EnterButton() const override;
 
     // Keeps the chain's device, sets up the disk box and presets the image when it is there.
     void SetDevice(NAS* device);

@@ -52,7 +52,7 @@ void ShowMessage(const wxString& text)
 HPTInitNetworkDlg::HPTInitNetworkDlg(wxWindow* parent)
     : wxPanel(parent, ID_INIT_NETWORK_PAGE, wxDefaultPosition, wxDefaultSize,
               wxTAB_TRAVERSAL | wxNO_BORDER),
-      m_parent(parent)
+      KeyboardPage(this), m_parent(parent)
 {
     SetBackgroundColour(PAGE_COLOUR);
     CreateControls();
@@ -360,4 +360,9 @@ void HPTInitNetworkDlg::ShowConnectionFail()
     m_state = EDITING;
     SetStatus(_("Connection fail. Please try again."));
     m_next->Enable();
+}
+
+wxWindow* HPTInitNetworkDlg::EnterButton() const
+{
+    return m_next;
 }

@@ -7,6 +7,7 @@
 #include <wx/panel.h>
 #include <wx/string.h>
 
+#include "KeyboardPage.h"
 #include "InitNetworkPageReport.h"
 #include "StopSignal.h"
 
@@ -35,11 +36,13 @@ enum {
 
 class wxBusyCursor;
 
-class HPTInitNetworkDlg : public wxPanel, public InitNetworkPageReport
+class HPTInitNetworkDlg : public wxPanel, public InitNetworkPageReport, public KeyboardPage
 {
 public:
     explicit HPTInitNetworkDlg(wxWindow* parent);
     ~HPTInitNetworkDlg() override;
+    // Enter in a field presses Next.
+    wxWindow* EnterButton() const override;
 
     // The device the chain sets up: the chain works on its own copy of it, made here, so that
     // replies the controller stores in its maps never change what the chain sends or shows.

@@ -69,7 +69,7 @@ int HPTInstallDlg::s_replyWaitSeconds = INSTALL_TIMEOUT_SECONDS;
 HPTInstallDlg::HPTInstallDlg(wxWindow* parent)
     : wxPanel(parent, ID_INSTALL_PAGE, wxDefaultPosition, wxDefaultSize,
               wxTAB_TRAVERSAL | wxNO_BORDER),
-      m_parent(parent), m_replyWait(this)
+      KeyboardPage(this), m_parent(parent), m_replyWait(this)
 {
     Bind(wxEVT_TIMER, &HPTInstallDlg::OnReplyWaitOver, this, m_replyWait.GetId());
     SetBackgroundColour(PAGE_COLOUR);
@@ -288,6 +288,9 @@ void HPTInstallDlg::ShowComplete()
                                 wxOK | wxICON_WARNING);
     done.ShowModal();
     m_done->Enable();
+    // Done is the page's one way on: Enter presses it from here.
+    if (m_done->IsShownOnScreen())
+        m_done->SetFocus();
 }
 
 wxString HPTInstallDlg::BackupFileName(const wxString& modelID)
@@ -371,4 +374,9 @@ void HPTInstallDlg::JoinWorker(bool stop)
     }
     m_worker->Wait();
     m_worker.reset();
+}
+
+wxWindow* HPTInstallDlg::EnterButton() const
+{
+    return m_done;
 }

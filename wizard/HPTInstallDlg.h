@@ -9,6 +9,7 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include "KeyboardPage.h"
 #include "FirmwareBackup.h"
 #include "InstallPageReport.h"
 #include "StopSignal.h"
@@ -21,11 +22,13 @@ class wxStaticBitmap;
 
 enum { ID_INSTALL_GAUGE = 9729, ID_INSTALL_DONE = 9730 };
 
-class HPTInstallDlg : public wxPanel, public InstallPageReport
+class HPTInstallDlg : public wxPanel, public InstallPageReport, public KeyboardPage
 {
 public:
     explicit HPTInstallDlg(wxWindow* parent);
     ~HPTInstallDlg() override;
+    // Enter in a field presses Done, once the install is over.
+    wxWindow* EnterButton() const override;
 
     void SetDevice(NAS* device, const wxString& path);
     NAS* GetDevice() const { return m_device; }

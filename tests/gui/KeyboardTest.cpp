@@ -1,22 +1,41 @@
-// Typing goes where the user looks: under a window manager, text typed right after a page
-// is shown lands in its first field, Enter in a field does what Next (or OK) does, the
-// share chooser answers Enter and Esc, and a refused password is ready to be typed again.
+// Typing goes where the user looks: under a window manager, every page starts at its first
+// control (or at Next where it has none), text typed right after a page is shown lands in its
+// first field, Enter in a control does what Next (or OK) does and never goes back, the older
+// install chain answers Enter too, the share chooser answers Enter and Esc, and a refused
+// password is ready to be typed again.
 #include <gtest/gtest.h>
 
+#include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/filepicker.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <memory>
+#include <vector>
 
 #include "AppFixture.h"
 #include "HDKConfigDlg.h"
+#include "HDKConfigWiz_Final.h"
 #include "HDKConfigWiz_General.h"
 #include "HDKConfigWiz_Start.h"
+#include "HDKMainDlg.h"
+#include "HDKMountNetDrive.h"
+#include "HDKTopologyDlg.h"
 #include "HDKPPPoEDlg.h"
 #include "HDKPopWinLogin.h"
 #include "HDKPopWinWarning.h"
+#include "HPTConfirmDlg.h"
+#include "HPTFWPathDlg.h"
+#include "HPTInitNetworkDlg.h"
+#include "HPTInstallDlg.h"
 #include "ShareQueryDlg.h"
 #include "WindowManager.h"
+#include "xFerryJobQueueDlg.h"
 
 using namespace hdktest;
 
@@ -51,8 +70,35 @@ protected:
         Pump(100);
     }
 
+    wxWindow* Page(int pageId) { return Notebook()->GetPage(Notebook()->GetPageIndexOfId(pageId)); }
+
     std::unique_ptr<WindowManager> m_windowManager;
 };
+
+// What has the keyboard when a page is shown.
+enum KeyboardAt { FIELD, CHOICE, ENTER_BUTTON, THE_PAGE };
+
+const char* Name(KeyboardAt at)
+{
+    const char* names[] = {"a text field", "a choice control", "the button Enter presses",
+                           "the page"};
+    return names[at];
+}
+
+// What kind of window has the keyboard on page.
+KeyboardAt StartOf(wxWindow* focus, wxWindow* page, int enterId)
+{
+    if (focus == page)
+        return THE_PAGE;
+    if (dynamic_cast<wxTextCtrl*>(focus))
+        return FIELD;
+    if (dynamic_cast<wxChoice*>(focus) || dynamic_cast<wxCheckBox*>(focus) ||
+        dynamic_cast<wxRadioButton*>(focus))
+        return CHOICE;
+    if (enterId != 0 && focus != nullptr && focus->GetId() == enterId)
+        return ENTER_BUTTON;
+    return KeyboardAt(-1);
+}
 
 TEST_F(Keyboard, PagesTakeTypingInTheirFirstFieldAndEnterDoesWhatNextDoes)
 {
@@ -119,6 +165,105 @@ TEST_F(Keyboard, PagesTakeTypingInTheirFirstFieldAndEnterDoesWhatNextDoes)
     PressEnter();
     EXPECT_TRUE(WaitForPage(PAGE_CONFIGURATION, 3000));
     Screenshot(m_frame, "keyboard_after_pppoe");
+}
+
+TEST_F(Keyboard, EveryPageStartsAtAControlOrNextAndEnterNeverGoesBack)
+{
+    Start("default");
+    ASSERT_NE(SelectDevice("OfficeNAS"), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return m_frame->IsActive(); }, 3000));
+    const struct
+    {
+        int page;
+        KeyboardAt start;
+        int enterId; // the button Enter presses; 0: none
+    } pages[] = {
+        // Pages without a way on start at their first button; the waits have none.
+        {PAGE_MAIN, ENTER_BUTTON, ID_MAIN_XFERRY},
+        {PAGE_TOPOLOGY, ENTER_BUTTON, ID_TOPOLOGY_REFRESH},
+        {PAGE_JOB_LIST, ENTER_BUTTON, 8962}, // Clean up
+        {PAGE_CHECKNET, THE_PAGE, 0},
+        {PAGE_GOSETUP, THE_PAGE, 0},
+        // The wizard.
+        {PAGE_START, FIELD, ID_PAGE_NEXT},
+        {PAGE_WIZTYPE, CHOICE, ID_PAGE_NEXT},
+        {PAGE_SETUPETH, CHOICE, ID_PAGE_NEXT},
+        {PAGE_SETUPPPPOE, FIELD, ID_PAGE_NEXT},
+        {PAGE_FW, FIELD, ID_PAGE_NEXT},
+        {PAGE_PASSWD, FIELD, ID_PAGE_NEXT},
+        {PAGE_GENERAL, FIELD, ID_PAGE_NEXT},
+        {PAGE_VOLUME, CHOICE, ID_PAGE_NEXT},
+        {PAGE_MOUNT, CHOICE, ID_PAGE_NEXT},
+        {PAGE_ADDUSER, FIELD, ID_PAGE_NEXT},
+        {PAGE_WIZ_CONFIRM, ENTER_BUTTON, ID_PAGE_NEXT},
+        {PAGE_FINAL, ENTER_BUTTON, ID_FINAL_FINISH},
+        // The configuration pages and the drive page.
+        {PAGE_CONFIGURATION, FIELD, ID_PAGE_NEXT},
+        {PAGE_PPPOE, FIELD, ID_PPPOE_OK},
+        {PAGE_MOUNT_DRIVE, CHOICE, ID_MOUNT_OK},
+        // The older install chain.
+        {PAGE_INIT_NETWORK, FIELD, ID_INITNET_NEXT},
+        {PAGE_FW_PATH, FIELD, ID_FWPATH_NEXT},
+        {PAGE_CONFIRM, ENTER_BUTTON, ID_CONFIRM_NEXT},
+        {PAGE_INSTALL, ENTER_BUTTON, ID_INSTALL_DONE},
+    };
+    for (const auto& c : pages) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page);
+        ShowPage(c.page);
+        wxWindow* page = Page(c.page);
+        ASSERT_NE(page, nullptr);
+        const bool settled = WaitFor(
+            [&] { return StartOf(wxWindow::FindFocus(), page, c.enterId) == c.start; }, 3000);
+        wxWindow* focus = wxWindow::FindFocus();
+        EXPECT_TRUE(settled) << "the keyboard is not at " << Name(c.start) << " but at "
+                             << (focus ? focus->GetClassInfo()->GetClassName() : L"nothing") << " "
+                             << (focus ? focus->GetId() : 0);
+        // The page's buttons are heard, not acted on: the page stays for the next case.
+        std::vector<int> pressed;
+        auto record = [&pressed](wxCommandEvent& event) { pressed.push_back(event.GetId()); };
+        page->Bind(wxEVT_BUTTON, record);
+        PressEnter();
+        Pump(100);
+        page->Unbind(wxEVT_BUTTON, record);
+        EXPECT_EQ(pressed, c.enterId ? std::vector<int>{c.enterId} : std::vector<int>{});
+        EXPECT_EQ(Current(), c.page);
+    }
+}
+
+TEST_F(Keyboard, TheOlderChainGoesOnWithEnter)
+{
+    Start("older");
+    ASSERT_NE(SelectDevice("HDX310"), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return m_frame->IsActive(); }, 3000));
+    ShowPage(PAGE_MAIN);
+    Click(m_frame->m_mainDlg->GetConfigButton());
+    ASSERT_TRUE(WaitForPage(PAGE_INIT_NETWORK));
+
+    // The network page starts at its first field; Enter there sends the settings and goes on.
+    HPTInitNetworkDlg* network = m_frame->m_initNetworkDlg;
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == network->m_ip; }, 3000));
+    PressEnter();
+    ASSERT_TRUE(WaitForPage(PAGE_FW_PATH, 20000)) << network->GetStatusText();
+    EXPECT_EQ(m_lan->Log("hdx310", "ConfigNetwork").size(), 2u);
+
+    // The firmware path's field: Enter is Next, which asks about the disk first.
+    HPTFWPathDlg* fwPath = m_frame->m_fwPathDlg;
+    ASSERT_TRUE(
+        WaitFor([&] { return wxWindow::FindFocus() == fwPath->m_picker->GetTextCtrl(); }, 3000));
+    fwPath->m_picker->SetPath(HDK_BUILD_DIR "/test-data/firmware.bin");
+    ASSERT_TRUE(fwPath->IsDiskChecked());
+    wxString caution;
+    OnNext<wxGenericMessageDialog>([&](wxGenericMessageDialog* dialog) {
+        caution = dialog->GetMessage();
+        dialog->EndModal(wxID_OK);
+    });
+    PressEnter();
+    ASSERT_TRUE(WaitForPage(PAGE_CONFIRM, 8000));
+    EXPECT_EQ(caution, "All data will be erased for HDD initialization.");
+
+    // The confirmation has no field: it starts at Next, never at Back.
+    wxWindow* next = m_frame->m_confirmDlg->FindWindow(ID_CONFIRM_NEXT);
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == next; }, 3000));
 }
 
 TEST_F(Keyboard, ShareChooserAcceptsWithEnterAndCancelsWithEsc)
