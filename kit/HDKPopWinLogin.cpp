@@ -15,6 +15,27 @@
 #include "Palette.h"
 #include "Pictures.h"
 
+namespace {
+
+// The four entry controls: the bit that shows each, the bit that locks it, and the label
+// drawn beside it. A control that is not shown is disabled as well.
+const struct EntryControl
+{
+    int show;
+    int lock;
+    int id;
+    const char* label; // marked for translation
+    int labelX, labelY;
+} g_EntryControls[] = {
+    {LOGIN_SHOW_USER, LOGIN_LOCK_USER, ID_LOGIN_USER, wxTRANSLATE("User name:"), 30, 45},
+    {LOGIN_SHOW_PASSWORD, LOGIN_LOCK_PASSWORD, ID_LOGIN_PASSWORD, wxTRANSLATE("Password:"), 30, 70},
+    {LOGIN_SHOW_REMEMBER, LOGIN_LOCK_REMEMBER, ID_LOGIN_REMEMBER, wxTRANSLATE("Remember Me"), 50,
+     110},
+    {LOGIN_SHOW_GUEST, LOGIN_LOCK_GUEST, ID_LOGIN_GUEST, wxTRANSLATE("Guest"), 206, 110},
+};
+
+} // namespace
+
 wxBEGIN_EVENT_TABLE(HDKPopWinLogin, wxDialog)
     EVT_PAINT(HDKPopWinLogin::HandlePaint)
     EVT_SHOW(HDKPopWinLogin::OnShow)
@@ -64,8 +85,11 @@ HDKPopWinLogin::HDKPopWinLogin(wxWindow* parent, const wxString& caption, int fl
                                 wxSize(130, 20), wxTE_PROCESS_ENTER | wxTE_PASSWORD);
     m_remember = new wxCheckBox(this, ID_LOGIN_REMEMBER, wxEmptyString, wxPoint(30, 110));
     m_guest = new wxCheckBox(this, ID_LOGIN_GUEST, wxEmptyString, wxPoint(186, 110));
-    AttachDrawnLabel(m_remember, _("Remember Me"), Palette::PopupFont(10), wxPoint(50, 110));
-    AttachDrawnLabel(m_guest, _("Guest"), Palette::PopupFont(10), wxPoint(206, 110));
+    // The words drawn beside a check box take its clicks too.
+    for (const EntryControl& row : g_EntryControls)
+        if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(row.id)))
+            AttachDrawnLabel(box, wxGetTranslation(row.label), Palette::PopupFont(10),
+                             wxPoint(row.labelX, row.labelY));
     m_remember->SetValue(remember);
     m_guest->SetValue(guest);
 
@@ -79,30 +103,13 @@ HDKPopWinLogin::HDKPopWinLogin(wxWindow* parent, const wxString& caption, int fl
         CreatePictureButton(this, ID_LOGIN_CLOSE, wxPoint(295, 7), "resource/popup/btn_close.png",
                             "resource/popup/btn_close_on.png", BUTTON_PRESSED);
 
-    if (!(flags & LOGIN_SHOW_USER)) {
-        m_user->Disable();
-        m_user->Hide();
+    for (const EntryControl& row : g_EntryControls) {
+        wxWindow* control = FindWindow(row.id);
+        if (!(flags & row.show))
+            control->Hide();
+        if (!(flags & row.show) || (flags & row.lock))
+            control->Disable();
     }
-    if (flags & LOGIN_LOCK_USER)
-        m_user->Disable();
-    if (!(flags & LOGIN_SHOW_PASSWORD)) {
-        m_password->Disable();
-        m_password->Hide();
-    }
-    if (flags & LOGIN_LOCK_PASSWORD)
-        m_password->Disable();
-    if (!(flags & LOGIN_SHOW_REMEMBER)) {
-        m_remember->Disable();
-        m_remember->Hide();
-    }
-    if (flags & LOGIN_LOCK_REMEMBER)
-        m_remember->Disable();
-    if (!(flags & LOGIN_SHOW_GUEST)) {
-        m_guest->Disable();
-        m_guest->Hide();
-    }
-    if (flags & LOGIN_LOCK_GUEST)
-        m_guest->Disable();
     if (flags & LOGIN_FORCE_GUEST) {
         m_guest->SetValue(true);
         m_guest->Disable();
@@ -146,14 +153,9 @@ void HDKPopWinLogin::OnPaint(wxPaintEvent&)
         dc.DrawBitmap(m_background, 0, 0, true);
     PaintScope scope(m_paintDC, dc);
     DrawCaption(m_caption);
-    if (m_flags & LOGIN_SHOW_USER)
-        DrawLabel(_("User name:"), 30, 45);
-    if (m_flags & LOGIN_SHOW_PASSWORD)
-        DrawLabel(_("Password:"), 30, 70);
-    if (m_flags & LOGIN_SHOW_REMEMBER)
-        DrawLabel(_("Remember Me"), 50, 110);
-    if (m_flags & LOGIN_SHOW_GUEST)
-        DrawLabel(_("Guest"), 206, 110);
+    for (const EntryControl& row : g_EntryControls)
+        if (m_flags & row.show)
+            DrawLabel(wxGetTranslation(row.label), row.labelX, row.labelY);
 }
 
 void HDKPopWinLogin::DrawCaption(const wxString& caption)

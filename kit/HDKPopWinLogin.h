@@ -71,7 +71,6 @@ protected:
     void EnableButtons(bool enable);
     // Puts the keyboard in the first field that takes typing (the login button when none does).
     void FocusFirstField();
-    // Copies rect of a drawn copy of the background to the window.
     // Ends the modal loop, if it still runs.
     void Finish(int result);
 

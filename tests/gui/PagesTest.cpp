@@ -25,6 +25,7 @@
 #include "HDKPopWinLoginAuth.h"
 #include "HDKPopWinWarning.h"
 #include "HDKTopologyDlg.h"
+#include "Pictures.h"
 
 using namespace hdktest;
 
@@ -482,6 +483,67 @@ TEST_F(Pages, LoginPopupFlagsAndValidation)
         });
         EXPECT_EQ(login.ShowModal(), 1);
         EXPECT_EQ(user, "kept");
+    }
+}
+
+// Each show bit shows its control and draws its label; each lock bit disables only its own
+// control; forcing or ticking Guest locks both fields.
+TEST_F(Pages, LoginPopupShowsAndLocksEachControlByItsOwnBits)
+{
+    Start();
+    struct State
+    {
+        bool shown, enabled;
+    };
+    constexpr State HIDDEN{false, false}, LOCKED{true, false}, OPEN{true, true};
+    const struct
+    {
+        int flags;
+        bool guestIn;
+        State user, password, remember, guest;
+    } cases[] = {
+        {0x13, false, LOCKED, OPEN, HIDDEN, HIDDEN},     // the configuration page's
+        {0x111, false, OPEN, OPEN, OPEN, HIDDEN},        // web and importer logins
+        {0x1111, false, OPEN, OPEN, OPEN, OPEN},         // share login
+        {0x1111, true, LOCKED, LOCKED, OPEN, OPEN},      // ... with Guest saved
+        {0x1131, false, OPEN, LOCKED, OPEN, OPEN},       // 0x20 locks the password only
+        {0x1311, false, OPEN, OPEN, LOCKED, OPEN},       // 0x200 "Remember Me" only
+        {0x3111, false, OPEN, OPEN, OPEN, LOCKED},       // 0x2000 "Guest" only
+        {0x5111, false, LOCKED, LOCKED, OPEN, LOCKED},   // Guest forced
+        {0x2222, false, HIDDEN, HIDDEN, HIDDEN, HIDDEN}, // locks without show bits
+    };
+    const wxImage background = LoadPicture("resource/popup/login_bg.png").ConvertToImage();
+    ASSERT_TRUE(background.IsOk());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "flags 0x" << std::hex << c.flags << " guest " << c.guestIn);
+        bool remember = false, guest = c.guestIn;
+        wxString user, password;
+        HDKPopWinLogin login(m_frame, "Login", c.flags, &user, &password, &remember, &guest);
+        OnNext<HDKPopWinLogin>([&](HDKPopWinLogin* d) {
+            const wxImage shot = Grab(d);
+            const struct
+            {
+                wxWindow* control;
+                State state;
+                wxRect label; // the first letters of the words drawn beside the control
+            } controls[] = {
+                {d->GetUserField(), c.user, wxRect(30, 45, 30, 10)},
+                {d->GetPasswordField(), c.password, wxRect(30, 70, 30, 10)},
+                {d->GetRememberBox(), c.remember, wxRect(52, 110, 30, 10)},
+                {d->GetGuestBox(), c.guest, wxRect(208, 110, 30, 10)},
+            };
+            for (const auto& control : controls) {
+                SCOPED_TRACE(control.control->GetId());
+                EXPECT_EQ(control.control->IsShown(), control.state.shown);
+                EXPECT_EQ(control.control->IsEnabled(), control.state.enabled);
+                EXPECT_EQ(DifferingPixels(shot, background, control.label) > 0,
+                          control.state.shown);
+            }
+            EXPECT_EQ(d->GetGuestBox()->GetValue(), c.guestIn || (c.flags & 0x4000) != 0);
+            d->EndModal(1);
+        });
+        EXPECT_EQ(login.ShowModal(), 1);
     }
 }
 
