@@ -6,8 +6,6 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
-#include <wx/log.h>
-#include <wx/socket.h>
 #include <wx/toplevel.h>
 
 #include <filesystem>
@@ -21,7 +19,7 @@
 #include <unistd.h>
 
 #include "HPTAppBase.h"
-#include "Isolation.h"
+#include "TestProgram.h"
 
 #include <X11/Xlib.h>
 
@@ -34,14 +32,6 @@ class GuiTestApp : public HPTAppBase
 public:
     bool OnInit() override { return true; }
 };
-
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                  const wxString& msg)
-{
-    ADD_FAILURE_AT(file.utf8_str().data(), line)
-        << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
-        << msg.utf8_str().data();
-}
 
 std::string MakeTemporaryHome()
 {
@@ -95,15 +85,8 @@ pid_t StartOwnDisplay()
 
 int main(int argc, char** argv)
 {
-    testing::InitGoogleTest(&argc, argv);
-    if (testing::GTEST_FLAG(list_tests))
-        return RUN_ALL_TESTS();
-
-    if (!hdktest::EnterPrivateNetwork()) {
-        std::fprintf(stderr, "gui_tests: cannot enter a private network namespace (run as root, "
-                             "inside scripts/test)\n");
-        return 1;
-    }
+    if (const auto exitCode = hdktest::StartTestProgram(argc, argv, "gui_tests"))
+        return *exitCode;
     const std::string home = MakeTemporaryHome();
     if (home.empty() || chdir(HDK_BUILD_DIR) != 0) {
         std::fprintf(stderr, "gui_tests: cannot prepare the home or working folder\n");
@@ -138,11 +121,8 @@ int main(int argc, char** argv)
         return 1;
     }
     g_App = app;
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxLog::SetVerbose(true);
-    wxSetAssertHandler(FailOnAssert);
+    hdktest::PrepareToolkitForTests();
     wxInitAllImageHandlers();
-    wxSocketBase::Initialize();
 
     const int result = RUN_ALL_TESTS();
 
