@@ -130,37 +130,34 @@ void HDKMainDlg::ResetButtons()
 
 void HDKMainDlg::LayoutButtons()
 {
-    const NAS& selected = Selected();
-    const bool wireless = selected.m_isWireless;
-    if (!SelectedIsOlder()) {
-        m_xferry->SetPosition(wxPoint(261, 63));
-        m_xferry->Show();
-        m_media->SetPosition(wxPoint(506, 63));
-        m_media->Show();
-        m_drive->SetPosition(wxPoint(261, 158));
-        m_directory->SetPosition(wxPoint(506, 158));
-        m_manage->SetPosition(wxPoint(261, 242));
-        m_manage->Show();
-        m_wizard->SetPosition(wxPoint(506, 242));
-        m_wizard->Show();
-        if (wireless) {
-            m_config->Hide();
-        } else {
-            m_config->SetPosition(wxPoint(506, 315));
-            m_config->Show();
+    // Two columns for the newer models, one for the older ones; a button without a place is
+    // hidden. A wireless device has no configuration button.
+    const wxPoint hidden = wxDefaultPosition;
+    const wxPoint config = Selected().m_isWireless ? hidden : wxPoint(506, 315);
+    const struct
+    {
+        wxBitmapButton* button;
+        wxPoint newer;
+        wxPoint older;
+    } places[] = {
+        {m_xferry, wxPoint(261, 63), hidden},
+        {m_media, wxPoint(506, 63), hidden},
+        {m_drive, wxPoint(261, 158), wxPoint(261, 63)},
+        {m_directory, wxPoint(506, 158), wxPoint(261, 138)},
+        {m_manage, wxPoint(261, 242), wxPoint(261, 213)},
+        {m_wizard, wxPoint(506, 242), hidden},
+        {m_config, config, wxPoint(261, 288)},
+    };
+    const bool older = SelectedIsOlder();
+    for (const auto& place : places) {
+        const wxPoint at = older ? place.older : place.newer;
+        if (at == hidden) {
+            place.button->Hide();
+            continue;
         }
-    } else {
-        m_xferry->Hide();
-        m_media->Hide();
-        m_drive->SetPosition(wxPoint(261, 63));
-        m_directory->SetPosition(wxPoint(261, 138));
-        m_manage->SetPosition(wxPoint(261, 213));
-        m_wizard->Hide();
-        m_config->SetPosition(wxPoint(261, 288));
-        m_config->Show();
+        place.button->SetPosition(at);
+        place.button->Show();
     }
-    m_drive->Show();
-    m_directory->Show();
 }
 
 const wxBitmap& HDKMainDlg::GetModelBitmap(const NAS* device) const

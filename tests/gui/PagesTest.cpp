@@ -314,6 +314,54 @@ TEST_F(Pages, ClickSelectsTheDeviceAndOpensItsPage)
     }
 }
 
+// Where every function button stands: two columns for the newer models (no configuration
+// button for a wireless one), one column for the older ones; each layout after the other.
+TEST_F(Pages, FunctionButtonsStandInTheLayoutOfTheModel)
+{
+    Start();
+    const wxPoint hidden = wxDefaultPosition;
+    // xFerry, media, drive, directory, manage, wizard, configuration.
+    const std::vector<wxPoint> twoColumns = {{261, 63},  {506, 63},  {261, 158}, {506, 158},
+                                             {261, 242}, {506, 242}, {506, 315}};
+    std::vector<wxPoint> twoColumnsWireless = twoColumns;
+    twoColumnsWireless.back() = hidden;
+    const std::vector<wxPoint> oneColumn = {hidden,     hidden, {261, 63}, {261, 138},
+                                            {261, 213}, hidden, {261, 288}};
+    const struct
+    {
+        const char* model;
+        bool wireless;
+        const std::vector<wxPoint>& places;
+    } cases[] = {
+        {"HDX430", false, twoColumns},
+        {"HDX-330", false, oneColumn},
+        {"NAS-W220", true, twoColumnsWireless},
+        {"StoreCube", true, oneColumn},
+    };
+    NAS record;
+    Controller().SetSelected(&record);
+    ShowPage(PAGE_MAIN);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        record.m_modelID = c.model;
+        record.m_isWireless = c.wireless;
+        m_main->LayoutButtons();
+        const wxBitmapButton* buttons[] = {
+            m_main->GetXFerryButton(),    m_main->GetMediaButton(),  m_main->GetDriveButton(),
+            m_main->GetDirectoryButton(), m_main->GetManageButton(), m_main->GetWizardButton(),
+            m_main->GetConfigButton(),
+        };
+        for (size_t k = 0; k < c.places.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(buttons[k]->IsShown(), c.places[k] != hidden);
+            if (c.places[k] != hidden) {
+                EXPECT_EQ(buttons[k]->GetPosition(), c.places[k]);
+            }
+        }
+    }
+    End();
+}
+
 TEST_F(Pages, DeviceWithoutDetailsIsShownDownAfterThirtyTicks)
 {
     // A saved device that does not answer at start-up.
