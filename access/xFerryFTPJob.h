@@ -33,6 +33,7 @@ enum JobFault {
     FAULT_BAD_REPLY,     // the server sent what is no FTP reply (or too much of it)
     FAULT_BAD_PORT,      // the port is outside 1 to 65535
     FAULT_CHANGED,       // the local file changed while it was sent
+    FAULT_NOT_A_FILE,    // a link or something else that is no plain file stands at the path
 };
 
 // Stable identity of a job for as long as the program runs; 0 is no job.

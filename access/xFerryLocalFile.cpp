@@ -22,20 +22,24 @@ xFerryLocalFile::~xFerryLocalFile()
     Close();
 }
 
-bool xFerryLocalFile::Open(const std::string& path)
+xFerryLocalFile::OpenResult xFerryLocalFile::Open(const std::string& path)
 {
     Close();
     if (path.empty())
-        return false;
+        return UNREADABLE;
     m_path = path;
     // Not blocking: a FIFO put in the file's place must not hold the worker.
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (m_fd < 0)
-        return false;
+        return errno == ELOOP ? NOT_A_FILE : UNREADABLE;
     struct stat st;
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(m_fd, &st) != 0) {
         Close();
-        return false;
+        return UNREADABLE;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Close();
+        return NOT_A_FILE;
     }
     m_size = static_cast<std::uint64_t>(st.st_size);
     m_modTime = ModTimeOf(st);
@@ -47,9 +51,9 @@ bool xFerryLocalFile::Open(const std::string& path)
     char probe;
     if (m_size > 0 && ::pread(m_fd, &probe, 1, 0) != 1) {
         Close();
-        return false;
+        return UNREADABLE;
     }
-    return true;
+    return OPENED;
 }
 
 bool xFerryLocalFile::SameContent() const
@@ -63,7 +67,7 @@ bool xFerryLocalFile::SameContent() const
 bool xFerryLocalFile::Unchanged() const
 {
     struct stat st;
-    return SameContent() && ::stat(m_path.c_str(), &st) == 0 && st.st_dev == m_device &&
+    return SameContent() && ::lstat(m_path.c_str(), &st) == 0 && st.st_dev == m_device &&
            st.st_ino == m_inode;
 }
 

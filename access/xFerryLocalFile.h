@@ -14,15 +14,22 @@ public:
     xFerryLocalFile(const xFerryLocalFile&) = delete;
     xFerryLocalFile& operator=(const xFerryLocalFile&) = delete;
 
-    // Opens a regular file, named by the bytes of its path, for reading; false when it
-    // is missing, not a file or unreadable.
-    bool Open(const std::string& path);
+    enum OpenResult {
+        OPENED,
+        UNREADABLE, // missing, or cannot be read
+        NOT_A_FILE, // a link, a folder, a pipe or a device stands at the path
+    };
+    // Opens a regular file, named by the bytes of its path, for reading. A link in the
+    // last part of the path is not followed: what was planned as a file and is a link
+    // now was replaced since.
+    OpenResult Open(const std::string& path);
     void Close();
     std::uint64_t Size() const { return m_size; }
     std::int64_t ModTime() const { return m_modTime; }
 
     // True while the file is as it was when opened: the same size, modification and
-    // change times, and the path still names this very file (not a replacement).
+    // change times, and the path still names this very file (not a replacement, nor a
+    // link to it).
     bool Unchanged() const;
     // The cheap part of that check, on the open file only (size and times).
     bool SameContent() const;

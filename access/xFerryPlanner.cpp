@@ -190,6 +190,17 @@ std::unique_ptr<xFerryFTPJob> xFerryPlanner::MakeJob(const wxString& base, bool 
     job->SetDestination(
         Destination(base, dated, m_lastDate.Format("%Y-%m-%d"), relative, file.GetFullName()),
         &m_folders);
+    // A link is planned as the file it names now, under the link's own name on the
+    // device: the upload never follows a link, so one put in a file's place later is
+    // refused instead of sending whatever it leads to.
+    const std::string local = job->LocalBytes();
+    struct stat st;
+    if (lstat(local.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* target = realpath(local.c_str(), nullptr)) {
+            job->SetLocalBytes(target);
+            free(target);
+        }
+    }
     std::int64_t modTime = 0;
     if (!xFerryLocalFile::Stat(job->LocalBytes(), job->m_total, modTime))
         job->m_total = 0;

@@ -283,8 +283,14 @@ bool xFerryUploader::OpenTransfer(const xFerryFTPList::JobPtr& job, Work& work,
         return Fail(job, FAULT_BAD_PORT, false);
 
     // The local file is opened and checked before the server is touched.
-    if (!file.Open(work.local))
+    switch (file.Open(work.local)) {
+    case xFerryLocalFile::OPENED:
+        break;
+    case xFerryLocalFile::NOT_A_FILE:
+        return Fail(job, FAULT_NOT_A_FILE, false);
+    default:
         return Fail(job, FAULT_LOCAL_FILE, false);
+    }
     work.total = file.Size();
     m_list.Modify(job, [&](xFerryFTPJob& j) { j.m_total = work.total; });
 

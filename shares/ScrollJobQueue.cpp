@@ -127,6 +127,9 @@ wxString ScrollJobQueue::RowText(const xFerryFTPJob& job)
             return _("The device's FTP port is not valid. Discover and login xFerry again.");
         case FAULT_CHANGED:
             return _("The file changed while it was sent. Retry to send it again.");
+        case FAULT_NOT_A_FILE:
+            return _("A link or something else that is not a file took this file's place: it "
+                     "is not sent.");
         default:
             return "Failed to login or connect. You may need to discover and login xFerry again.";
         }

@@ -39,24 +39,47 @@ wxArrayString Paths(std::initializer_list<std::string> paths)
     return list;
 }
 
-// Plans a whole drop in steps of two files; the destinations by local path.
-std::map<std::string, std::string> Plan(bool shareMode, const wxString& share,
-                                        const wxArrayString& paths,
-                                        const xFerryPlanner::Settings& settings,
-                                        xFerryPlanner::TagReader tags = {})
+// Plans a whole drop in steps of two files: (local path, destination) of every job.
+std::vector<std::pair<std::string, std::string>> PlanAll(bool shareMode, const wxString& share,
+                                                         const wxArrayString& paths,
+                                                         const xFerryPlanner::Settings& settings,
+                                                         xFerryPlanner::TagReader tags)
 {
     xFerryPlanner planner(shareMode, share, paths, settings, tags, [] { return PLAN_DAY; });
     std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
     while (planner.Step(2, jobs)) {
     }
-    std::map<std::string, std::string> destinations;
+    std::vector<std::pair<std::string, std::string>> planned;
     for (const auto& job : jobs) {
         EXPECT_EQ(job->m_state, JOB_QUEUED);
-        destinations[std::string(job->LocalPath().utf8_str())] =
-            std::string(job->Destination().utf8_str());
+        planned.emplace_back(job->LocalPath().utf8_str(), job->Destination().utf8_str());
     }
-    EXPECT_EQ(destinations.size(), jobs.size()) << "a file was planned twice";
+    return planned;
+}
+
+// The destinations by local path.
+std::map<std::string, std::string> Plan(bool shareMode, const wxString& share,
+                                        const wxArrayString& paths,
+                                        const xFerryPlanner::Settings& settings,
+                                        xFerryPlanner::TagReader tags = {})
+{
+    const auto planned = PlanAll(shareMode, share, paths, settings, tags);
+    std::map<std::string, std::string> destinations(planned.begin(), planned.end());
+    EXPECT_EQ(destinations.size(), planned.size()) << "a file was planned twice";
     return destinations;
+}
+
+// The local paths by destination: two links to one file make two jobs of that file.
+std::map<std::string, std::string> PlanByDestination(bool shareMode, const wxString& share,
+                                                     const wxArrayString& paths,
+                                                     const xFerryPlanner::Settings& settings)
+{
+    std::map<std::string, std::string> locals;
+    const auto planned = PlanAll(shareMode, share, paths, settings, {});
+    for (const auto& job : planned)
+        locals[job.second] = job.first;
+    EXPECT_EQ(locals.size(), planned.size()) << "a destination was planned twice";
+    return locals;
 }
 
 class Planner : public testing::Test
@@ -252,18 +275,23 @@ TEST_F(Planner, WalksStayInsideTheDroppedTreeAndSkipWhatIsNoFile)
     ASSERT_EQ(mkfifo((m_dir + "/top/pipe").c_str(), 0600), 0);
     ASSERT_EQ(symlink((m_dir + "/top").c_str(), (m_dir + "/toplink").c_str()), 0);
 
-    // Dropped by its own name or through a link to it, the tree is the same.
+    // Dropped by its own name or through a link to it, the tree is the same. A link
+    // followed is planned as the file it names, under its own name on the device.
+    const std::string file = std::filesystem::canonical(m_dir + "/top/a.txt").string();
     for (const std::string dropped : {"top", "toplink"}) {
         const std::string at = m_dir + "/" + dropped;
-        const auto planned = Plan(true, "s", Paths({at}), DeviceWith({}));
+        const auto planned = PlanByDestination(true, "s", Paths({at}), DeviceWith({}));
         const std::string to = "s/2011-03-05/" + dropped;
         const std::map<std::string, std::string> want = {
-            {at + "/a.txt", to + "/a.txt"},           {at + "/link.txt", to + "/link.txt"},
-            {at + "/chain.txt", to + "/chain.txt"},   {at + "/sub/b.txt", to + "/sub/b.txt"},
-            {at + "/sub/up.txt", to + "/sub/up.txt"},
+            {to + "/a.txt", at + "/a.txt"},     {to + "/link.txt", file},
+            {to + "/chain.txt", file},          {to + "/sub/b.txt", at + "/sub/b.txt"},
+            {to + "/sub/up.txt", file},
         };
         EXPECT_EQ(planned, want) << dropped;
     }
+    // So is a link dropped by itself.
+    EXPECT_EQ(PlanByDestination(true, "s", Paths({m_dir + "/top/link.txt"}), DeviceWith({})),
+              (std::map<std::string, std::string>{{"s/2011-03-05/link.txt", file}}));
 }
 
 TEST_F(Planner, JobsCarryTheLoginAndTheFileSize)

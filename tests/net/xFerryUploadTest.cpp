@@ -10,6 +10,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <thread>
 
 #include <wx/fileconf.h>
@@ -23,6 +25,7 @@
 #include "xFerryFTPConnection.h"
 #include "xFerryFTPList.h"
 #include "xFerryLocalFile.h"
+#include "xFerryPlanner.h"
 #include "xFerryTaskFile.h"
 #include "xFerryUploader.h"
 
@@ -484,23 +487,86 @@ TEST_F(FerryUpload, ResumesPastFourGibibytes)
     EXPECT_EQ(got, tail);
 }
 
-// A local file that is missing, or not a file, fails before anything is sent, and the
-// server's copy stays as it was.
-TEST_F(FerryUpload, UnreadableLocalFileFailsAndLeavesTheRemoteCopyAlone)
+// The file sent is the one planned. What stands at its path when it is sent may have
+// changed: a link put there is not followed (nor one put in the place of the file a
+// planned link named), anything else that is no file is not read, a missing file fails;
+// nothing is sent for them and the server's copy stays as it was. A link planned as
+// such still sends the file it named, under the link's name.
+TEST_F(FerryUpload, WhatStandsAtAPlannedFileWhenItIsSentIsNeverFollowedThroughALink)
 {
     StartServer();
-    const std::string theirs = PatternBytes(5000, 13);
-    WriteFile(m_root + "/pub/gone.doc", theirs);
-    std::filesystem::create_directories(m_local + "/folder.doc");
-    const JobId missing = AddJob("gone.doc", "/pub/gone.doc");
-    const JobId folder = AddJob("folder.doc", "/pub/gone.doc");
+    const std::string secret = "the user's private key";
+    WriteFile(m_dir + "/secret.key", secret);
+    using Change = std::function<void(const std::string&)>;
+    const Change toLink = [&](const std::string& path) {
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(m_dir + "/secret.key", path);
+    };
+    const Change toPipe = [](const std::string& path) {
+        std::filesystem::remove(path);
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    };
+    const Change toFolder = [](const std::string& path) {
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
+    };
+    const Change removed = [](const std::string& path) { std::filesystem::remove(path); };
+    struct Case
+    {
+        const char* dropped; // a file in local/, or a link to linkTo beside it
+        const char* linkTo;
+        const char* changed; // what changes after planning, and how
+        Change change;
+        JobFault fault;
+    };
+    const Case cases[] = {
+        {"kept.txt", nullptr, nullptr, nullptr, FAULT_NONE},
+        {"link.txt", "linked.txt", nullptr, nullptr, FAULT_NONE},
+        {"swapped.txt", nullptr, "swapped.txt", toLink, FAULT_NOT_A_FILE},
+        {"via.txt", "target.txt", "target.txt", toLink, FAULT_NOT_A_FILE},
+        {"pipe.txt", nullptr, "pipe.txt", toPipe, FAULT_NOT_A_FILE},
+        {"folder.doc", nullptr, "folder.doc", toFolder, FAULT_NOT_A_FILE},
+        {"gone.doc", nullptr, "gone.doc", removed, FAULT_LOCAL_FILE},
+    };
+    const std::string dated = m_root + "/pub/2011-03-05/";
+    std::filesystem::create_directories(dated);
+    wxArrayString dropped;
+    for (const Case& c : cases) {
+        const std::string file = m_local + "/" + (c.linkTo ? c.linkTo : c.dropped);
+        WriteFile(file, std::string("bytes of ") + c.dropped);
+        if (c.linkTo)
+            std::filesystem::create_symlink(file, m_local + "/" + c.dropped);
+        WriteFile(dated + c.dropped, "theirs");
+        dropped.Add(wxString::FromUTF8(m_local + "/" + c.dropped));
+    }
+    xFerryPlanner::Settings settings;
+    settings.account = "hdk";
+    settings.password = "secret";
+    settings.ip = "127.0.0.1";
+    settings.port = m_server->Port();
+    xFerryPlanner planner(true, "/pub", dropped, settings, {},
+                          [] { return wxDateTime(5, wxDateTime::Mar, 2011); });
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    while (planner.Step(100, jobs)) {
+    }
+    ASSERT_EQ(jobs.size(), std::size(cases));
+    for (const Case& c : cases)
+        if (c.change)
+            c.change(m_local + "/" + c.changed);
+
+    const std::vector<JobId> ids = m_list.AppendAll(std::move(jobs));
     m_uploader->StartThread();
-    ASSERT_TRUE(WaitState(missing, JOB_STOPPED));
-    ASSERT_TRUE(WaitState(folder, JOB_STOPPED));
-    EXPECT_EQ(FaultOf(missing), FAULT_LOCAL_FILE);
-    EXPECT_EQ(FaultOf(folder), FAULT_LOCAL_FILE);
-    EXPECT_EQ(ReadFile(m_root + "/pub/gone.doc"), theirs);
-    EXPECT_TRUE(m_server->Commands().empty());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.dropped);
+        ASSERT_TRUE(WaitState(ids[i], c.fault == FAULT_NONE ? JOB_DONE : JOB_STOPPED));
+        EXPECT_EQ(FaultOf(ids[i]), c.fault);
+        EXPECT_EQ(ReadFile(dated + c.dropped),
+                  c.fault == FAULT_NONE ? std::string("bytes of ") + c.dropped : "theirs");
+    }
+    EXPECT_EQ(CountCommands("STOR"), 2u);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root))
+        EXPECT_NE(ReadFile(entry.path().string()), secret) << entry.path();
 }
 
 // CR, LF or NUL in a name from the disk or a music tag would end the FTP command and
