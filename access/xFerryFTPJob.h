@@ -23,17 +23,20 @@ enum JobState {
 // Why a job stopped, so its row can say what the user can do about it.
 enum JobFault {
     FAULT_NONE = 0,
-    FAULT_CONNECT,       // no connection or login (also: paused, transfer cut)
-    FAULT_LOCAL_FILE,    // the local file is missing or unreadable
-    FAULT_BAD_NAME,      // a name holds CR, LF or NUL and cannot be sent over FTP
-    FAULT_REMOTE_FOLDER, // the destination folder cannot be reached or created
-    FAULT_REFUSED,       // the server refused to store the file
-    FAULT_TRANSFER,      // the transfer was cut or not confirmed with the full size
-    FAULT_NO_ANSWER,     // the server stopped answering or stopped taking data
-    FAULT_BAD_REPLY,     // the server sent what is no FTP reply (or too much of it)
-    FAULT_BAD_PORT,      // the port is outside 1 to 65535
-    FAULT_CHANGED,       // the local file changed while it was sent
-    FAULT_NOT_A_FILE,    // a link or something else that is no plain file stands at the path
+    FAULT_CONNECT,          // no connection or login (also: paused, transfer cut)
+    FAULT_LOCAL_FILE,       // the local file is missing or unreadable
+    FAULT_BAD_NAME,         // a name holds CR, LF or NUL and cannot be sent over FTP
+    FAULT_REMOTE_FOLDER,    // the destination folder cannot be reached or created
+    FAULT_REFUSED,          // the server refused to store the file
+    FAULT_TRANSFER,         // the transfer was cut or not confirmed with the full size
+    FAULT_NO_ANSWER,        // the server stopped answering or stopped taking data
+    FAULT_BAD_REPLY,        // the server sent what is no FTP reply (or too much of it)
+    FAULT_BAD_PORT,         // the port is outside 1 to 65535
+    FAULT_CHANGED,          // the local file changed while it was sent
+    FAULT_NOT_A_FILE,       // a link or anything else but a plain file stands at the path
+    FAULT_TEMPORARY_FOLDER, // a folder has the name the file is sent under first
+    FAULT_NOT_REPLACED,     // the new copy is whole, its rename is to be tried again
+    FAULT_REPLACE_REFUSED,  // the device refused for good to replace its copy
 };
 
 // Stable identity of a job for as long as the program runs; 0 is no job.

@@ -25,6 +25,7 @@ wxThread::ExitCode xFerryFTPThread::Entry()
         uselocale(utf8);
 
     while (!TestDestroy() && !m_uploader->StopRequested()) {
+        m_uploader->RemoveLeftovers();
         const JobId id = m_uploader->GetNextJob();
         if (id == 0)
             m_uploader->WaitForWork();

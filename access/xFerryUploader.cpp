@@ -29,11 +29,26 @@ struct xFerryUploader::Work
 
     // Filled in as the upload goes: where the file goes and the name it is stored under
     // (name, or its temporary name), its size, where the transfer began and how far it
-    // got, and why it stopped.
+    // got, and why it stopped. renameOnly: the temporary file is whole already.
     wxString folder, name, storeName;
     std::uint64_t total = 0, offset = 0, position = 0;
+    bool renameOnly = false;
     bool error = false;
     JobFault fault = FAULT_NONE;
+
+    void Take(const xFerryFTPJob& j)
+    {
+        local = j.LocalBytes();
+        account = j.Login().account;
+        password = j.Login().password;
+        destination = j.Destination();
+        ip = j.Login().ip;
+        port = j.Login().port;
+        started = j.m_started;
+        startedSize = j.m_startedSize;
+        startedTime = j.m_startedTime;
+        temporary = j.m_temporary;
+    }
 };
 
 // A text the FTP client can send: no command break, and convertible to bytes by the
@@ -121,10 +136,36 @@ int xFerryUploader::Connect(const Work& work)
     return 0;
 }
 
-bool xFerryUploader::EnterFolder(const wxString& folder)
+int xFerryUploader::Reach(const Work& work, bool make)
+{
+    for (;;) {
+        const int connected = m_stop ? -1 : Connect(work);
+        if (connected < 0)
+            return -1;
+        // A kept connection starts each job at the top: a destination without a leading
+        // "/" is taken from the login folder on a fresh connection and from "/" on a
+        // kept one.
+        const bool kept = connected == 1;
+        if (kept && !m_ftp->ChDir("/")) {
+            CloseConnection(); // so the next pass logs in afresh
+            continue;
+        }
+        // Every job: names travel as UTF-8; the reply does not matter.
+        m_ftp->SendCommand("OPTS UTF8 ON");
+        if (EnterFolder(work.folder, make))
+            return kept ? 1 : 2;
+        if (!kept)
+            return 0;
+        CloseConnection();
+    }
+}
+
+bool xFerryUploader::EnterFolder(const wxString& folder, bool make)
 {
     if (folder.empty())
         return true;
+    if (!make)
+        return m_ftp->ChDir(folder);
     std::vector<wxString> missing; // deepest first
     wxString at = folder;
     while (!m_ftp->ChDir(at)) {
@@ -246,18 +287,7 @@ int xFerryUploader::UploadJob(JobId id)
     if (!job)
         return -1;
     Work work;
-    m_list.Modify(job, [&](xFerryFTPJob& j) {
-        work.local = j.LocalBytes();
-        work.account = j.Login().account;
-        work.password = j.Login().password;
-        work.destination = j.Destination();
-        work.ip = j.Login().ip;
-        work.port = j.Login().port;
-        work.started = j.m_started;
-        work.startedSize = j.m_startedSize;
-        work.startedTime = j.m_startedTime;
-        work.temporary = j.m_temporary;
-    });
+    m_list.Modify(job, [&](xFerryFTPJob& j) { work.Take(j); });
     // A job removed since it was chosen is not uploaded.
     if (!m_list.Claim(job))
         return -1;
@@ -266,7 +296,10 @@ int xFerryUploader::UploadJob(JobId id)
     xFerryLocalFile file;
     if (!OpenTransfer(job, work, file))
         return -1;
-    SendFile(job, work, file);
+    if (work.renameOnly)
+        work.position = work.total;
+    else
+        SendFile(job, work, file);
     FinishTransfer(job, work, file);
     return 1;
 }
@@ -296,48 +329,35 @@ bool xFerryUploader::OpenTransfer(const xFerryFTPList::JobPtr& job, Work& work,
 
     // A kept connection may have been closed by the server meanwhile: what fails on it
     // before the transfer starts is tried once more on a fresh connection.
-    bool open = false;
-    for (int attempt = 0; !open; ++attempt) {
-        const int connected = m_stop ? -1 : Connect(work);
-        if (connected < 0)
+    for (;;) {
+        const int reached = Reach(work, true);
+        if (reached < 0)
             return Fail(job,
                         m_stop
                             ? FAULT_CONNECT
                             : FaultOf(static_cast<xFerryFTPConnection::Failure>(m_connectFailure),
                                       FAULT_CONNECT),
                         true);
-        const bool kept = connected == 1 && attempt == 0;
-        // A kept connection starts each job at the top: a destination without a leading
-        // "/" is taken from the login folder on a fresh connection and from "/" on a
-        // kept one.
-        if (kept && !m_ftp->ChDir("/")) {
-            CloseConnection();
-            continue;
-        }
-        // Every job: names travel as UTF-8; the reply does not matter.
-        m_ftp->SendCommand("OPTS UTF8 ON");
-        if (!EnterFolder(work.folder)) {
-            if (kept) {
-                CloseConnection();
-                continue;
-            }
+        if (reached == 0)
             return Fail(job, FAULT_REMOTE_FOLDER, true);
-        }
 
         // Binary before SIZE: servers refuse SIZE in ASCII mode.
         m_ftp->SetBinary();
         ChooseStoreName(work, file);
         if (work.offset != 0 && !Restart(work.offset))
             work.offset = 0;
-        m_list.Modify(job, [&](xFerryFTPJob& j) { j.m_transferred = work.offset; });
-
-        open = m_ftp->OpenUpload(work.storeName);
-        if (!open) {
-            const JobFault why = FaultOf(m_ftp->GetFailure(), FAULT_REFUSED);
-            CloseConnection();
-            if (!kept)
-                return Fail(job, why, true);
-        }
+        m_list.Modify(job, [&](xFerryFTPJob& j) {
+            j.m_transferred = work.renameOnly ? work.total : work.offset;
+        });
+        if (work.renameOnly || m_ftp->OpenUpload(work.storeName))
+            break;
+        JobFault why = FaultOf(m_ftp->GetFailure(), FAULT_REFUSED);
+        // A folder standing at the temporary name refuses every upload: the row says so.
+        if (why == FAULT_REFUSED && work.temporary && m_ftp->ChDir(work.storeName))
+            why = FAULT_TEMPORARY_FOLDER;
+        CloseConnection();
+        if (reached == 2 || why == FAULT_TEMPORARY_FOLDER)
+            return Fail(job, why, true);
     }
     m_list.MarkStarted(job, work.total, file.ModTime(), work.total > SAVE_STARTED_ABOVE,
                        work.temporary);
@@ -373,11 +393,18 @@ void xFerryUploader::ChooseStoreName(Work& work, const xFerryLocalFile& file)
     // Resume only what this program began for this job from this very local file, under
     // the name it began it; any other file is replaced, never continued.
     work.offset = 0;
+    work.renameOnly = false;
     if (work.started && work.startedSize == work.total && work.startedTime == file.ModTime()) {
         work.storeName = work.temporary ? TemporaryName(work.name) : work.name;
         const long long remote = RemoteSize(work.storeName);
         if (remote > 0 && static_cast<std::uint64_t>(remote) < work.total) {
             work.offset = static_cast<std::uint64_t>(remote);
+            return;
+        }
+        // A whole temporary file (its rename was refused or cut off) only has to take
+        // the old file's place.
+        if (work.temporary && remote >= 0 && static_cast<std::uint64_t>(remote) == work.total) {
+            work.renameOnly = true;
             return;
         }
     }
@@ -448,7 +475,9 @@ void xFerryUploader::FinishTransfer(const xFerryFTPList::JobPtr& job, Work& work
         std::lock_guard<std::mutex> lock(m_dataMutex);
         m_dataSocket = -1;
     }
-    if (fault == FAULT_NO_ANSWER) {
+    if (work.renameOnly) {
+        // No data connection was opened.
+    } else if (fault == FAULT_NO_ANSWER) {
         // No reply is waited for from a server that stopped answering.
         m_ftp->FinishUpload(true, false);
         CloseConnection();
@@ -464,14 +493,17 @@ void xFerryUploader::FinishTransfer(const xFerryFTPList::JobPtr& job, Work& work
     file.Close();
     if (fault == FAULT_CHANGED) {
         // Whatever the server holds is no prefix of the file as it is now: the next
-        // attempt sends it from the start.
+        // attempt sends it from the start, and a temporary file of it is of no use.
+        if (work.temporary)
+            DropTemporary(work, true);
         m_list.Modify(job, [](xFerryFTPJob& j) { j.m_started = false; });
     }
     if (fault == FAULT_TRANSFER && m_ftp)
         fault = FaultOf(m_ftp->GetFailure(), fault);
     const bool complete = !error && work.position == total;
-    bool confirmed = complete && m_ftp->GetLastResult().StartsWith("2");
-    if (confirmed) {
+    // A temporary file found whole was measured just now.
+    bool confirmed = complete && (work.renameOnly || m_ftp->GetLastResult().StartsWith("2"));
+    if (confirmed && !work.renameOnly) {
         // The server's copy must be as long as the local file, or it is not done.
         const long long remote = RemoteSize(work.storeName);
         confirmed = remote >= 0 && static_cast<std::uint64_t>(remote) == total;
@@ -483,7 +515,17 @@ void xFerryUploader::FinishTransfer(const xFerryFTPList::JobPtr& job, Work& work
     if (confirmed && work.temporary && !m_ftp->Rename(work.storeName, work.name)) {
         confirmed = false;
         error = true;
-        fault = FaultOf(m_ftp->GetFailure(), FAULT_REFUSED);
+        if (!m_ftp->IsConnected()) {
+            fault = FaultOf(m_ftp->GetFailure(), FAULT_NOT_REPLACED);
+        } else if (m_ftp->GetLastResult().StartsWith("5")) {
+            // Refused for good: the device keeps its copy, and ours goes.
+            DropTemporary(work, true);
+            m_list.Modify(job, [](xFerryFTPJob& j) { j.m_started = false; });
+            fault = FAULT_REPLACE_REFUSED;
+        } else {
+            // Refused for now, or cut off: the whole copy stays for a retry to rename.
+            fault = FAULT_NOT_REPLACED;
+        }
     }
     KeepOrCloseConnection(error);
     if (confirmed)
@@ -564,9 +606,61 @@ xFerryFTPList::JobPtr xFerryUploader::RemoveJob(JobId id)
     // state and its removal; a worker that had taken it is then stopped.
     int state = -1;
     xFerryFTPList::JobPtr job = m_list.Remove(id, &state);
-    if (job && state == JOB_TRANSFERRING && m_worker) {
+    if (!job)
+        return job;
+    const bool restart = state == JOB_TRANSFERRING && m_worker;
+    if (restart)
         StopThread();
-        StartThread();
+    // Looked at once no worker has the job: it may have begun its temporary file just
+    // before it was stopped, or renamed it into place.
+    bool leftover = false;
+    m_list.Modify(job, [&](xFerryFTPJob& j) {
+        leftover = j.m_started && j.m_temporary && j.m_state != JOB_DONE;
+    });
+    if (leftover) {
+        std::lock_guard<std::mutex> lock(m_leftoverMutex);
+        m_leftovers.push_back(job);
     }
+    // The worker, which owns the connection, deletes the file before its next job.
+    if (restart)
+        StartThread();
+    else if (leftover)
+        WakeWorker();
     return job;
+}
+
+void xFerryUploader::DropTemporary(const Work& work, bool reached)
+{
+    if (reached && m_ftp && m_ftp->IsConnected() &&
+        m_ftp->SendCommand("DELE " + work.storeName) == '2')
+        return;
+    if (!m_stop)
+        wxLogMessage("xFerry: the unfinished copy %s beside %s could not be removed from %s.",
+                     NameForDisplay(work.storeName), NameForDisplay(work.destination), work.ip);
+}
+
+void xFerryUploader::RemoveLeftovers()
+{
+    bool removed = false;
+    for (;;) {
+        xFerryFTPList::JobPtr job;
+        {
+            std::lock_guard<std::mutex> lock(m_leftoverMutex);
+            if (m_leftovers.empty() || m_stop)
+                break;
+            job = m_leftovers.front();
+        }
+        Work work;
+        m_list.Modify(job, [&](xFerryFTPJob& j) { work.Take(j); });
+        SplitDestination(work.destination, work.folder, work.name);
+        work.storeName = TemporaryName(work.name);
+        DropTemporary(work, Reach(work, false) > 0);
+        if (m_stop)
+            break; // the next worker tries again
+        removed = true;
+        std::lock_guard<std::mutex> lock(m_leftoverMutex);
+        m_leftovers.erase(m_leftovers.begin());
+    }
+    if (removed && m_ftp)
+        KeepOrCloseConnection(false);
 }

@@ -75,6 +75,8 @@ public:
     // Clears a done job (it keeps its place in the list without a row).
     bool ClearJob(JobId id);
     // Takes a job out of the list, stopping the worker first when it uploads that job.
+    // The job's own temporary file on the device goes too: the worker deletes it before
+    // its next job.
     xFerryFTPList::JobPtr RemoveJob(JobId id);
 
     // Bytes written since the last call; and whether the worker found nothing to do.
@@ -88,6 +90,9 @@ public:
     // second that ends early when work arrives or a stop is asked for.
     bool StopRequested() const { return m_stop; }
     void WaitForWork();
+    // For the worker thread: deletes the temporary files of removed jobs from their
+    // devices; one a stop interrupts is left for the next worker.
+    void RemoveLeftovers();
     void OnWorkerGone() { m_worker = nullptr; }
 
 private:
@@ -102,11 +107,19 @@ private:
     // destination itself or, when a file is there, its temporary name.
     void ChooseStoreName(Work& work, const xFerryLocalFile& file);
     void FinishTransfer(const xFerryFTPList::JobPtr& job, Work& work, xFerryLocalFile& file);
+    // Deletes the job's temporary file on the device, when the connection reached its
+    // folder; logs what it could not delete.
+    void DropTemporary(const Work& work, bool reached);
     void Notify(const xFerryFTPJob& job);
     // Logs in for the job, or keeps the connection of the same device and account:
     // -1 failed, 0 a fresh connection, 1 the kept one.
     int Connect(const Work& work);
-    bool EnterFolder(const wxString& folder);
+    // Logs in (or keeps the connection, starting at its top) and enters the job's
+    // folder, making the missing parts when make is set; a kept connection that fails
+    // on the way is replaced once. -1 no connection, 0 the folder cannot be reached,
+    // 1 there on the kept connection, 2 there on a fresh one.
+    int Reach(const Work& work, bool make);
+    bool EnterFolder(const wxString& folder, bool make);
     long long RemoteSize(const wxString& name);
     bool Restart(std::uint64_t offset);
     // Whether the connection is logged in to this device and port as this account.
@@ -132,6 +145,10 @@ private:
     wxString m_ftpAccount;
 
     std::vector<char> m_buffer;
+
+    // Removed jobs whose temporary file is still on their device.
+    std::mutex m_leftoverMutex;
+    std::vector<xFerryFTPList::JobPtr> m_leftovers;
 
     // The data connection's socket while a transfer runs, so a stop can cut a blocked
     // write short; -1 otherwise. The worker clears it before the socket is closed.

@@ -130,6 +130,17 @@ wxString ScrollJobQueue::RowText(const xFerryFTPJob& job)
         case FAULT_NOT_A_FILE:
             return _("A link or something else that is not a file took this file's place: it "
                      "is not sent.");
+        case FAULT_TEMPORARY_FOLDER:
+            return wxString::Format(
+                _("Remove the folder \"%s\" on the device, then retry: the upload needs that "
+                  "name."),
+                NameForDisplay(xFerryUploader::TemporaryName(job.Destination().AfterLast('/'))));
+        case FAULT_NOT_REPLACED:
+            return _("The new copy is on the device but has not replaced the old one. Retry to "
+                     "finish.");
+        case FAULT_REPLACE_REFUSED:
+            return _("The device refused to replace its copy of this file; its copy is "
+                     "unchanged.");
         default:
             return "Failed to login or connect. You may need to discover and login xFerry again.";
         }

@@ -283,8 +283,8 @@ TEST_F(Planner, WalksStayInsideTheDroppedTreeAndSkipWhatIsNoFile)
         const auto planned = PlanByDestination(true, "s", Paths({at}), DeviceWith({}));
         const std::string to = "s/2011-03-05/" + dropped;
         const std::map<std::string, std::string> want = {
-            {to + "/a.txt", at + "/a.txt"},     {to + "/link.txt", file},
-            {to + "/chain.txt", file},          {to + "/sub/b.txt", at + "/sub/b.txt"},
+            {to + "/a.txt", at + "/a.txt"}, {to + "/link.txt", file},
+            {to + "/chain.txt", file},      {to + "/sub/b.txt", at + "/sub/b.txt"},
             {to + "/sub/up.txt", file},
         };
         EXPECT_EQ(planned, want) << dropped;

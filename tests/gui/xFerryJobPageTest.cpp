@@ -249,6 +249,27 @@ TEST_F(JobPage, WideNamesEndBeforeThePercentColumn)
               row);
 }
 
+// A stopped job's row says why its file is not on the device, and names the folder that
+// stands in an upload's way, by the name on the device.
+TEST_F(JobPage, StoppedRowsSayWhyTheirFileIsNotOnTheDevice)
+{
+    const JobFault faults[] = {FAULT_NOT_A_FILE, FAULT_TEMPORARY_FOLDER, FAULT_NOT_REPLACED,
+                               FAULT_REPLACE_REFUSED};
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    for (int i = 0; i < 4; ++i)
+        jobs.push_back(Job("clip" + std::to_string(i) + ".mkv", "/pub/film.mkv"));
+    const std::vector<JobId> ids = Rows()->AddJobRows(std::move(jobs)); // no worker
+    xFerryFTPList& list = m_page->GetUploader().GetList();
+    for (int i = 0; i < 4; ++i)
+        list.SetState(ids[i], JOB_STOPPED, faults[i]);
+    Rows()->UpdateRows();
+    Rows()->Refresh();
+    Pump(100);
+    Screenshot(m_frame, "xferry_stopped_rows");
+    EXPECT_TRUE(ScrollJobQueue::RowText(*list.Find(ids[1])).Contains("\".film.mkv.hdkpart\""))
+        << ScrollJobQueue::RowText(*list.Find(ids[1]));
+}
+
 TEST_F(JobPage, UnfinishedJobsComeBackAfterARestartAndFinish)
 {
     // No server yet: the job cannot connect and stays unfinished.

@@ -48,6 +48,7 @@ protected:
     void TearDown() override
     {
         m_uploader.reset();
+        m_list.SetTaskFile(nullptr);
         m_list.Clear();
         FtpTestBed::TearDown();
     }
@@ -120,6 +121,18 @@ protected:
         return fault;
     }
 
+    // Waits until nothing stands at a path on the server.
+    bool WaitGone(const std::string& path, int ms = 30000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            if (!FileExists(path))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
     size_t CountCommands(const std::string& prefix)
     {
         auto lines = m_server->Commands();
@@ -128,6 +141,7 @@ protected:
     }
 
     xFerryFTPList m_list;
+    std::unique_ptr<xFerryTaskFile> m_taskFile; // outlives the worker
     std::unique_ptr<xFerryUploader> m_uploader;
 };
 
@@ -250,13 +264,13 @@ TEST_F(FerryUpload, ServerThatRefusesRestGetsTheWholeFileAgain)
 {
     const std::string bytes = PatternBytes(6 * 1000 * 1000, 9);
     WriteFile(m_local + "/disk.img", bytes);
-    StartServer({"--no-rest", "--drop-after", "2000000"});
+    StartServer({"--refuse", "REST:502", "--drop-after", "2000000"});
     const JobId id = AddJob("disk.img", "/pub/disk.img");
     m_uploader->StartThread();
     ASSERT_TRUE(WaitState(id, JOB_STOPPED));
     ASSERT_LT(std::filesystem::file_size(m_root + "/pub/disk.img"), bytes.size());
 
-    StartServer({"--no-rest"});
+    StartServer({"--refuse", "REST:502"});
     m_uploader->RetryJob(id);
     ASSERT_TRUE(WaitState(id, JOB_DONE)) << "fault " << FaultOf(id);
     EXPECT_TRUE(ReadFile(m_root + "/pub/disk.img") == bytes);
@@ -322,6 +336,8 @@ TEST_F(FerryUpload, AFileAlreadyOnTheDeviceStaysWholeUntilItsReplacementIsComple
         ASSERT_TRUE(WaitRemoteSize(temporary, 1000000));
         if (c.remove) {
             EXPECT_TRUE(m_uploader->RemoveJob(id) != nullptr);
+            // The removed job's temporary file goes too.
+            EXPECT_TRUE(WaitGone(m_root + temporary));
         } else {
             m_server->Kill();
             ASSERT_TRUE(WaitState(id, JOB_STOPPED));
@@ -365,6 +381,130 @@ TEST_F(FerryUpload, AFileAlreadyOnTheDeviceStaysWholeUntilItsReplacementIsComple
     }
 }
 
+// A re-drop that goes wrong at the rename: the device's file is the old copy or the new
+// whole one, never anything between; a whole temporary file is renamed, not sent again;
+// and no temporary file of ours stays behind, whether the job finishes or is removed.
+TEST_F(FerryUpload, ARedropThatGoesWrongAtTheRenameLeavesNothingHalfDone)
+{
+    enum Then { RETRY, RESTART, REMOVE };
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> options; // the server's at first
+        bool folder;                      // a folder stands at the temporary name
+        JobFault fault;                   // how the first attempt ends
+        bool whole;                       // it leaves the whole temporary file
+        Then then;
+    };
+    const std::vector<std::string> later = {"--refuse", "RNTO:450"},
+                                   never = {"--refuse", "RNTO:550"};
+    const Case cases[] = {
+        {"rename refused for now", later, false, FAULT_NOT_REPLACED, true, RETRY},
+        {"connection dropped at RNFR", {"--drop-at", "RNFR"}, false, FAULT_CONNECT, true, RETRY},
+        // The program is killed there: it starts again from the task file.
+        {"killed at the rename", {"--drop-at", "RNTO"}, false, FAULT_CONNECT, true, RESTART},
+        {"rename refused for good", never, false, FAULT_REPLACE_REFUSED, false, RETRY},
+        {"folder at the temporary name", {}, true, FAULT_TEMPORARY_FOLDER, false, RETRY},
+        {"job removed", later, false, FAULT_NOT_REPLACED, true, REMOVE},
+    };
+    // Large enough that its begun transfer is saved in the task file at once.
+    const std::string older = PatternBytes(300000, 95), newer = PatternBytes(2000005, 96);
+    WriteFile(m_local + "/film.mkv", newer);
+    const std::string remote = m_root + "/pub/film.mkv",
+                      temporary = m_root + "/pub/" +
+                                  xFerryUploader::TemporaryName("film.mkv").ToStdString();
+    const wxString taskPath = wxString::FromUTF8(m_dir + "/FerryTask.conf");
+    m_taskFile = std::make_unique<xFerryTaskFile>(taskPath);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(remote, older);
+        if (c.folder)
+            std::filesystem::create_directories(temporary + "/theirs");
+        m_list.SetTaskFile(m_taskFile.get());
+        StartServer(c.options);
+        JobId id = AddJob("film.mkv", "/pub/film.mkv");
+        m_uploader->StartThread();
+        ASSERT_TRUE(WaitState(id, JOB_STOPPED));
+        EXPECT_EQ(FaultOf(id), c.fault);
+        EXPECT_TRUE(ReadFile(remote) == older);
+        if (c.folder)
+            EXPECT_TRUE(FileExists(temporary + "/theirs")); // not ours: left alone
+        else if (c.whole)
+            EXPECT_TRUE(ReadFile(temporary) == newer);
+        else
+            EXPECT_FALSE(FileExists(temporary));
+
+        if (c.folder)
+            std::filesystem::remove_all(temporary); // the user does as the row says
+
+        // The next attempt, on a server that does as asked.
+        m_uploader->StopThread();
+        std::filesystem::remove(m_server->LogPath());
+        StartServer();
+        m_uploader->TakeByteCount();
+        switch (c.then) {
+        case RETRY:
+            EXPECT_TRUE(m_uploader->RetryJob(id));
+            break;
+        case RESTART: {
+            // Nothing more is saved: the file holds what it held when the program died.
+            m_list.SetTaskFile(nullptr);
+            m_list.Clear();
+            auto jobs = xFerryTaskFile(taskPath).Load();
+            ASSERT_EQ(jobs.size(), 1u);
+            SetPort(*jobs[0], m_server->Port());
+            id = m_list.Append(std::move(jobs[0]));
+            break;
+        }
+        case REMOVE:
+            EXPECT_TRUE(m_uploader->RemoveJob(id) != nullptr);
+            break;
+        }
+        m_uploader->StartThread();
+        if (c.then == REMOVE) {
+            EXPECT_TRUE(WaitGone(temporary));
+            EXPECT_TRUE(ReadFile(remote) == older);
+        } else {
+            ASSERT_TRUE(WaitState(id, JOB_DONE)) << "fault " << FaultOf(id);
+            EXPECT_TRUE(ReadFile(remote) == newer);
+            EXPECT_FALSE(FileExists(temporary));
+            // A whole temporary file is only renamed.
+            EXPECT_EQ(CountCommands("STOR"), c.whole ? 0u : 1u);
+            EXPECT_EQ(CountCommands("RNTO"), 1u);
+            EXPECT_EQ(m_uploader->TakeByteCount(), c.whole ? 0u : newer.size());
+        }
+        m_uploader->StopThread();
+        m_list.SetTaskFile(nullptr);
+        m_list.Clear();
+    }
+}
+
+// The commands of a first upload and of a re-drop, in the order the server received them.
+// The transfer type is set before SIZE, which servers refuse in ASCII mode.
+TEST_F(FerryUpload, CommandsOfAFirstUploadAndOfARedropComeInOrder)
+{
+    StartServer();
+    WriteFile(m_local + "/a.txt", "first");
+    const JobId first = AddJob("a.txt", "/pub/new/a.txt");
+    m_uploader->StartThread();
+    ASSERT_TRUE(WaitState(first, JOB_DONE));
+    WriteFile(m_local + "/a.txt", "second");
+    const JobId again = AddJob("a.txt", "/pub/new/a.txt");
+    m_uploader->WakeWorker();
+    ASSERT_TRUE(WaitState(again, JOB_DONE));
+    m_uploader->StopThread();
+    EXPECT_EQ(ReadFile(m_root + "/pub/new/a.txt"), "second");
+    const std::vector<std::string> want = {
+        // The first: the missing folder is made, the file stored under its own name and
+        // its size confirmed; with no next job the login ends.
+        "USER hdk", "PASS ****", "OPTS UTF8 ON", "CWD /pub/new", "CWD /pub", "MKD new", "CWD new",
+        "TYPE I", "SIZE a.txt", "PASV", "STOR a.txt", "SIZE a.txt", "QUIT",
+        // The re-drop: the new copy goes beside the old one and takes its place once whole.
+        "USER hdk", "PASS ****", "OPTS UTF8 ON", "CWD /pub/new", "TYPE I", "SIZE a.txt", "PASV",
+        "STOR .a.txt.hdkpart", "SIZE .a.txt.hdkpart", "RNFR .a.txt.hdkpart", "RNTO a.txt", "QUIT"};
+    EXPECT_EQ(m_server->Commands(), want);
+}
+
 // Where no file is there yet, the file is stored under its own name: no rename.
 TEST_F(FerryUpload, ANewFileIsStoredUnderItsOwnName)
 {
@@ -405,23 +545,31 @@ TEST_F(FerryUpload, PausedJobDoesNotContinueWhatAnotherJobSentSince)
 }
 
 // A file rewritten in place or grown while it is sent is never done: the job stops
-// saying so, and a retry sends the file as it is now, from the start.
+// saying so, and a retry sends the file as it is now, from the start. What was sent of
+// it beside a copy already on the device is of no use and goes at once.
 TEST_F(FerryUpload, FileChangedWhileSentIsNeverDoneAndARetrySendsItAnew)
 {
     struct Case
     {
         const char* name;
         bool append;
+        bool older; // a copy is on the device already
     };
-    for (const Case& c : {Case{"rewritten in place", false}, Case{"appended to", true}}) {
+    const std::string older = PatternBytes(300000, 83);
+    const std::string temporary = "/pub/" + xFerryUploader::TemporaryName("log.bin").ToStdString();
+    for (const Case& c :
+         {Case{"rewritten in place", false, false}, Case{"appended to", true, false},
+          Case{"rewritten, over a copy on the device", false, true}}) {
         SCOPED_TRACE(c.name);
         const std::string before = PatternBytes(16 * 1000 * 1000, 81);
         WriteFile(m_local + "/log.bin", before);
         std::filesystem::remove(m_root + "/pub/log.bin");
+        if (c.older)
+            WriteFile(m_root + "/pub/log.bin", older);
         StartServer({"--throttle", "2000000"});
         const JobId id = AddJob("log.bin", "/pub/log.bin");
         m_uploader->StartThread();
-        ASSERT_TRUE(WaitRemoteSize("/pub/log.bin", 500000));
+        ASSERT_TRUE(WaitRemoteSize(c.older ? temporary : "/pub/log.bin", 500000));
         ASSERT_EQ(m_list.GetState(id), JOB_TRANSFERRING);
         std::string after;
         {
@@ -441,6 +589,10 @@ TEST_F(FerryUpload, FileChangedWhileSentIsNeverDoneAndARetrySendsItAnew)
         EXPECT_FALSE(everDone);
         ASSERT_EQ(m_list.GetState(id), JOB_STOPPED);
         EXPECT_EQ(FaultOf(id), FAULT_CHANGED);
+        if (c.older) {
+            EXPECT_TRUE(ReadFile(m_root + "/pub/log.bin") == older);
+            EXPECT_FALSE(FileExists(m_root + temporary));
+        }
 
         StartServer();
         EXPECT_TRUE(m_uploader->RetryJob(id));

@@ -13,7 +13,7 @@ class FtpTestServer
 {
 public:
     // root is the server's top folder; options are extra arguments of ftp_server.py
-    // (for example "--no-rest", "--drop-after", "100000"). Users: "hdk" / "secret".
+    // (for example "--refuse", "REST:502", "--drop-after", "100000"). Users: "hdk" / "secret".
     explicit FtpTestServer(const std::string& root, std::vector<std::string> options = {});
     ~FtpTestServer();
     FtpTestServer(const FtpTestServer&) = delete;

@@ -3,7 +3,8 @@
 
 Prints "PORT <n>" on standard output once it listens on 127.0.0.1, then serves
 until it is killed. Options let a test make it misbehave the way real servers
-do: refuse REST, drop the connection after some bytes, or receive slowly.
+do: refuse a command (REST, RNTO, ...), drop the connection after some bytes or
+at a command, or receive slowly.
 Every command it receives is appended to --log (passwords masked).
 """
 import argparse
@@ -24,9 +25,12 @@ def main():
     p.add_argument("--user", action="append", default=[],
                    help="user:password[:subfolder], may be repeated")
     p.add_argument("--log")
-    p.add_argument("--no-rest", action="store_true")
     p.add_argument("--drop-after", type=int, default=0,
                    help="close data and control connection after this many bytes of an upload")
+    p.add_argument("--refuse", action="append", default=[],
+                   help="VERB:CODE, answer that command with that reply code, may be repeated")
+    p.add_argument("--drop-at", action="append", default=[],
+                   help="close the control connection when this command arrives, unanswered")
     p.add_argument("--throttle", type=int, default=0, help="receive at most this many bytes a second")
     p.add_argument("--log-times", action="store_true",
                    help="start each --log line with the time it arrived (seconds, for benchmarks)")
@@ -41,6 +45,8 @@ def main():
         authorizer.add_user(parts[0], parts[1], home, perm="elradfmwMT")
 
     log = open(args.log, "a", buffering=1) if args.log else None
+    refused = dict(spec.upper().split(":", 1) for spec in args.refuse)
+    dropped = {verb.upper() for verb in args.drop_at}
 
     class DTP(ThrottledDTPHandler):
         read_limit = args.throttle
@@ -68,13 +74,12 @@ def main():
             if log:
                 stamp = "%.6f " % time.time() if args.log_times else ""
                 log.write(stamp + ("PASS ****" if cmd == "PASS" else line) + "\n")
-            super().pre_process_command(line, cmd, arg)
-
-        def ftp_REST(self, line):
-            if args.no_rest:
-                self.respond("502 REST not implemented.")
+            if cmd in dropped:
+                self.close()
+            elif cmd in refused:
+                self.respond("%s Refused by the test server." % refused[cmd])
             else:
-                super().ftp_REST(line)
+                super().pre_process_command(line, cmd, arg)
 
     Handler.authorizer = authorizer
     Handler.use_sendfile = False
