@@ -612,10 +612,11 @@ xFerryFTPList::JobPtr xFerryUploader::RemoveJob(JobId id)
     if (restart)
         StopThread();
     // Looked at once no worker has the job: it may have begun its temporary file just
-    // before it was stopped, or renamed it into place.
+    // before it was stopped, or renamed it into place (done, or done and cleared).
     bool leftover = false;
     m_list.Modify(job, [&](xFerryFTPJob& j) {
-        leftover = j.m_started && j.m_temporary && j.m_state != JOB_DONE;
+        leftover =
+            j.m_started && j.m_temporary && j.m_state != JOB_DONE && j.m_state != JOB_CLEARED;
     });
     if (leftover) {
         std::lock_guard<std::mutex> lock(m_leftoverMutex);
