@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,12 +30,10 @@ protected:
         ASSERT_NE(nullptr, mkdtemp(folder));
         m_dir = folder;
         m_table = m_dir + "/DriveLetters.conf";
-        m_victim = m_dir + "/victim";
-        std::ofstream(m_victim) << "precious\n";
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    std::string m_dir, m_table, m_victim;
+    std::string m_dir, m_table;
     wxLogNull m_quiet;
 };
 
@@ -74,38 +73,55 @@ TEST_F(DriveLetterTable, ALetterChangedByAnotherWriterIsReadAgain)
 
 TEST_F(DriveLetterTable, WritingNeverFollowsALinkAtTheTableOrBesideIt)
 {
+    // Links at the names the table is read, written and set aside under (its new file takes
+    // a fresh name of its own each time), each to a file of its own that must stay as it was.
+    const std::string moved = m_table + ".moved", moved1 = m_table + ".moved-1";
     const struct
     {
         const char* what;
-        std::string link;
+        std::vector<std::string> links;
+        std::string aside; // where the link in the table's place goes; empty: the table is good
     } cases[] = {
-        {"link planted at the temporary name", m_table + ".new"},
-        {"link in the table's place", m_table},
+        {"link in the table's place", {m_table}, moved},
+        {"links in the table's place and at its first set-aside names",
+         {m_table, moved, moved1},
+         m_table + ".moved-2"},
+        {"links at the set-aside names beside a good table", {moved, moved1}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& e : fs::directory_iterator(m_dir))
-            if (e.path() != m_victim)
-                fs::remove_all(e.path());
-        if (c.link != m_table)
+            fs::remove_all(e.path());
+        std::vector<std::string> victims;
+        for (const std::string& link : c.links) {
+            victims.push_back(m_dir + "/victim" + std::to_string(victims.size()));
+            std::ofstream(victims.back()) << "precious " << victims.size() << "\n";
+            fs::create_symlink(victims.back(), link);
+        }
+        if (c.aside.empty())
             std::ofstream(m_table) << "X:\t\\\\10.77.0.14\\public\nY:\t\\\\10.77.0.14\\music\n";
-        fs::create_symlink(m_victim, c.link);
 
         GioNetworkDrives drives(m_table);
         // Forgetting a letter that holds no mount rewrites the table.
         const int result = drives.CancelConnection("Y:", false);
-        EXPECT_EQ("precious\n", hdktest::ReadFile(m_victim));
-        if (c.link == m_table) {
-            EXPECT_EQ(NETDRIVE_NOT_CONNECTED, result); // the link was no table to read
-            EXPECT_TRUE(fs::is_symlink(m_table + ".moved"));
-            continue;
+        for (size_t k = 0; k < c.links.size(); ++k) {
+            EXPECT_EQ("precious " + std::to_string(k + 1) + "\n", hdktest::ReadFile(victims[k]));
+            const std::string now = c.links[k] == m_table ? c.aside : c.links[k];
+            std::error_code error;
+            EXPECT_EQ(victims[k], fs::read_symlink(now, error).string()) << now;
         }
-        EXPECT_EQ(NETDRIVE_OK, result);
-        EXPECT_EQ("X:\t\\\\10.77.0.14\\public\n", hdktest::ReadFile(m_table));
-        struct stat st;
-        ASSERT_EQ(0, lstat(m_table.c_str(), &st));
-        EXPECT_EQ(static_cast<mode_t>(S_IFREG | 0600), st.st_mode);
-        EXPECT_TRUE(fs::is_symlink(c.link));
-        EXPECT_EQ(3, std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()));
+        size_t entries = 2 * c.links.size();
+        if (c.aside.empty()) {
+            EXPECT_EQ(NETDRIVE_OK, result);
+            EXPECT_EQ("X:\t\\\\10.77.0.14\\public\n", hdktest::ReadFile(m_table));
+            struct stat st;
+            ASSERT_EQ(0, lstat(m_table.c_str(), &st));
+            EXPECT_EQ(static_cast<mode_t>(S_IFREG | 0600), st.st_mode);
+            ++entries;
+        } else {
+            EXPECT_EQ(NETDRIVE_NOT_CONNECTED, result); // the link was no table to read
+        }
+        EXPECT_EQ(entries, static_cast<size_t>(std::distance(fs::directory_iterator(m_dir),
+                                                             fs::directory_iterator())));
     }
 }
