@@ -7,9 +7,9 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <fstream>
 #include <sstream>
-
-#include <sys/resource.h>
+#include <string>
 
 #include "ScriptedHttpServer.h"
 #include "SimLan.h"
@@ -38,6 +38,26 @@ private:
     wxLog* m_previous;
     std::string m_text;
 };
+
+// A figure of /proc/self/status in KiB ("VmHWM:" the peak resident memory), -1 if missing.
+long MemoryKiB(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, key.size(), key) == 0)
+            return std::stol(line.substr(key.size()));
+    return -1;
+}
+
+// Sets the peak back to what is resident now, so each measurement sees its own growth and
+// not an earlier one's peak (which getrusage's ru_maxrss keeps for the process's life).
+bool ForgetMemoryPeak()
+{
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+    refs.flush();
+    return refs.good();
+}
 
 const char* const OK_REPLY =
     "HTTP/1.0 200 OK\r\nSet-Cookie: authtok=t0k; path=/\r\nContent-Length: 2\r\n\r\nok";
@@ -178,16 +198,15 @@ TEST(WebLogin, AHostileServerMeetsOneDeadlineAndCostsNoMemory)
         hugeSent = 0;
         ScriptedHttpServer server;
         ASSERT_TRUE(server.Start(c.script)) << c.what;
-        rusage before{};
-        getrusage(RUSAGE_SELF, &before);
+        ASSERT_TRUE(ForgetMemoryPeak());
+        const long before = MemoryKiB("VmHWM:");
+        ASSERT_GT(before, 0);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(WebLogin("127.0.0.1", "admin", "pw", uint16_t(server.Port())), c.token) << c.what;
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        rusage after{};
-        getrusage(RUSAGE_SELF, &after);
         EXPECT_LT(seconds, 11.5) << c.what; // the exchange's 10 s and a last wait's second
-        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024) << c.what; // KiB
+        EXPECT_LT(MemoryKiB("VmHWM:") - before, 32 * 1024) << c.what; // KiB
     }
 }
 
