@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "AutoStart.h"
+#include "BrowserHandOver.h"
 #include "HDKConfigWiz_CheckNet.h"
 #include "HDKConfigWiz_GoSetup.h"
 #include "HDKMainDlg.h"
@@ -31,6 +32,7 @@
 #include "HPTNotebook.h"
 #include "MACText.h"
 #include "OlderModels.h"
+#include "OwnFile.h"
 #include "PageId.h"
 #include "PrivateFileConfig.h"
 
@@ -125,6 +127,7 @@ bool HPTApp::Startup()
     g_App = this;
     if (!PrepareDataDir())
         return false;
+    RemoveLeftovers();
     OpenConfig();
     if (!CheckInstallLocation())
         return false;
@@ -199,6 +202,19 @@ bool HPTApp::PrepareDataDir()
         return false;
     }
     return true;
+}
+
+void HPTApp::RemoveLeftovers()
+{
+    // An earlier run that ended abruptly can leave the copies of its files that were being
+    // replaced (the configuration with its passwords, the drive letters, the upload list)
+    // and pages with a login token. Without the lock another HDK may be writing them now:
+    // then only those it cannot still be writing go.
+    const bool anotherMayRun = m_checker == nullptr;
+    const std::string folder(m_dataDir.fn_str());
+    for (const char* name : {"HDK.conf.", "DriveLetters.conf.", "FerryTask.conf."})
+        OwnFile::RemoveTemporaries(folder, name, "", anotherMayRun ? 60 : 0);
+    BrowserHandOver::RemoveLeftPages(m_dataDir, anotherMayRun);
 }
 
 void HPTApp::OpenConfig()
@@ -381,6 +397,7 @@ int HPTApp::OnExit()
     while (!wxTopLevelWindows.empty())
         delete wxTopLevelWindows.GetFirst()->GetData();
     m_mainFrame = nullptr;
+    BrowserHandOver::RemoveWaitingPages();
     m_controller.SetConfig(nullptr);
     if (m_config) {
         m_config->Flush();

@@ -65,6 +65,7 @@ protected:
 
 private:
     bool PrepareDataDir();
+    void RemoveLeftovers();
     void OpenConfig();
     void RestoreSavedDevice();
 

@@ -3,11 +3,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <set>
 #include <string>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <wx/filename.h>
@@ -36,35 +35,22 @@ std::string Escaped(const std::string& text)
     return out;
 }
 
-// Removes the pages of earlier runs that outlived their time (the program ended first).
-void RemoveStalePages(const std::string& folder)
-{
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr)
-        return;
-    const time_t now = time(nullptr);
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.rfind(PAGE_PREFIX, 0) != 0)
-            continue;
-        const std::string path = folder + "/" + name;
-        struct stat st;
-        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            now - st.st_mtime >= BrowserHandOver::s_keepSeconds)
-            unlink(path.c_str());
-    }
-    closedir(dir);
-}
-
-// Removes one page when it fires, then itself.
+// Removes one page when it fires or when the program ends first, then itself.
 class PageRemover : public wxTimer
 {
 public:
-    explicit PageRemover(const std::string& path) : m_path(path) {}
-    void Notify() override
+    explicit PageRemover(const std::string& path) : m_path(path) { Waiting().insert(this); }
+    ~PageRemover() override
     {
+        Waiting().erase(this);
         unlink(m_path.c_str());
-        delete this;
+    }
+    void Notify() override { delete this; }
+
+    static std::set<PageRemover*>& Waiting()
+    {
+        static std::set<PageRemover*> waiting;
+        return waiting;
     }
 
 private:
@@ -76,7 +62,7 @@ private:
 wxString BrowserHandOver::WritePage(const wxString& url, const wxString& folder)
 {
     const std::string where(folder.fn_str());
-    RemoveStalePages(where);
+    RemoveLeftPages(folder, true);
     std::string path = where + "/" + PAGE_PREFIX + "XXXXXX" + PAGE_SUFFIX;
     const int fd = mkostemps(&path[0], int(std::string(PAGE_SUFFIX).size()), O_CLOEXEC);
     if (fd < 0) {
@@ -103,4 +89,16 @@ void BrowserHandOver::RemoveLater(const wxString& pageURL, int seconds)
     const wxFileName page = wxFileName::URLToFileName(pageURL);
     auto* remover = new PageRemover(std::string(page.GetFullPath().fn_str()));
     remover->StartOnce(seconds * 1000);
+}
+
+void BrowserHandOver::RemoveWaitingPages()
+{
+    while (!PageRemover::Waiting().empty())
+        delete *PageRemover::Waiting().begin();
+}
+
+void BrowserHandOver::RemoveLeftPages(const wxString& folder, bool anotherMayRun)
+{
+    OwnFile::RemoveTemporaries(std::string(folder.fn_str()), PAGE_PREFIX, PAGE_SUFFIX,
+                               anotherMayRun ? s_keepSeconds : 0);
 }

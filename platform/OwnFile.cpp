@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +45,12 @@ template <typename Take> std::string FirstFreeName(const std::string& base, Take
             break;
     }
     return std::string();
+}
+
+// The characters of mkstemp's names, whatever the locale says.
+bool IsLetterOrDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 } // namespace
@@ -138,21 +146,94 @@ std::string OwnFile::WriteAside(const std::string& base, const std::string& byte
     });
 }
 
-int OwnFile::Write(const std::string& path, const std::string& text)
+OwnFile::Replacement::Replacement(const std::string& path)
+    : m_path(path), m_temp(path + ".XXXXXX")
 {
     // A new name each time, created for us alone: nothing planted beside the file is opened.
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkostemp(&temp[0], O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    bool written =
-        fchmod(fd, OWNER_ONLY) == 0 && WriteAll(fd, text.data(), text.size()) && fsync(fd) == 0;
-    int error = written ? 0 : (errno != 0 ? errno : EIO);
-    if (close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && rename(temp.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error != 0)
-        unlink(temp.c_str());
-    return error;
+    m_fd = mkostemp(&m_temp[0], O_CLOEXEC);
+    if (m_fd < 0 || fchmod(m_fd, OWNER_ONLY) != 0)
+        m_error = errno;
+}
+
+OwnFile::Replacement::~Replacement()
+{
+    if (m_fd >= 0) {
+        close(m_fd);
+        unlink(m_temp.c_str());
+    }
+}
+
+bool OwnFile::Replacement::Append(const char* bytes, size_t count)
+{
+    if (m_error == 0 && !WriteAll(m_fd, bytes, count))
+        m_error = errno != 0 ? errno : EIO;
+    m_size += static_cast<off_t>(count);
+    return m_error == 0;
+}
+
+bool OwnFile::Replacement::Skip(size_t count)
+{
+    if (m_error == 0 && lseek(m_fd, static_cast<off_t>(count), SEEK_CUR) < 0)
+        m_error = errno;
+    m_size += static_cast<off_t>(count);
+    return m_error == 0;
+}
+
+int OwnFile::Replacement::Commit()
+{
+    if (m_fd < 0)
+        return m_error;
+    // A hole at the end takes its size only from the truncation. The data is on the disk
+    // before the rename, or a power loss could leave the new name on an empty file.
+    if (m_error == 0 && (ftruncate(m_fd, m_size) != 0 || fdatasync(m_fd) != 0))
+        m_error = errno;
+    if (close(m_fd) != 0 && m_error == 0)
+        m_error = errno;
+    m_fd = -1;
+    if (m_error == 0 && rename(m_temp.c_str(), m_path.c_str()) != 0)
+        m_error = errno;
+    if (m_error != 0) {
+        unlink(m_temp.c_str());
+        return m_error;
+    }
+    // The rename itself lasts only once the folder is on the disk.
+    const size_t slash = m_path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : m_path.substr(0, slash);
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return 0;
+}
+
+int OwnFile::Write(const std::string& path, const std::string& text)
+{
+    Replacement file(path);
+    file.Append(text);
+    return file.Commit();
+}
+
+void OwnFile::RemoveTemporaries(const std::string& folder, const std::string& prefix,
+                                const std::string& suffix, int minAgeSeconds)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        // mkstemp's six letters and digits, nothing more or less: never a name of the user's.
+        if (name.size() != prefix.size() + 6 + suffix.size() || name.rfind(prefix, 0) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0 ||
+            !std::all_of(name.begin() + prefix.size(), name.end() - suffix.size(), IsLetterOrDigit))
+            continue;
+        struct stat st;
+        if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == geteuid() && now - st.st_mtime >= minAgeSeconds)
+            unlinkat(dirfd(dir), name.c_str(), 0);
+    }
+    closedir(dir);
 }

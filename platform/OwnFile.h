@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include <sys/types.h>
+
 // Our own files are read only when a regular file of a bounded size stands at the path:
 // never through a link, never waiting on a FIFO or a device. They are replaced whole through
 // a new 0600 file beside them, and whatever damaged thing stands in their place is moved
@@ -30,10 +32,43 @@ public:
     // name taken, empty when it could not be written (nothing is left behind then).
     static std::string WriteAside(const std::string& base, const std::string& bytes);
 
-    // Replaces the file at path with text: a new 0600 file beside it, flushed to the disk, then
-    // renamed over it, so a reader or a crash sees the old or the new file, never a part, and
-    // a link standing at the path is replaced, not followed. Returns 0 or the errno.
+    // A new 0600 file written piece by piece beside path (under path.XXXXXX), which takes its
+    // place only when committed: its data flushed to the disk, renamed over path, the rename
+    // flushed too. So a reader, a crash or a power loss sees the old or the new file, never a
+    // part, and a link standing at the path is replaced, not followed. One never committed
+    // is removed.
+    class Replacement
+    {
+    public:
+        explicit Replacement(const std::string& path);
+        ~Replacement();
+        Replacement(const Replacement&) = delete;
+        Replacement& operator=(const Replacement&) = delete;
+
+        // Each false once a step failed: the rest is not written, and Commit says why.
+        bool Append(const char* bytes, size_t count);
+        bool Append(const std::string& bytes) { return Append(bytes.data(), bytes.size()); }
+        // count zero bytes left as a hole, as a sparse file keeps them.
+        bool Skip(size_t count);
+        // 0 once the new file stands at path; otherwise the errno of the first step that
+        // failed, and the file at path is as it was.
+        int Commit();
+
+    private:
+        std::string m_path, m_temp;
+        int m_fd;
+        int m_error = 0;
+        off_t m_size = 0;
+    };
+
+    // Replaces the file at path with text through a Replacement. Returns 0 or the errno.
     static int Write(const std::string& path, const std::string& text);
+
+    // Removes the files in folder named prefix, six letters or digits, suffix: the names
+    // this program gives its temporary files (a Replacement's prefix is "name."). Only
+    // regular files of our own go, and only those unchanged for minAgeSeconds.
+    static void RemoveTemporaries(const std::string& folder, const std::string& prefix,
+                                  const std::string& suffix, int minAgeSeconds = 0);
 
     // Writes every byte to fd, again after an interruption; false when the system refused.
     static bool WriteAll(int fd, const char* bytes, size_t count);

@@ -62,13 +62,11 @@ bool FirmwareBackup::Copy(const std::string& from, const std::string& to,
         close(in);
         return false;
     }
-    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) {
-        close(in);
-        return false;
-    }
+    // Written as the program's own files are: a new file beside the target that replaces it
+    // only when whole, so a link standing there is never followed and a copy that fails or
+    // is stopped leaves the earlier backup as it was.
+    OwnFile::Replacement out(to);
     std::vector<char> chunk(CHUNK);
-    off_t at = 0;
     bool ok = true;
     while (ok && !stop) {
         const ssize_t n = read(in, chunk.data(), chunk.size());
@@ -79,16 +77,9 @@ bool FirmwareBackup::Copy(const std::string& from, const std::string& to,
             break;
         }
         // Zeros are skipped over: the target keeps the image's holes.
-        if (AllZero(chunk.data(), size_t(n)))
-            ok = lseek(out, n, SEEK_CUR) >= 0;
-        else
-            ok = OwnFile::WriteAll(out, chunk.data(), size_t(n));
-        at += n;
+        ok = AllZero(chunk.data(), size_t(n)) ? out.Skip(size_t(n))
+                                               : out.Append(chunk.data(), size_t(n));
     }
-    ok = ok && !stop && ftruncate(out, at) == 0;
-    ok = close(out) == 0 && ok;
     close(in);
-    if (!ok)
-        unlink(to.c_str());
-    return ok;
+    return ok && !stop && out.Commit() == 0;
 }

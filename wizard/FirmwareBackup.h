@@ -12,7 +12,8 @@ class wxEvtHandler;
 
 // An image may be gigabytes: copied on the GUI thread it would hold the window for seconds.
 // The copy runs on its own thread, keeps the holes of a sparse image as holes, and reports
-// to the GUI thread when it is over; a stopped copy leaves no part behind.
+// to the GUI thread when it is over; a stopped or failed copy leaves no part behind and the
+// earlier backup as it was.
 class FirmwareBackup
 {
 public:
@@ -28,7 +29,7 @@ public:
     // Stops a running copy and waits for its thread.
     void Stop();
 
-    // The copy itself: false when it failed or was stopped (the target then removed).
+    // The copy itself: false when it failed or was stopped (the target then as it was).
     static bool Copy(const std::string& from, const std::string& to, const std::atomic<bool>& stop);
 
 private:

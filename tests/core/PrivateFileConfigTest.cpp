@@ -18,6 +18,7 @@
 
 #include <wx/log.h>
 
+#include "OwnFile.h"
 #include "PrivateFileConfig.h"
 
 namespace {
@@ -196,4 +197,39 @@ TEST_F(PrivateFileConfigTest, AFailedWriteLeavesTheOldFileAndNoTemporaryOne)
     EXPECT_EQ("[General]\nLanguage=fr\n", ReadText(m_path));
     EXPECT_EQ((std::set<std::string>{"HDK.conf"}), Names(m_dir));
     config->Write("/General/Language", "en"); // written when the configuration goes
+}
+
+// What a write cut short leaves beside the file goes by its name alone: the file's name, a
+// dot and mkstemp's six letters or digits, a regular file. When another running program
+// may be writing one, only a copy left unchanged for a while goes.
+TEST_F(PrivateFileConfigTest, OnlyTheProgramsOwnLeftCopiesAreRemoved)
+{
+    const struct
+    {
+        const char* name;
+        std::string make;
+        bool removed;
+    } cases[] = {
+        {"HDK.conf.aB3xY9", "touch", true},
+        {"HDK.conf.moved", "touch", false},
+        {"HDK.conf.aB3xY", "touch", false},
+        {"HDK.conf.aB3xY9z", "touch", false},
+        {"HDK.conf.aB-xY9", "touch", false},
+        {"HDKxconf.aB3xY9", "touch", false},
+        {"HDK.conf.Folder", "mkdir", false},
+        {"HDK.conf.Link12", "ln -s " + m_other, false},
+    };
+    for (const auto& c : cases)
+        ASSERT_EQ(0, std::system((c.make + " " + m_dir + "/" + c.name).c_str()));
+    OwnFile::RemoveTemporaries(m_dir, "HDK.conf.", "");
+    for (const auto& c : cases)
+        EXPECT_EQ(!c.removed, Names(m_dir).count(c.name) == 1) << c.name;
+    EXPECT_EQ("[General]\nLanguage=fr\nroot=$6$hash\n", ReadText(m_other));
+
+    WriteText(m_dir + "/HDK.conf.new000", "being written");
+    WriteText(m_dir + "/HDK.conf.old000", "left");
+    ASSERT_EQ(0, std::system(("touch -d '-2 minutes' " + m_dir + "/HDK.conf.old000").c_str()));
+    OwnFile::RemoveTemporaries(m_dir, "HDK.conf.", "", 60);
+    EXPECT_EQ(1u, Names(m_dir).count("HDK.conf.new000"));
+    EXPECT_EQ(0u, Names(m_dir).count("HDK.conf.old000"));
 }

@@ -18,9 +18,11 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +34,7 @@
 
 #include "DeviceFileUpload.h"
 #include "AppFixture.h"
+#include "FtpTestServer.h"
 #include "GuiTest.h"
 #include "HDKGauge.h"
 #include "HDKMainDlg.h"
@@ -628,6 +631,36 @@ TEST_F(OlderInstall, ALargeImageIsBackedUpWhileThePageKeepsHandlingEvents)
     EXPECT_EQ(std::string(tail, 4), "TAIL");
     RemoveBackup("Sparse_ras.bin");
     std::remove(image.c_str());
+}
+
+// The backup is written as the program's own files are: a link standing at its name is
+// replaced, never written through, and a copy that is stopped leaves the earlier backup
+// whole and nothing beside it.
+TEST(OlderInstallParts, TheBackupNeverWritesThroughALinkAndAStoppedCopyKeepsTheLastOne)
+{
+    const std::string dir = hdktest::MakeTempDir("backup");
+    const std::string image = dir + "/image.bin", target = dir + "/HDX310_ras.bin";
+    const std::string firmware = hdktest::PatternBytes(3 << 20, 7) + std::string(2 << 20, '\0');
+    hdktest::WriteFile(image, firmware);
+    hdktest::WriteFile(dir + "/victim", "the user's own");
+    ASSERT_EQ(0, symlink((dir + "/victim").c_str(), target.c_str()));
+    std::atomic<bool> stop{false};
+    EXPECT_TRUE(FirmwareBackup::Copy(image, target, stop));
+    EXPECT_TRUE(hdktest::ReadFile(dir + "/victim") == "the user's own");
+    struct stat st;
+    ASSERT_EQ(0, lstat(target.c_str(), &st));
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_TRUE(hdktest::ReadFile(target) == firmware);
+
+    hdktest::WriteFile(image, "another image");
+    stop = true;
+    EXPECT_FALSE(FirmwareBackup::Copy(image, target, stop));
+    EXPECT_TRUE(hdktest::ReadFile(target) == firmware);
+    std::filesystem::remove(dir + "/victim");
+    std::filesystem::remove(image);
+    std::filesystem::remove(target);
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(OlderInstallParts, BackupNamesKeepOnlySafeCharacters)

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "BrowserHandOver.h"
 #include "HDKPopWinWarning.h"
 #include "HPTApp.h"
 #include "HPTGUI.h"
@@ -314,6 +315,37 @@ TEST_F(Startup, ConfigurationFromAnEarlierVersionBecomesOwnerOnly)
     chmod((Home() + "/HDK/HDK.conf").fn_str(), 0644);
     ASSERT_TRUE(Start());
     EXPECT_EQ(ModeOf(Home() + "/HDK/HDK.conf"), 0600);
+}
+
+// An earlier run that ended abruptly leaves copies of the files it was replacing (they hold
+// the passwords) and hand-over pages (they hold a login token): the next start removes them
+// and nothing else. A page of this run goes when the program ends, not a minute later.
+TEST_F(Startup, LeftoversOfAnEarlierRunGoAtStartAndAHandOverPageAtTheEnd)
+{
+    SetLocation(HDK_BUILD_DIR);
+    WriteConfig("[General]\nLanguage=en\n");
+    const wxString data = Home() + "/HDK/";
+    const char* const stale[] = {"HDK.conf.aB3xY9", "DriveLetters.conf.Q1w2E3",
+                                 "FerryTask.conf.zz9ZZ9", "handover-Ab12Cd.html"};
+    const char* const kept[] = {"HDK.conf.moved", "FerryTask.conf.unreadable-20240101-000000",
+                                "handover-notes.txt"};
+    for (const char* name : stale)
+        wxFFile(data + name, "w").Write(wxString("Password=c2VjcmV0\n"));
+    for (const char* name : kept)
+        wxFFile(data + name, "w").Write(wxString("mine\n"));
+    ASSERT_TRUE(Start()) << m_log.str();
+    for (const char* name : stale)
+        EXPECT_FALSE(wxFileName::Exists(data + name)) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(wxFileName::FileExists(data + name)) << name;
+
+    const wxString page = BrowserHandOver::WritePage("http://10.0.0.5/?cookie=authtok", data);
+    ASSERT_FALSE(page.empty());
+    BrowserHandOver::RemoveLater(page, 60);
+    const wxString pagePath = wxFileName::URLToFileName(page).GetFullPath();
+    EXPECT_TRUE(wxFileName::FileExists(pagePath));
+    hdktest::EndApplication(m_app);
+    EXPECT_FALSE(wxFileName::Exists(pagePath));
 }
 
 TEST_F(Startup, StoredValuesAreReadBackAsWritten)
