@@ -2,8 +2,12 @@
 #include "xFerryFTPList.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include <wx/log.h>
 
 #include "FileNameBytes.h"
+#include "OwnFile.h"
 #include "xFerryTaskFile.h"
 
 xFerryFTPList FTPJobList;
@@ -19,6 +23,12 @@ void xFerryFTPList::SetTaskFile(xFerryTaskFile* file)
     FlushPendingSave();
     std::lock_guard<std::mutex> save(m_saveMutex);
     m_taskFile = file;
+}
+
+void xFerryFTPList::SetSaveFailureObserver(std::function<void(const wxString&)> observer)
+{
+    std::lock_guard<std::mutex> save(m_saveMutex);
+    m_saveFailed = std::move(observer);
 }
 
 void xFerryFTPList::SetBackgroundSaves(bool on)
@@ -51,11 +61,10 @@ void xFerryFTPList::RunSaver()
             return;
         if (!m_pending)
             continue; // written meanwhile by a save of its own
-        const bool sync = m_pendingSync;
-        m_pending = m_pendingSync = false;
+        m_pending = false;
         lock.unlock();
         const auto start = std::chrono::steady_clock::now();
-        Save(sync);
+        Save();
         const auto end = std::chrono::steady_clock::now();
         lock.lock();
         m_nextSave =
@@ -65,21 +74,20 @@ void xFerryFTPList::RunSaver()
 
 void xFerryFTPList::FlushPendingSave()
 {
-    bool pending, sync;
+    bool pending;
     {
         std::lock_guard<std::mutex> lock(m_pendingMutex);
         pending = m_pending;
-        sync = m_pendingSync;
-        m_pending = m_pendingSync = false;
+        m_pending = false;
     }
     if (pending)
-        Save(sync);
+        Save();
 }
 
-void xFerryFTPList::Changed(bool sync)
+void xFerryFTPList::Changed()
 {
     if (!m_saver.joinable()) {
-        Save(sync);
+        Save();
         return;
     }
     bool wake;
@@ -88,7 +96,6 @@ void xFerryFTPList::Changed(bool sync)
         // A saver that knows of a change already waits for its moment: not woken again.
         wake = !m_pending;
         m_pending = true;
-        m_pendingSync = m_pendingSync || sync;
     }
     if (wake)
         m_pendingWake.notify_one();
@@ -174,10 +181,17 @@ JobId xFerryFTPList::Append(std::unique_ptr<xFerryFTPJob> job)
 }
 
 std::vector<JobId> xFerryFTPList::AppendAll(std::vector<std::unique_ptr<xFerryFTPJob>> jobs,
-                                            bool save)
+                                            bool save,
+                                            std::vector<std::unique_ptr<xFerryFTPJob>>* refused)
 {
     std::vector<JobId> ids;
     ids.reserve(jobs.size());
+    // The room each job may take in the file, the jobs of one login formatted once.
+    std::vector<size_t> room;
+    room.reserve(jobs.size());
+    xFerryTaskFile::TaskWriter sizer;
+    for (const auto& job : jobs)
+        room.push_back(sizer.MaxSize(*job));
     // Each record moves into one allocation with its share count.
     std::vector<JobPtr> shared;
     shared.reserve(jobs.size());
@@ -188,7 +202,15 @@ std::vector<JobId> xFerryFTPList::AppendAll(std::vector<std::unique_ptr<xFerryFT
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_jobs.reserve(m_jobs.size() + shared.size());
-        for (JobPtr& job : shared) {
+        const size_t bound = xFerryTaskFile::s_maxSize - xFerryTaskFile::TaskWriter::MAX_FINISH;
+        for (size_t i = 0; i < shared.size(); ++i) {
+            if (refused && (m_fileRoom > bound || room[i] > bound - m_fileRoom)) {
+                for (; i < shared.size(); ++i)
+                    refused->push_back(std::make_unique<xFerryFTPJob>(std::move(*shared[i])));
+                break;
+            }
+            JobPtr& job = shared[i];
+            m_fileRoom += room[i];
             job->m_id = ++m_lastId;
             ids.push_back(job->m_id);
             Index(*job);
@@ -199,7 +221,7 @@ std::vector<JobId> xFerryFTPList::AppendAll(std::vector<std::unique_ptr<xFerryFT
         m_dirty = true;
     }
     if (save)
-        Changed(true);
+        Changed();
     return ids;
 }
 
@@ -215,11 +237,12 @@ xFerryFTPList::JobPtr xFerryFTPList::Remove(JobId id, int* stateAtRemoval)
         if (stateAtRemoval)
             *stateAtRemoval = job->m_state;
         Unindex(*job);
+        m_fileRoom -= xFerryTaskFile::TaskWriter().MaxSize(*job);
         m_jobs.erase(it);
         ++m_rowsVersion;
         m_dirty = true;
     }
-    Changed(true);
+    Changed();
     return job;
 }
 
@@ -230,8 +253,10 @@ std::vector<xFerryFTPList::JobPtr> xFerryFTPList::RemoveFinished()
         std::lock_guard<std::mutex> lock(m_mutex);
         auto kept = std::stable_partition(m_jobs.begin(), m_jobs.end(),
                                           [](const JobPtr& job) { return IsSaved(job->m_state); });
+        xFerryTaskFile::TaskWriter sizer;
         for (auto it = kept; it != m_jobs.end(); ++it) {
             Unindex(**it);
+            m_fileRoom -= sizer.MaxSize(**it);
             removed.push_back(std::move(*it));
         }
         m_jobs.erase(kept, m_jobs.end());
@@ -296,7 +321,7 @@ bool xFerryFTPList::SetState(const JobPtr& job, JobState state, JobFault fault)
         m_dirty = m_dirty || changesFile;
     }
     if (changesFile)
-        Changed(false);
+        Changed();
     return true;
 }
 
@@ -328,7 +353,7 @@ bool xFerryFTPList::ChangeState(JobId id, JobState from, JobState to)
         m_dirty = m_dirty || changesFile;
     }
     if (changesFile)
-        Changed(true);
+        Changed();
     return true;
 }
 
@@ -400,10 +425,10 @@ void xFerryFTPList::MarkStarted(const JobPtr& job, std::uint64_t size, std::int6
         }
     }
     if (unmarked || (marked && save))
-        Changed(false);
+        Changed();
 }
 
-void xFerryFTPList::Save(bool sync)
+void xFerryFTPList::Save()
 {
     std::lock_guard<std::mutex> save(m_saveMutex);
     if (!m_taskFile)
@@ -411,13 +436,12 @@ void xFerryFTPList::Save(bool sync)
     {
         // This save writes every change made so far: one waiting is served by it.
         std::lock_guard<std::mutex> lock(m_pendingMutex);
-        if (sync || !m_pendingSync)
-            m_pending = m_pendingSync = false;
+        m_pending = false;
     }
     // The saved form is made now, a slice of jobs at a time under the lock and written
     // out after letting go, so a long list neither holds up the worker or the GUI
     // thread for long nor needs the whole file's text in memory.
-    xFerryTaskFile::Replacement file(*m_taskFile);
+    OwnFile::Replacement file(NameToBytes(m_taskFile->GetPath()));
     std::string text;
     xFerryTaskFile::TaskWriter writer(text);
     JobId next = 0;
@@ -439,9 +463,16 @@ void xFerryFTPList::Save(bool sync)
     }
     writer.Finish();
     file.Append(text);
-    if (!file.Commit(sync)) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_dirty = true;
+    if (const int error = file.Commit()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_dirty = true;
+        }
+        const wxString reason(std::strerror(error), wxConvLocal);
+        wxLogError("xFerry: the upload list cannot be saved to %s: %s.",
+                   NameForDisplay(m_taskFile->GetPath()), reason);
+        if (m_saveFailed)
+            m_saveFailed(reason);
     }
 }
 
@@ -453,7 +484,7 @@ void xFerryFTPList::SaveIfChanged()
         dirty = m_dirty;
     }
     if (dirty)
-        Save(true);
+        Save();
 }
 
 void xFerryFTPList::MarkSaved()
@@ -466,6 +497,7 @@ void xFerryFTPList::Clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_jobs.clear();
+    m_fileRoom = 0;
     m_requeued.clear();
     m_started.clear();
     m_queuedFrom = m_lastId + 1;

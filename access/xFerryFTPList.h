@@ -35,6 +35,9 @@ public:
     // Where the list is saved; every change that alters the saved jobs rewrites it. A
     // change not yet written goes to the previous file first.
     void SetTaskFile(xFerryTaskFile* file);
+    // Called with the reason after every save that failed (on the thread that saved, after
+    // the failure was logged); the jobs stay and the next change saves them again.
+    void SetSaveFailureObserver(std::function<void(const wxString& reason)> observer);
     // With background saves on, a change is written by a thread of the list's own
     // moments later (changes that come meanwhile make one save), so a long list never
     // holds up the thread that changed it; off, every change is written at once.
@@ -45,8 +48,13 @@ public:
 
     // Appends jobs in order, gives each a new identity and saves once (unless save is
     // false: jobs just read from the task file). Returns the identities.
+    // refused, when given, bounds the list: the jobs from the first one that could make
+    // the task file larger than its reader takes (xFerryTaskFile::s_maxSize) are not
+    // added but handed back there, in order. Without it every job is added (jobs read
+    // from the task file fit, having been written).
     JobId Append(std::unique_ptr<xFerryFTPJob> job);
-    std::vector<JobId> AppendAll(std::vector<std::unique_ptr<xFerryFTPJob>> jobs, bool save = true);
+    std::vector<JobId> AppendAll(std::vector<std::unique_ptr<xFerryFTPJob>> jobs, bool save = true,
+                                 std::vector<std::unique_ptr<xFerryFTPJob>>* refused = nullptr);
 
     // Takes a job out of the list; the record lives on while someone still holds it.
     // stateAtRemoval gets the job's state at the moment it left the list.
@@ -81,8 +89,9 @@ public:
     void MarkStarted(const JobPtr& job, std::uint64_t size, std::int64_t modTime, bool save,
                      bool temporary = false);
 
-    // Writes the unfinished jobs to the task file now (sync also flushes it to the disk).
-    void Save(bool sync = true);
+    // Writes the unfinished jobs to the task file now, flushed to the disk; a failure is
+    // logged and reported to the observer.
+    void Save();
     // Writes them unless the file holds them as they are already (the program's exit).
     void SaveIfChanged();
     // The file holds the jobs as they are now (they were just read from it).
@@ -103,7 +112,7 @@ private:
 
     static bool IsSaved(JobState state) { return state != JOB_DONE && state != JOB_CLEARED; }
     // A change of the saved jobs: saved at once, or by the saver thread when it runs.
-    void Changed(bool sync);
+    void Changed();
     void FlushPendingSave();
     void RunSaver();
 
@@ -130,14 +139,18 @@ private:
     std::unordered_multimap<size_t, JobId> m_started;
     std::uint64_t m_rowsVersion = 0;
     bool m_dirty = true; // the file may not hold the jobs as they are
+    // The most the listed jobs can take of the task file (TaskWriter::MaxSize), the
+    // finished ones counted too until they leave the list.
+    size_t m_fileRoom = 0;
 
     std::mutex m_saveMutex; // taken before m_mutex, so saves are written in order
     xFerryTaskFile* m_taskFile = nullptr;
+    std::function<void(const wxString&)> m_saveFailed;
 
     std::thread m_saver;
     std::mutex m_pendingMutex;
     std::condition_variable m_pendingWake;
-    bool m_pending = false, m_pendingSync = false, m_saverStop = false;
+    bool m_pending = false, m_saverStop = false;
     std::chrono::steady_clock::time_point m_nextSave; // the saver's next write, no earlier
 };
 

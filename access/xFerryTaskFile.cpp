@@ -1,16 +1,10 @@
 // Saving and loading the task file of unfinished uploads.
 #include "xFerryTaskFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <cctype>
-#include <cstdio>
 #include <ctime>
 #include <map>
 
@@ -81,7 +75,17 @@ static void AppendKey(std::string& out, const char* key, long long value)
     out += '\n';
 }
 
-void xFerryTaskFile::TaskWriter::Add(const xFerryFTPJob& job)
+size_t xFerryTaskFile::s_maxSize = 256 * 1024 * 1024;
+
+// The widest a job's group line and its progress keys can be.
+static const size_t MAX_GROUP = sizeof("[Task-2147483647]\n") - 1;
+static const size_t MAX_PROGRESS_KEYS = sizeof("Started=2\n") - 1 +
+                                        sizeof("StartedSize=18446744073709551615\n") - 1 +
+                                        sizeof("StartedTime=-9223372036854775808\n") - 1;
+const size_t xFerryTaskFile::TaskWriter::MAX_FINISH =
+    sizeof("[Info]\nTask_Num=2147483647\n") - 1;
+
+void xFerryTaskFile::TaskWriter::AddFixedKeys(std::string& out, const xFerryFTPJob& job)
 {
     if (job.SharedLogin() != m_login) {
         const xFerryLogin& login = job.Login();
@@ -93,13 +97,18 @@ void xFerryTaskFile::TaskWriter::Add(const xFerryFTPJob& job)
         AppendKey(m_addressKeys, "IP", login.ip);
         AppendKey(m_addressKeys, "Port", login.port);
     }
+    AppendKey(out, "FileName", job.LocalBytes());
+    out += m_accountKeys;
+    AppendKey(out, "Destination", job.DestinationBytes());
+    out += m_addressKeys;
+}
+
+void xFerryTaskFile::TaskWriter::Add(const xFerryFTPJob& job)
+{
     m_out += "[Task-";
     m_out += std::to_string(m_count++);
     m_out += "]\n";
-    AppendKey(m_out, "FileName", job.LocalBytes());
-    m_out += m_accountKeys;
-    AppendKey(m_out, "Destination", job.DestinationBytes());
-    m_out += m_addressKeys;
+    AddFixedKeys(m_out, job);
     if (job.m_started) {
         // What makes a resume safe after a restart: this program's own transfer of
         // this destination had begun, from the local file as it was then.
@@ -110,6 +119,13 @@ void xFerryTaskFile::TaskWriter::Add(const xFerryFTPJob& job)
     }
 }
 
+size_t xFerryTaskFile::TaskWriter::MaxSize(const xFerryFTPJob& job)
+{
+    m_scratch.clear();
+    AddFixedKeys(m_scratch, job);
+    return MAX_GROUP + m_scratch.size() + MAX_PROGRESS_KEYS;
+}
+
 void xFerryTaskFile::TaskWriter::Finish()
 {
     m_out += "[Info]\n";
@@ -118,60 +134,9 @@ void xFerryTaskFile::TaskWriter::Finish()
 
 xFerryTaskFile::xFerryTaskFile(const wxString& path) : m_path(path) {}
 
-xFerryTaskFile::Replacement::Replacement(const xFerryTaskFile& file)
-    : m_path(NameToBytes(file.GetPath())), m_temp(m_path + ".new")
+bool xFerryTaskFile::Write(const std::string& text)
 {
-    // Whatever stands at the temporary name (a leftover, a planted link) goes; the new file is
-    // created here, never opened through a link.
-    ::unlink(m_temp.c_str());
-    m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    m_ok = m_fd >= 0 && ::fchmod(m_fd, 0600) == 0;
-}
-
-xFerryTaskFile::Replacement::~Replacement()
-{
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        ::unlink(m_temp.c_str());
-    }
-}
-
-void xFerryTaskFile::Replacement::Append(const std::string& bytes)
-{
-    m_ok = m_ok && OwnFile::WriteAll(m_fd, bytes.data(), bytes.size());
-}
-
-bool xFerryTaskFile::Replacement::Commit(bool sync)
-{
-    if (m_fd < 0)
-        return false;
-    bool ok = m_ok && (!sync || ::fdatasync(m_fd) == 0);
-    ok = ::close(m_fd) == 0 && ok;
-    m_fd = -1;
-    if (!ok || ::rename(m_temp.c_str(), m_path.c_str()) != 0) {
-        ::unlink(m_temp.c_str());
-        return false;
-    }
-    if (sync) {
-        // The rename itself lasts only once the folder is on the disk.
-        const size_t slash = m_path.rfind('/');
-        const std::string folder = slash == std::string::npos ? "."
-                                   : slash == 0               ? "/"
-                                                              : m_path.substr(0, slash);
-        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-    }
-    return true;
-}
-
-bool xFerryTaskFile::Write(const std::string& text, bool sync)
-{
-    Replacement file(*this);
-    file.Append(text);
-    return file.Commit(sync);
+    return OwnFile::Write(NameToBytes(m_path), text) == 0;
 }
 
 // A value as the toolkit's file configuration reads it back: an opening quote is
@@ -328,7 +293,7 @@ void xFerryTaskFile::KeepAside(const std::string& bytes, bool moveFile, const ch
 bool xFerryTaskFile::ReadBytes(std::string& bytes)
 {
     std::string fault;
-    switch (OwnFile::Read(NameToBytes(m_path), MAX_SIZE, bytes, fault)) {
+    switch (OwnFile::Read(NameToBytes(m_path), s_maxSize, bytes, fault, true)) {
     case OwnFile::READ_OK:
         return true;
     case OwnFile::READ_MISSING:

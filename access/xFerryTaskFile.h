@@ -18,11 +18,22 @@ public:
     class TaskWriter
     {
     public:
+        // Without a text to build: for MaxSize alone.
+        TaskWriter() : m_out(m_scratch) {}
         explicit TaskWriter(std::string& out) : m_out(out) {}
         void Add(const xFerryFTPJob& job);
         void Finish();
 
+        // The most bytes Add can write for the job, whatever its number and however far
+        // its upload got; and the most that Finish writes.
+        size_t MaxSize(const xFerryFTPJob& job);
+        static const size_t MAX_FINISH;
+
     private:
+        // The keys that never change while the job is listed.
+        void AddFixedKeys(std::string& out, const xFerryFTPJob& job);
+
+        std::string m_scratch;
         std::string& m_out;
         int m_count = 0;
         // The keys of the last job's login, made once for the jobs that share it.
@@ -34,41 +45,22 @@ public:
 
     const wxString& GetPath() const { return m_path; }
 
-    // A new file written piece by piece beside the task file, which replaces it by a
-    // rename only when committed, so a reader, a crash or a kill sees the old or the
-    // new file, never a part; the file is 0600. One never committed is removed.
-    class Replacement
-    {
-    public:
-        explicit Replacement(const xFerryTaskFile& file);
-        ~Replacement();
-        Replacement(const Replacement&) = delete;
-        Replacement& operator=(const Replacement&) = delete;
-        void Append(const std::string& bytes);
-        // sync also flushes the data to the disk before the rename. False when any
-        // step failed; the task file is then as it was.
-        bool Commit(bool sync);
+    // Replaces the file with text, as the list's saves do (OwnFile::Replacement).
+    bool Write(const std::string& text);
 
-    private:
-        std::string m_path, m_temp;
-        int m_fd;
-        bool m_ok;
-    };
-
-    // Replaces the file with text (through a Replacement).
-    bool Write(const std::string& text, bool sync);
-
-    // Bounds of what is read: a larger file, or a longer line, is not a task file.
-    static constexpr size_t MAX_SIZE = 256 * 1024 * 1024;
+    // Bounds of what is read: a larger file, or a longer line, is not a task file. The
+    // job list takes no job that would make it write a larger file (tests lower it).
+    static size_t s_maxSize;
     static constexpr size_t MAX_LINE = 64 * 1024;
 
     // Reads the saved jobs: each one queued again, its size taken from the disk now.
     // Every task group that names a file is a job, in the order of the group numbers,
     // whatever the count says. A missing or empty file gives none.
-    // Only a regular file of at most MAX_SIZE is read; the name is never followed as a
-    // symbolic link. A file that is something else, or holds anything that cannot be
-    // understood, is kept aside under another name and logged before the next save
-    // could replace it; what could be read of it is still returned.
+    // Only a regular file of at most s_maxSize is read; the name is never followed as a
+    // symbolic link, and the file is made readable by its owner only (it holds passwords).
+    // A file that is something else, or holds anything that cannot be understood, is kept
+    // aside under another name and logged before the next save could replace it; what
+    // could be read of it is still returned.
     // A stop that becomes true makes it end early with no jobs (the program ends).
     std::vector<std::unique_ptr<xFerryFTPJob>> Load(const std::atomic<bool>* stop = nullptr);
 

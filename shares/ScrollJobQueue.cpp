@@ -82,9 +82,10 @@ ScrollJobQueue::ScrollJobQueue(wxWindow* parent, xFerryUploader& uploader)
     UpdateScrollbars();
 }
 
-std::vector<JobId> ScrollJobQueue::AddJobRows(std::vector<std::unique_ptr<xFerryFTPJob>> jobs)
+std::vector<JobId> ScrollJobQueue::AddJobRows(std::vector<std::unique_ptr<xFerryFTPJob>> jobs,
+                                              std::vector<std::unique_ptr<xFerryFTPJob>>* refused)
 {
-    std::vector<JobId> ids = m_list.AppendAll(std::move(jobs));
+    std::vector<JobId> ids = m_list.AppendAll(std::move(jobs), true, refused);
     UpdateRows();
     UpdateScrollbars();
     return ids;

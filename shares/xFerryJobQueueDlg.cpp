@@ -11,6 +11,7 @@
 #include <wx/socket.h>
 #include <wx/stopwatch.h>
 
+#include "HDKPopWinWarning.h"
 #include "HPTAppBase.h"
 #include "PageId.h"
 #include "Painting.h"
@@ -28,6 +29,8 @@ const long PLAN_STEP_MS = 15;
 const size_t PLAN_FILES_PER_LOOK = 32;
 // The rows take the jobs' changes at most this often.
 const long ROWS_REFRESH_MS = 40;
+// How often a drop made while the saved jobs are read looks whether they are in.
+const int PLAN_WAIT_MS = 50;
 } // namespace
 
 wxBEGIN_EVENT_TABLE(xFerryJobQueueDlg, wxPanel)
@@ -59,13 +62,21 @@ xFerryJobQueueDlg::xFerryJobQueueDlg(wxWindow* parent)
         if (!m_refreshPending.exchange(true))
             CallAfter(&xFerryJobQueueDlg::OnJobsChanged);
     });
+    // Called on the thread that saved, after every failed save.
+    m_uploader.GetList().SetSaveFailureObserver([this](const wxString& reason) {
+        if (!m_saveFailureSaid.exchange(true))
+            CallAfter([this, reason] { OnSaveFailed(reason); });
+    });
 }
 
 xFerryJobQueueDlg::~xFerryJobQueueDlg()
 {
-    FinishPlanning();
-    // The saved jobs are in before anything is saved, or the save would lose them.
+    // A save that fails from here on is only logged: the page is going.
+    m_uploader.GetList().SetSaveFailureObserver(nullptr);
+    // The saved jobs are in before anything is saved, or the save would lose them, and
+    // before a drop still being planned, which takes only the room they leave.
     TakeLoadedTasks(true);
+    FinishPlanning();
     m_uploader.StopThread();
     SaveTasks();
     m_uploader.GetList().SetBackgroundSaves(false);
@@ -94,10 +105,20 @@ void xFerryJobQueueDlg::OnJobsChanged()
     m_jobList->UpdateRows();
 }
 
-std::vector<JobId> xFerryJobQueueDlg::AddJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs,
-                                              const char* startFailure)
+void xFerryJobQueueDlg::OnSaveFailed(const wxString& reason)
 {
-    std::vector<JobId> ids = m_jobList->AddJobRows(std::move(jobs));
+    HDKPopWinWarning warning(
+        this, wxString::Format(_("The upload list cannot be saved (%s). Uploads go on, but those "
+                                 "unfinished are lost when HDK ends."),
+                               reason));
+    warning.ShowModal();
+}
+
+std::vector<JobId> xFerryJobQueueDlg::AddJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs,
+                                              const char* startFailure,
+                                              std::vector<std::unique_ptr<xFerryFTPJob>>* refused)
+{
+    std::vector<JobId> ids = m_jobList->AddJobRows(std::move(jobs), refused);
     m_uploader.StartThread(startFailure);
     m_uploader.WakeWorker();
     return ids;
@@ -140,6 +161,11 @@ void xFerryJobQueueDlg::ContinuePlanning()
 {
     if (m_planners.empty())
         return;
+    // The saved jobs go first: a drop takes the room they leave in the list.
+    if (IsLoadingTasks()) {
+        m_planTimer.StartOnce(PLAN_WAIT_MS);
+        return;
+    }
     xFerryPlanner& planner = *m_planners.front();
     std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
     wxStopWatch watch;
@@ -147,10 +173,21 @@ void xFerryJobQueueDlg::ContinuePlanning()
     }
     if (planner.LastDate().IsValid())
         m_today = planner.LastDate();
-    if (planner.Done())
-        m_planners.pop_front();
+    std::vector<std::unique_ptr<xFerryFTPJob>> refused;
     if (!jobs.empty())
-        AddPlannedJobs(std::move(jobs));
+        AddPlannedJobs(std::move(jobs), &refused);
+    // A drop that passed the list's bound ends there.
+    if (planner.Done() || !refused.empty())
+        m_planners.pop_front();
+    if (!refused.empty()) {
+        wxLogWarning("xFerry: the upload list is full; %s and the files dropped after it were "
+                     "not added.",
+                     refused.front()->LocalPath());
+        HDKPopWinWarning warning(this, _("The upload list is full, so part of this drop was not "
+                                         "added. Remove finished uploads, then drop the rest "
+                                         "again."));
+        warning.ShowModal();
+    }
     // The rest once the main loop has handled what came in meanwhile: a timer, since
     // calls queued with CallAfter would all run before the loop gets its turn.
     if (!m_planners.empty())
@@ -170,7 +207,12 @@ void xFerryJobQueueDlg::FinishPlanning()
     if (jobs.empty())
         return;
     LogJobs(jobs);
-    m_uploader.GetList().AppendAll(std::move(jobs), false);
+    std::vector<std::unique_ptr<xFerryFTPJob>> refused;
+    m_uploader.GetList().AppendAll(std::move(jobs), false, &refused);
+    if (!refused.empty())
+        wxLogWarning("xFerry: the upload list is full; %s and the %zu files dropped after it "
+                     "were not added.",
+                     refused.front()->LocalPath(), refused.size() - 1);
 }
 
 JobId xFerryJobQueueDlg::AddJob(const wxString& base, bool dated, const wxString& relative,
@@ -180,15 +222,16 @@ JobId xFerryJobQueueDlg::AddJob(const wxString& base, bool dated, const wxString
     std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
     jobs.push_back(planner.MakeJob(base, dated, relative, file));
     m_today = planner.LastDate();
-    return AddPlannedJobs(std::move(jobs)).front();
+    return AddPlannedJobs(std::move(jobs), nullptr).front();
 }
 
 std::vector<JobId>
-xFerryJobQueueDlg::AddPlannedJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs)
+xFerryJobQueueDlg::AddPlannedJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs,
+                                  std::vector<std::unique_ptr<xFerryFTPJob>>* refused)
 {
     LogJobs(jobs);
     // The planner starts the worker itself, with a message of its own.
-    std::vector<JobId> ids = AddJobs(std::move(jobs), "Can't create/run thread!");
+    std::vector<JobId> ids = AddJobs(std::move(jobs), "Can't create/run thread!", refused);
     m_jobList->LayoutRows();
     return ids;
 }
@@ -226,7 +269,7 @@ void xFerryJobQueueDlg::TakeLoadedTasks(bool exiting)
         return;
     xFerryFTPList& list = m_uploader.GetList();
     const bool addedMeanwhile = list.Count() > 0;
-    if (exiting && !addedMeanwhile) {
+    if (exiting && !addedMeanwhile && m_planners.empty()) {
         // The program ends before the file was read: it stays as it is, unsaved.
         m_stopLoading = true;
         m_loader.join();
@@ -236,7 +279,7 @@ void xFerryJobQueueDlg::TakeLoadedTasks(bool exiting)
     list.SetTaskFile(m_taskFile.get());
     if (m_loaded.empty()) {
         if (addedMeanwhile)
-            list.Save(true);
+            list.Save();
         return;
     }
     // The file holds these jobs already: saved only when jobs were added meanwhile.

@@ -43,13 +43,17 @@ public:
     bool IsIdle() const { return m_uploader.IsIdle(); }
 
     // Adds planned jobs: their rows appear, they are saved and the worker takes them (a
-    // worker that cannot be started logs startFailure).
+    // worker that cannot be started logs startFailure). refused as the list's AppendAll
+    // has it.
     std::vector<JobId> AddJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs,
-                               const char* startFailure = "Can't create/run xFerryFTPThread!");
+                               const char* startFailure = "Can't create/run xFerryFTPThread!",
+                               std::vector<std::unique_ptr<xFerryFTPJob>>* refused = nullptr);
 
     // Plans a drop: in share mode everything goes to share, dated, folders with their
     // structure; otherwise each file goes where its kind says. Large drops are planned
-    // in short steps between which the event loop runs; their jobs appear step by step.
+    // in short steps between which the event loop runs; their jobs appear step by step,
+    // once the saved jobs are read. A drop that would pass the list's bound stops there,
+    // with a message.
     void PlanJobs(bool shareMode, const wxString& share, const wxArrayString& paths);
     // Creates one job for a file: base "/" [date "/"] relative name.
     JobId AddJob(const wxString& base, bool dated, const wxString& relative,
@@ -82,12 +86,15 @@ public:
 
 private:
     void OnJobsChanged();
+    // Says, once a run, that the task file cannot be written.
+    void OnSaveFailed(const wxString& reason);
     void TakeLoadedTasks(bool exiting = false);
     xFerryPlanner::Settings ImporterSettings() const;
     void ContinuePlanning();
     void FinishPlanning();
     static void LogJobs(const std::vector<std::unique_ptr<xFerryFTPJob>>& jobs);
-    std::vector<JobId> AddPlannedJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs);
+    std::vector<JobId> AddPlannedJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs,
+                                      std::vector<std::unique_ptr<xFerryFTPJob>>* refused);
 
     xFerryUploader m_uploader;
     wxBitmap m_background;
@@ -100,6 +107,7 @@ private:
     ScrollJobQueue* m_jobList = nullptr;
     wxDC* m_paintDC = nullptr;
     std::atomic<bool> m_refreshPending{false};
+    std::atomic<bool> m_saveFailureSaid{false};
     std::deque<std::unique_ptr<xFerryPlanner>> m_planners; // drops being planned, in order
     wxTimer m_planTimer;                                   // the next planning step
     wxTimer m_rowsTimer;                                   // the rows' next update

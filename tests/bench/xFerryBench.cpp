@@ -142,7 +142,7 @@ int Queue(long count, const std::string& taskPath)
     const double saveSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     // A later save (a click that removes or retries a job): the saved forms are made.
     const auto again = Clock::now();
-    list.Save(true);
+    list.Save();
     const double resaveSeconds = std::chrono::duration<double>(Clock::now() - again).count();
     const long after = StatusKb("VmRSS:");
     const long peak = StatusKb("VmHWM:");

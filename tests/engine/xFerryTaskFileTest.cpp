@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -75,7 +77,7 @@ TEST_F(FerryTaskFileSafety, WhatIsNotARegularFileOfASaneSizeIsNeverReadAndIsKept
         {"file past the size bound",
          [](const std::string& p, const std::string&) {
              WriteFile(p, Task(0, "/a"));
-             fs::resize_file(p, xFerryTaskFile::MAX_SIZE + 1);
+             fs::resize_file(p, xFerryTaskFile::s_maxSize + 1);
          }},
     };
     for (const Case& c : cases) {
@@ -147,7 +149,7 @@ TEST_F(FerryTaskFileSafety, ATaskFileUnderALatin1FolderIsWrittenWhereItIsRead)
     const std::string folder = m_dir + "/donn\xe9" "es";
     ASSERT_TRUE(fs::create_directory(folder));
     xFerryTaskFile file(NameFromBytes(folder + "/FerryTask.conf"));
-    ASSERT_TRUE(file.Write(Task(0, "/a") + "[Info]\nTask_Num=1\n", false));
+    ASSERT_TRUE(file.Write(Task(0, "/a") + "[Info]\nTask_Num=1\n"));
     EXPECT_EQ(ReadFile(folder + "/FerryTask.conf"), Task(0, "/a") + "[Info]\nTask_Num=1\n");
     auto jobs = file.Load();
     ASSERT_EQ(jobs.size(), 1u);
@@ -188,6 +190,86 @@ TEST_F(FerryTaskFileSafety, DamagedEntriesFailTheirJobOrAreSkippedAndTheFileIsKe
         EXPECT_EQ(j.m_state, JOB_STOPPED);
         EXPECT_EQ(j.m_fault, FAULT_BAD_PORT);
     });
+}
+
+// The file holds the FTP passwords: one left readable by others is its owner's alone once
+// read, and stays so when the list is written again.
+TEST_F(FerryTaskFileSafety, ATaskFileReadableByOthersIsMadePrivate)
+{
+    WriteFile(m_path, Task(0, "/a") + "[Info]\nTask_Num=1\n");
+    ASSERT_EQ(::chmod(m_path.c_str(), 0644), 0);
+    auto mode = [&] {
+        struct stat st;
+        return ::lstat(m_path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    };
+    xFerryTaskFile file(wxString::FromUTF8(m_path));
+    xFerryFTPList list;
+    list.AppendAll(file.Load(), false);
+    EXPECT_EQ(mode(), 0600u);
+    list.SetTaskFile(&file);
+    list.Save();
+    EXPECT_EQ(mode(), 0600u);
+    list.SetTaskFile(nullptr);
+}
+
+// The list takes no job that could make its file larger than the reader takes, however far
+// its jobs get: a list filled to the bound, every job then marked started with the widest
+// progress there is, is written and read back whole. The job that did not fit is handed
+// back, and fits once another job leaves.
+TEST_F(FerryTaskFileSafety, AListFilledToItsBoundIsReadBackWhole)
+{
+    const size_t bound = xFerryTaskFile::s_maxSize;
+    xFerryTaskFile::s_maxSize = 64 * 1024;
+    xFerryTaskFile file(wxString::FromUTF8(m_path));
+    xFerryFTPList list;
+    list.SetTaskFile(&file);
+    const auto logins = {std::make_shared<const xFerryLogin>(xFerryLogin{"10.0.0.5", 21, "hdk", "s"}),
+                         std::make_shared<const xFerryLogin>(
+                             xFerryLogin{"10.0.0.6", 2121, " \"quoted\" \\ name", "p\\w"})};
+    std::vector<std::unique_ptr<xFerryFTPJob>> refused;
+    std::vector<JobId> ids;
+    for (int n = 0; refused.empty();) {
+        // A few at a time, as a drop's steps add them; names of many lengths, some escaped.
+        std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+        for (int k = 0; k < 5; ++k, ++n) {
+            auto job = std::make_unique<xFerryFTPJob>();
+            const std::string name = std::to_string(n) + std::string(n * 37 % 400, "a\\\t"[n % 3]);
+            job->SetLocalBytes("/no/such/" + name);
+            job->SetDestination(wxString::FromUTF8("/pub/" + name));
+            job->SetLogin(logins.begin()[n % 2]);
+            jobs.push_back(std::move(job));
+        }
+        for (JobId id : list.AppendAll(std::move(jobs), true, &refused))
+            ids.push_back(id);
+    }
+    ASSERT_GT(ids.size(), 50u);
+    list.VisitJobs([&](const xFerryFTPList::JobPtr& job) {
+        job->m_started = true;
+        job->m_temporary = true;
+        job->m_startedSize = UINT64_MAX;
+        job->m_startedTime = INT64_MIN;
+    });
+    list.Save();
+    const size_t size = fs::file_size(m_path);
+    EXPECT_LE(size, xFerryTaskFile::s_maxSize);
+    EXPECT_GT(size, xFerryTaskFile::s_maxSize * 3 / 4);
+    auto jobs = xFerryTaskFile(wxString::FromUTF8(m_path)).Load();
+    EXPECT_EQ(jobs.size(), ids.size());
+    EXPECT_TRUE(KeptAside(m_dir).empty());
+
+    // A job that takes as much room as the refused one leaves.
+    const size_t room = xFerryTaskFile::TaskWriter().MaxSize(*refused.front());
+    JobId leaving = 0;
+    list.VisitJobs([&](const xFerryFTPList::JobPtr& job) {
+        if (!leaving && xFerryTaskFile::TaskWriter().MaxSize(*job) >= room)
+            leaving = job->m_id;
+    });
+    ASSERT_NE(list.Remove(leaving), nullptr);
+    std::vector<std::unique_ptr<xFerryFTPJob>> last;
+    last.push_back(std::move(refused.front()));
+    EXPECT_EQ(list.AppendAll(std::move(last), true, &refused).size(), 1u);
+    list.SetTaskFile(nullptr);
+    xFerryTaskFile::s_maxSize = bound;
 }
 
 // A generous limit that holds under the sanitizers on a loaded machine too (34 s

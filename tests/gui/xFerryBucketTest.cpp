@@ -28,6 +28,7 @@
 #include "ShareQueryDlg.h"
 #include "xFerryBucket.h"
 #include "xFerryJobQueueDlg.h"
+#include "xFerryTaskFile.h"
 
 using namespace hdktest;
 
@@ -297,4 +298,37 @@ TEST_F(DropWindow, ALargeDropIsPlannedInStepsTheWindowRunsBetween)
     ASSERT_TRUE(WaitFor([&] { return !Page()->IsPlanning(); }, 30000));
     EXPECT_EQ(Page()->GetUploader().GetList().Count(), 6000u);
     EXPECT_GT(ticks, 0) << "the event loop ran between the planning steps";
+}
+
+// A drop that would make the upload list larger than its file may be is added up to there
+// and no further, with one message; the list then saved is read back whole.
+TEST_F(DropWindow, ADropPastTheListsBoundStopsThereWithOneMessage)
+{
+    struct Bound
+    {
+        const size_t was = xFerryTaskFile::s_maxSize;
+        Bound() { xFerryTaskFile::s_maxSize = 16 * 1024; }
+        ~Bound() { xFerryTaskFile::s_maxSize = was; }
+    } bound;
+    StartApp();
+    m_server->Kill(); // the jobs stop at once: only the list is looked at
+    std::system(("mkdir -p '" + m_local + "/Many' && cd '" + m_local +
+                 "/Many' && touch $(seq -f f%03g 200)")
+                    .c_str());
+    AnswerEvery<HDKPopWinWarning> warnings;
+    wxArrayString paths;
+    paths.Add(wxString::FromUTF8(m_local + "/Many"));
+    Page()->PlanJobs(true, "pub", paths);
+    ASSERT_TRUE(WaitFor([&] { return !Page()->IsPlanning(); }, 30000));
+    Pump(200);
+    const size_t added = Page()->GetUploader().GetList().Count();
+    EXPECT_GT(added, 20u);
+    EXPECT_LT(added, 200u);
+    ASSERT_EQ(warnings.m_seen.size(), 1u);
+    EXPECT_TRUE(warnings.Last().StartsWith("The upload list is full")) << warnings.Last();
+
+    End();
+    const std::string taskFile = std::string(wxGetHomeDir().utf8_str()) + "/HDK/FerryTask.conf";
+    EXPECT_LE(std::filesystem::file_size(taskFile), xFerryTaskFile::s_maxSize);
+    EXPECT_EQ(xFerryTaskFile(wxString::FromUTF8(taskFile)).Load().size(), added);
 }

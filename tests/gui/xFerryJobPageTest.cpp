@@ -4,17 +4,27 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
 #include "FtpTestServer.h"
 #include "GuiTest.h"
 #include "HDKGauge.h"
+#include "HDKPopWinWarning.h"
+#include "Isolation.h"
 #include "JobQueueButton.h"
 #include "ScrollJobQueue.h"
 #include "xFerryJobQueueDlg.h"
+
+// After the program's headers: it defines BLOCK_SIZE.
+#include <sys/mount.h>
 
 using namespace hdktest;
 
@@ -39,14 +49,15 @@ protected:
         FtpTestBed::TearDown();
     }
 
-    void OpenPage()
+    void OpenPage(const std::string& taskFile = "")
     {
         m_frame = new wxFrame(nullptr, wxID_ANY, "jobs", wxPoint(20, 20), wxSize(749, 457),
                               wxBORDER_NONE);
         auto* body = new wxPanel(m_frame);
         m_page = new xFerryJobQueueDlg(body);
         m_page->SetSize(0, 53, 749, 404);
-        m_page->UseTaskFile(wxString::FromUTF8(m_dir + "/FerryTask.conf"));
+        m_page->UseTaskFile(
+            wxString::FromUTF8(taskFile.empty() ? m_dir + "/FerryTask.conf" : taskFile));
         m_frame->Show();
         Pump(200);
     }
@@ -270,6 +281,113 @@ TEST_F(JobPage, StoppedRowsSayWhyTheirFileIsNotOnTheDevice)
         << ScrollJobQueue::RowText(*list.Find(ids[1]));
 }
 
+// Keeps what is logged, the saver thread's lines too once they reach the GUI thread.
+class KeptLog : public wxLog
+{
+public:
+    KeptLog() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~KeptLog() override { wxLog::SetActiveTarget(m_previous); }
+    size_t Count(const wxString& text)
+    {
+        wxLog::FlushActive();
+        size_t count = 0;
+        for (size_t at = m_text.find(text); at != wxString::npos; at = m_text.find(text, at + 1))
+            ++count;
+        return count;
+    }
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { m_text += msg + "\n"; }
+
+private:
+    wxLog* m_previous;
+    wxString m_text;
+};
+
+// A task file that cannot be written: every failed save is logged with the file and the
+// reason, the user is told once, and the jobs stay and upload. Once the folder takes the
+// file again, the next change saves the list.
+TEST_F(JobPage, AnUploadListThatCannotBeSavedIsSaidOnceAndItsJobsStillUpload)
+{
+    if (!EnterPrivateMounts())
+        GTEST_SKIP() << "no mount namespace of the test's own";
+    ASSERT_TRUE(m_server->Start());
+    ClosePage();
+    struct Case
+    {
+        const char* name;
+        const char* reason;
+        std::function<void(const std::string& folder)> fault, repair;
+    };
+    const Case cases[] = {
+        {"full folder", "No space left on device",
+         [](const std::string& folder) {
+             ASSERT_EQ(mount("hdkfull", folder.c_str(), "tmpfs", 0, "size=64k"), 0);
+             const int fd = open((folder + "/fill").c_str(), O_WRONLY | O_CREAT, 0600);
+             const std::string block(4096, 'x');
+             while (write(fd, block.data(), block.size()) > 0) {
+             }
+             close(fd);
+         },
+         [](const std::string& folder) { unlink((folder + "/fill").c_str()); }},
+        {"read-only folder", "Read-only file system",
+         [](const std::string& folder) {
+             ASSERT_EQ(mount("hdkro", folder.c_str(), "tmpfs", MS_RDONLY, "size=64k"), 0);
+         },
+         [](const std::string& folder) {
+             ASSERT_EQ(mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT, "size=64k"), 0);
+         }},
+        {"a folder at the file's name", "Is a directory",
+         [](const std::string& folder) {
+             std::filesystem::create_directory(folder + "/FerryTask.conf");
+         },
+         [](const std::string& folder) { rmdir((folder + "/FerryTask.conf").c_str()); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = m_dir + "/home" + std::to_string(n++);
+        const std::string path = folder + "/FerryTask.conf";
+        std::filesystem::create_directory(folder);
+        c.fault(folder);
+        KeptLog log;
+        AnswerEvery<HDKPopWinWarning> warnings;
+        OpenPage(path);
+        WriteFile(m_local + "/a.txt", PatternBytes(3000, 1));
+        WriteFile(m_local + "/b.txt", PatternBytes(5000, 2));
+        std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+        jobs.push_back(Job("a.txt", "/pub/a.txt"));
+        jobs.push_back(Job("b.txt", "/pub/b.txt"));
+        const auto ids = m_page->AddJobs(std::move(jobs));
+        for (JobId id : ids)
+            EXPECT_TRUE(WaitState(id, JOB_DONE));
+        const wxString logged = wxString::Format("cannot be saved to %s: %s.", path, c.reason);
+        EXPECT_TRUE(WaitFor([&] { return log.Count(logged) >= 1; }, 5000));
+        // Another change, another failed save: logged, not said again.
+        auto addOne = [&](const std::string& name) {
+            std::vector<std::unique_ptr<xFerryFTPJob>> one;
+            one.push_back(Job(name, "/pub/" + name));
+            m_page->AddJobs(std::move(one));
+        };
+        addOne("missing.txt");
+        EXPECT_TRUE(WaitFor([&] { return log.Count(logged) >= 2; }, 5000)) << log.Count(logged);
+        Pump(100);
+        ASSERT_EQ(warnings.m_seen.size(), 1u);
+        EXPECT_TRUE(warnings.Last().Contains(c.reason)) << warnings.Last();
+        EXPECT_EQ(m_page->GetUploader().GetList().Count(), 3u);
+        EXPECT_EQ(ReadFile(m_root + "/pub/b.txt"), PatternBytes(5000, 2));
+
+        c.repair(folder);
+        addOne("missing2.txt");
+        EXPECT_TRUE(WaitFor(
+            [&] { return ReadFile(path).find("/missing2.txt\n") != std::string::npos; }, 5000));
+        EXPECT_NE(ReadFile(path).find("/missing.txt\n"), std::string::npos);
+        ClosePage();
+        EXPECT_EQ(warnings.m_seen.size(), 1u);
+        umount2(folder.c_str(), MNT_DETACH);
+    }
+}
+
 TEST_F(JobPage, UnfinishedJobsComeBackAfterARestartAndFinish)
 {
     // No server yet: the job cannot connect and stays unfinished.
@@ -351,4 +469,26 @@ TEST_F(JobPage, ExitWhileTheTaskFileIsReadLosesNothing)
                       std::string::npos);
         }
     }
+}
+
+// A drop made while the saved jobs are still read waits for them: they keep their place
+// at the front, and the drop takes the room they leave in the list.
+TEST_F(JobPage, ADropWhileTheSavedJobsAreReadWaitsForThem)
+{
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "[Task-" + std::to_string(i) + "]\nFileName=/no/such/f" + std::to_string(i) +
+                "\nAccount=hdk\nPassword=c2VjcmV0\nDestination=/pub/f\nIP=127.0.0.1\nPort=1\n";
+    WriteFile(m_dir + "/FerryTask.conf", text + "[Info]\nTask_Num=1000\n");
+    std::filesystem::create_directory(m_local + "/drop");
+    WriteFile(m_local + "/drop/new.txt", "new");
+    m_page->LoadTasks();
+    wxArrayString paths;
+    paths.Add(wxString::FromUTF8(m_local + "/drop"));
+    m_page->PlanJobs(true, "pub", paths);
+    ASSERT_TRUE(WaitFor([&] { return !m_page->IsLoadingTasks() && !m_page->IsPlanning(); }, 20000));
+    const auto jobs = m_page->GetUploader().GetList().Jobs();
+    ASSERT_EQ(jobs.size(), 1001u);
+    EXPECT_EQ(jobs.front()->LocalPath(), "/no/such/f0");
+    EXPECT_EQ(jobs.back()->LocalName(), "new.txt");
 }

@@ -353,7 +353,7 @@ TEST_F(FerryUpload, AFileAlreadyOnTheDeviceStaysWholeUntilItsReplacementIsComple
             {
                 xFerryTaskFile taskFile(taskPath);
                 m_list.SetTaskFile(&taskFile);
-                m_list.Save(true);
+                m_list.Save();
                 m_list.SetTaskFile(nullptr);
             }
             m_list.Clear();

@@ -1,10 +1,11 @@
-// Network namespace set-up for test processes.
+// Network and mount namespace set-up for test processes.
 #include "Isolation.h"
 
 #include <sched.h>
 #include <unistd.h>
 #include <net/if.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <ifaddrs.h>
 
@@ -34,6 +35,11 @@ bool EnterPrivateNetwork()
     if (unshare(CLONE_NEWNET) != 0)
         return false;
     return BringLoopbackUp();
+}
+
+bool EnterPrivateMounts()
+{
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 bool OnlyLoopback()

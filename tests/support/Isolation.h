@@ -1,5 +1,6 @@
 // Puts a test process into a network namespace of its own, so nothing it
-// sends can reach any network but loopback and the test hosts it builds.
+// sends can reach any network but loopback and the test hosts it builds; and
+// into a mount namespace of its own for tests that mount.
 #pragma once
 
 namespace hdktest {
@@ -10,5 +11,9 @@ bool EnterPrivateNetwork();
 
 // True when this process's network namespace holds no interface but "lo".
 bool OnlyLoopback();
+
+// Enters a mount namespace of its own, so what the test mounts (a small full or read-only
+// folder) is seen by no other process and goes with it. False when the kernel refuses.
+bool EnterPrivateMounts();
 
 } // namespace hdktest
