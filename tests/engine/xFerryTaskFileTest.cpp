@@ -16,6 +16,7 @@
 
 #include "FileNameBytes.h"
 #include "FtpTestServer.h"
+#include "TaskFileBound.h"
 #include "xFerryFTPList.h"
 #include "xFerryTaskFile.h"
 #include "xFerryUploader.h"
@@ -218,8 +219,7 @@ TEST_F(FerryTaskFileSafety, ATaskFileReadableByOthersIsMadePrivate)
 // back, and fits once another job leaves.
 TEST_F(FerryTaskFileSafety, AListFilledToItsBoundIsReadBackWhole)
 {
-    const size_t bound = xFerryTaskFile::s_maxSize;
-    xFerryTaskFile::s_maxSize = 64 * 1024;
+    const TaskFileBound bound(64 * 1024);
     xFerryTaskFile file(wxString::FromUTF8(m_path));
     xFerryFTPList list;
     list.SetTaskFile(&file);
@@ -269,7 +269,6 @@ TEST_F(FerryTaskFileSafety, AListFilledToItsBoundIsReadBackWhole)
     last.push_back(std::move(refused.front()));
     EXPECT_EQ(list.AppendAll(std::move(last), true, &refused).size(), 1u);
     list.SetTaskFile(nullptr);
-    xFerryTaskFile::s_maxSize = bound;
 }
 
 // A generous limit that holds under the sanitizers on a loaded machine too (34 s

@@ -26,6 +26,7 @@
 #include "NAS.h"
 #include "ScrollJobQueue.h"
 #include "ShareQueryDlg.h"
+#include "TaskFileBound.h"
 #include "xFerryBucket.h"
 #include "xFerryJobQueueDlg.h"
 #include "xFerryTaskFile.h"
@@ -304,12 +305,7 @@ TEST_F(DropWindow, ALargeDropIsPlannedInStepsTheWindowRunsBetween)
 // and no further, with one message; the list then saved is read back whole.
 TEST_F(DropWindow, ADropPastTheListsBoundStopsThereWithOneMessage)
 {
-    struct Bound
-    {
-        const size_t was = xFerryTaskFile::s_maxSize;
-        Bound() { xFerryTaskFile::s_maxSize = 16 * 1024; }
-        ~Bound() { xFerryTaskFile::s_maxSize = was; }
-    } bound;
+    const TaskFileBound bound(16 * 1024);
     StartApp();
     m_server->Kill(); // the jobs stop at once: only the list is looked at
     std::system(("mkdir -p '" + m_local + "/Many' && cd '" + m_local +

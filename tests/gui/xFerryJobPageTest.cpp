@@ -349,6 +349,12 @@ TEST_F(JobPage, AnUploadListThatCannotBeSavedIsSaidOnceAndItsJobsStillUpload)
         const std::string folder = m_dir + "/home" + std::to_string(n++);
         const std::string path = folder + "/FerryTask.conf";
         std::filesystem::create_directory(folder);
+        // Whatever happens, the folder is a plain one again for the clean-up.
+        struct Unmount
+        {
+            const std::string& folder;
+            ~Unmount() { umount2(folder.c_str(), MNT_DETACH); }
+        } unmount{folder};
         c.fault(folder);
         KeptLog log;
         AnswerEvery<HDKPopWinWarning> warnings;
@@ -384,7 +390,6 @@ TEST_F(JobPage, AnUploadListThatCannotBeSavedIsSaidOnceAndItsJobsStillUpload)
         EXPECT_NE(ReadFile(path).find("/missing.txt\n"), std::string::npos);
         ClosePage();
         EXPECT_EQ(warnings.m_seen.size(), 1u);
-        umount2(folder.c_str(), MNT_DETACH);
     }
 }
 
