@@ -133,25 +133,27 @@ void HDKTopologyDlg::UpdateRow(SlotRow& row)
 {
     NASHashMap& map = g_App->m_controller.*ROW_LAYOUT[row.kind].devices;
     row.pageCount = (int(map.size()) + SLOTS - 1) / SLOTS;
-    for (int k = 0; k < SLOTS; ++k) {
-        row.devices[k] = nullptr;
-        row.buttons[k]->Hide();
-    }
     // The map keeps the order in which devices first answered, so a device keeps its
-    // slot from one discovery to the next.
-    int k = -row.page * SLOTS;
-    for (NAS* record : map) {
-        if (k >= SLOTS)
-            break;
-        if (k >= 0) {
-            wxString info;
-            record->GetInfoText(info);
-            row.devices[k] = record;
-            row.buttons[k]->SetLabel(ShortenLabel(record->GetHostname()));
-            row.buttons[k]->SetToolTip(info);
-            row.buttons[k]->Show();
+    // slot from one discovery to the next. A button is touched only where what it shows
+    // changes: the rows are rebuilt for every reply, and hiding, relabelling and showing
+    // every button each time made a burst of replies take several times as long.
+    for (int k = 0; k < SLOTS; ++k) {
+        const size_t position = size_t(row.page) * SLOTS + size_t(k);
+        NAS* record = position < map.size() ? &map.At(position) : nullptr;
+        wxButton* button = row.buttons[k];
+        row.devices[k] = record;
+        if (record == nullptr) {
+            button->Hide();
+            continue;
         }
-        ++k;
+        wxString info;
+        record->GetInfoText(info);
+        const wxString label = ShortenLabel(record->GetHostname());
+        if (button->GetLabel() != label)
+            button->SetLabel(label);
+        if (button->GetToolTipText() != info)
+            button->SetToolTip(info);
+        button->Show();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <wx/config.h>
 #include <wx/log.h>
 #include <wx/socket.h>
+#include <wx/timer.h>
 
 #include "AuthPacket.h"
 #include "ConfigNetworkPacket.h"
@@ -30,6 +31,15 @@ namespace {
 
 // Datagrams read in one socket event (a burst of junk among them) before others are handled.
 const int MAX_DATAGRAMS_PER_EVENT = 4096;
+// Datagrams read and waiting to be handled, at most: a flood beyond it is read and dropped,
+// so the sockets are always read and the memory it takes stays bounded.
+const size_t MAX_DATAGRAMS_WAITING = 4096;
+// Received datagrams are handled in slices of about this long (a reachability test in one
+// may make it longer) ...
+const std::chrono::milliseconds HANDLING_SLICE(50);
+// ... and the next slice starts no sooner than this after one ended, so that the event loop
+// paints, answers input and ends at the end of the session meanwhile.
+const std::chrono::milliseconds HANDLING_PAUSE(10);
 // Room for a burst of 2,000 small datagrams at the kernel's cost of about 1 KiB each, so the
 // reply behind them is still there when it is read. Without the privilege to go beyond it
 // the system's ceiling applies.
@@ -226,6 +236,10 @@ void HPTController::RefreshNetwork()
         if (gone == nullptr)
             continue;
         m_listening.erase(gone);
+        // What it received and was not handled yet goes with it.
+        m_received.erase(std::remove_if(m_received.begin(), m_received.end(),
+                                        [gone](const Received& r) { return r.socket == gone; }),
+                         m_received.end());
         DestroySocket(gone);
     }
     m_udpSockets.swap(sockets);
@@ -260,12 +274,14 @@ void HPTController::Broadcast(const unsigned char* bytes, size_t count)
 
 // ---------------------------------------------------------------- discovery
 
-void HPTController::SendDiscover()
+void HPTController::SendDiscover(bool newRound)
 {
     // A discovery sees the adapters as they are now (see RefreshNetwork), where the
     // reachability test binds among them.
     if (m_networkStarted)
         RefreshNetwork();
+    if (newRound)
+        StartRound();
     for (NAS* record : m_wiredDevices)
         record->m_status = NAS_DOWN;
     for (NAS* record : m_wirelessDevices)
@@ -277,11 +293,18 @@ void HPTController::SendDiscover()
         Broadcast(packet.GetBuffer(), packet.GetLength());
 }
 
-void HPTController::SendGetConfig()
+void HPTController::SendGetConfig(bool newRound)
 {
+    if (newRound)
+        StartRound();
     GetConfigPacket packet;
     if (packet.Encode(m_activeNIC.GetMAC(), *m_selected) == ENCODE_OK)
         Broadcast(packet.GetBuffer(), packet.GetLength());
+}
+
+void HPTController::StartRound()
+{
+    m_testedInRound.clear();
 }
 
 void HPTController::OnUDPInput(wxSocketBase* socket)
@@ -294,20 +317,60 @@ void HPTController::OnUDPInput(wxSocketBase* socket)
         return;
 
     // Everything queued is read at once: read one per event, a burst of junk fills the
-    // socket's buffer and the device's reply behind it is lost. Bounded, so that a flood
-    // still lets the window work between events.
+    // socket's buffer and the device's reply behind it is lost. It is handled in slices
+    // afterwards, so that a flood of replies leaves the window working.
     unsigned char buffer[HPTPacket::MAX_SIZE];
+    size_t dropped = 0;
     for (int i = 0; i < MAX_DATAGRAMS_PER_EVENT; ++i) {
         wxIPV4address sender;
         udp->RecvFrom(sender, buffer, sizeof buffer);
         const size_t received = udp->LastCount();
         if (received == 0)
-            return; // nothing more was waiting
-        OnDatagram(udp, InetAddr(sender.IPAddress()), buffer, received);
-        // A reply may start a discovery that closes this socket.
-        if (std::find(m_udpSockets.begin(), m_udpSockets.end(), udp) == m_udpSockets.end())
-            return;
+            break; // nothing more was waiting
+        if (m_received.size() >= MAX_DATAGRAMS_WAITING) {
+            ++dropped;
+            continue;
+        }
+        m_received.push_back({udp, InetAddr(sender.IPAddress()),
+                              std::vector<unsigned char>(buffer, buffer + received)});
     }
+    if (dropped != 0)
+        wxLogMessage("%u datagrams dropped: %u wait to be handled already.",
+                     static_cast<unsigned>(dropped), static_cast<unsigned>(m_received.size()));
+    ScheduleHandling();
+}
+
+void HPTController::ScheduleHandling()
+{
+    // While a slice runs, an event loop that a handler runs (a pop-up, a wait that dispatches
+    // events) may read more: it is handled after that slice, never inside it.
+    if (m_handling || m_received.empty() || (m_handlingTimer && m_handlingTimer->IsRunning()))
+        return;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+        m_sliceEnded + HANDLING_PAUSE - std::chrono::steady_clock::now());
+    if (wait.count() <= 0) {
+        HandleReceived();
+        return;
+    }
+    if (!m_handlingTimer) {
+        m_handlingTimer.reset(new wxTimer());
+        m_handlingTimer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { HandleReceived(); });
+    }
+    m_handlingTimer->StartOnce(static_cast<int>(wait.count()));
+}
+
+void HPTController::HandleReceived()
+{
+    m_handling = true;
+    const auto end = std::chrono::steady_clock::now() + HANDLING_SLICE;
+    while (!m_received.empty() && std::chrono::steady_clock::now() < end) {
+        const Received next = std::move(m_received.front());
+        m_received.pop_front();
+        OnDatagram(next.socket, next.sender, next.bytes.data(), next.bytes.size());
+    }
+    m_handling = false;
+    m_sliceEnded = std::chrono::steady_clock::now();
+    ScheduleHandling();
 }
 
 bool HPTController::TestConnection(NAS& record)
@@ -341,6 +404,24 @@ bool HPTController::TestConnection(NAS& record)
         wxLogMessage("Error occurs while TestConnection() to %s: %d", url, error);
     else
         wxLogMessage("TestConnection() can not connect to %s but no error occur!!!", url);
+    return false;
+}
+
+bool HPTController::TestSenderOnce(NAS& record)
+{
+    // One host may answer for many devices: it is waited for once in a round, and every
+    // reply from it naming the host tested gets that test's outcome.
+    const wxString host = HostOfURL(record.GetURL());
+    const auto tested = m_testedInRound.find(m_sender);
+    if (tested == m_testedInRound.end()) {
+        const bool reached = TestConnection(record);
+        m_testedInRound[m_sender] = {host, reached};
+        return reached;
+    }
+    if (tested->second.host == host)
+        return tested->second.reached;
+    wxLogMessage("%s was tested already in this discovery (for %s): %s counts as not reached.",
+                 InetNtoa(m_sender), tested->second.host, record.GetURL());
     return false;
 }
 
@@ -401,6 +482,7 @@ int HPTController::SendConfiguration(NAS& device, NAS& edited)
     if (result != ENCODE_OK)
         return Refused(result, "Configuration");
     Broadcast(packet.GetBuffer(), packet.GetLength());
+    StartRound(); // the device's answer is tested afresh
     device.m_status = NAS_CONFIGURING;
     m_configurationSent = true;
     m_configurationSentTo = edited.m_mac1;

@@ -1,9 +1,12 @@
 // The protocol controller: adapters, sockets, device maps, requests and reply dispatch.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -21,6 +24,7 @@ class wxConfigBase;
 class wxDatagramSocket;
 class wxSocketBase;
 class wxSocketClient;
+class wxTimer;
 
 class CheckNetPageReport;
 class ConfigPageReport;
@@ -50,10 +54,13 @@ public:
     // taken down and up since changes what a request carries and which sockets hear replies.
     void RefreshNetwork();
 
-    // Discovery and the receiving side.
-    void SendDiscover();
-    void SendGetConfig();
-    // Reads the datagrams queued on a socket of ours and hands each to OnDatagram.
+    // Discovery and the receiving side. A discovery, a query of the selected device and a
+    // Configuration request start a new round of reachability tests (one for each sender
+    // address); the follow-up query of a reply goes on with its round (newRound false).
+    void SendDiscover(bool newRound = true);
+    void SendGetConfig(bool newRound = true);
+    // Reads the datagrams queued on a socket of ours at once and hands them to OnDatagram
+    // in slices that leave the event loop its turn between them (HandleReceived).
     void OnUDPInput(wxSocketBase* socket);
     // Handles one datagram as it arrived on socket from the address sender (network byte
     // order): header and sender checks, then the handling of its reply kind. The socket is
@@ -127,6 +134,21 @@ private:
     void CloseTCP();
     void MarkBlockingWait(bool waiting, bool quiet);
 
+    // A datagram read from one of our sockets, waiting to be handled.
+    struct Received
+    {
+        wxDatagramSocket* socket;
+        uint32_t sender;
+        std::vector<unsigned char> bytes;
+    };
+    // Handles received datagrams for a slice of time; what is left waits for the next slice.
+    void HandleReceived();
+    void ScheduleHandling();
+    // Forgets the reachability tests made so far.
+    void StartRound();
+    // The reachability test of a reply's record, run once per sender address in a round.
+    bool TestSenderOnce(NAS& record);
+
     // Reply handling (HPTControllerReplies.cpp).
     // A reply about the selected device counts only from an address it is known at: those its
     // record holds, one it was asked to take, or one its own replies announced.
@@ -165,6 +187,19 @@ private:
     bool m_networkStarted = false; // sockets were opened: discoveries follow adapter changes
     std::set<uint32_t> m_selectedAlsoAt; // see IsSelectedAt; emptied when another is selected
     uint32_t m_sender = 0;               // where the datagram being handled came from
+
+    std::deque<Received> m_received;
+    std::unique_ptr<wxTimer> m_handlingTimer; // the next slice of HandleReceived
+    bool m_handling = false;                  // a slice runs (a nested event loop may call in)
+    std::chrono::steady_clock::time_point m_sliceEnded;
+    // The reachability test of each sender address in this round: the host it tested and
+    // whether that answered.
+    struct Reachability
+    {
+        wxString host;
+        bool reached;
+    };
+    std::map<uint32_t, Reachability> m_testedInRound;
 };
 
 // A request sender's code beside EncodeResult: the request goes over the TCP connection and

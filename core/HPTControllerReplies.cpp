@@ -177,7 +177,7 @@ void HPTController::OnDiscoverReply(wxDatagramSocket* socket, const unsigned cha
         ChooseDeviceAddress(record);
     NAS& listed = MapFor(record).Store(key, record);
 
-    if (TestConnection(record)) {
+    if (TestSenderOnce(record)) {
         all.m_status = NAS_ONLINE;
         listed.m_status = NAS_ONLINE;
     } else {
@@ -207,7 +207,7 @@ bool HPTController::IsSavedDevice(const NAS& record) const
 void HPTController::RefreshSavedDevice(const NAS& record)
 {
     *m_selected = record;
-    if (TestConnection(*m_selected))
+    if (TestSenderOnce(*m_selected))
         m_selected->m_status = NAS_ONLINE;
     if (m_devicePage != nullptr)
         m_devicePage->RepaintDevicePage();
@@ -258,15 +258,17 @@ void HPTController::OnConfigurationReply(wxDatagramSocket*, const unsigned char*
     NAS& all = m_allDevices.Store(key, record);
     NAS& listed = MapFor(record).Store(key, record);
 
-    if (record.m_status != NAS_CONFIG_FAILED && TestConnection(record)) {
+    if (record.m_status != NAS_CONFIG_FAILED && TestSenderOnce(record)) {
         all.m_status = NAS_ONLINE;
         listed.m_status = NAS_ONLINE;
     }
 
+    // The follow-up query goes on with this round: a flood of replies must not buy a
+    // reachability test each.
     if (IsOlderModelID(record.GetModelID()))
-        SendDiscover();
+        SendDiscover(false);
     else
-        SendGetConfig();
+        SendGetConfig(false);
 
     if (m_topologyPage != nullptr)
         m_topologyPage->UpdateDeviceSlots();

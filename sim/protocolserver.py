@@ -97,6 +97,10 @@ class ProtocolServer:
         for b in bad:
             broken = self.malformed(b, wire)
             self.sendto(sock, broken, src, kind)
+        flood = self.dev.fault("flood")
+        if pkt["code"] == 0x02 and isinstance(flood, int) and not isinstance(flood, bool):
+            for fake in self.impostors(pkt, flood):
+                self.sendto(sock, fake, src, kind)
         if not self.dev.fault("malformed_only"):
             self.sendto(sock, wire, src, kind)
 
@@ -125,6 +129,16 @@ class ProtocolServer:
         if kind == "small_length":
             return wire[:10] + b"\x00\x05" + wire[12:]
         return wire
+
+    @staticmethod
+    def impostors(pkt, count):
+        """count copies of a Discover reply, each for a made-up device of its own (MAC, identity, name)."""
+        for i in range(count):
+            mac = "02:46:4c:%02x:%02x:%02x" % (i >> 16 & 255, i >> 8 & 255, i & 255)
+            fake = dict(pkt, block=dict(pkt["block"], mac=mac, hostname="flood%04d" % i))
+            fake["items"] = [(k, P.split_mac_encode(P.mac_bytes(mac)) if k == "NAS_ID" else v)
+                             for k, v in pkt["items"]]
+            yield P.encode(fake)
 
     def open_udp(self):
         for i, p in enumerate(self.dev.st["ports"]):

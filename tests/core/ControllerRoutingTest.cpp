@@ -2,6 +2,7 @@
 // dropped, and what the reachability test records. No socket is opened.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -444,9 +445,10 @@ TEST_F(ControllerRouting, DiscoverRepliesAreTestedFromTheAdapterOnTheDevicesSubn
     const std::vector<int> first = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x01},
                            second = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x02};
     m_reachable = true;
-    Receive(DiscoverReply(first, 10, 78, 0, 9)); // on the second adapter's subnet
+    Receive(DiscoverReply(first, 10, 78, 0, 9), 0, "10.78.0.9"); // on the second adapter's subnet
     m_reachable = false;
-    Receive(DiscoverReply(second, 192, 168, 5, 9)); // on no subnet of ours: the active adapter
+    Receive(DiscoverReply(second, 192, 168, 5, 9), 0,
+            "192.168.5.9"); // on no subnet of ours: the active adapter
     const std::vector<std::string> probes = {"10.78.0.1 -> 10.78.0.9", "10.77.0.1 -> 192.168.5.9"};
     EXPECT_EQ(probes, m_probes);
 
@@ -470,12 +472,67 @@ TEST_F(ControllerRouting, TheSavedDevicesReplyRefreshesTheSelectedRecord)
 
     EXPECT_EQ("10.77.0.9", m_ctrl.m_selected->GetIP1());
     EXPECT_EQ(NAS_ONLINE, m_ctrl.m_selected->m_status);
-    EXPECT_EQ(2u, m_probes.size()); // the reply, then the selected record
+    EXPECT_EQ(1u, m_probes.size()); // the reply's test speaks for the selected record too
     EXPECT_TRUE(m_pages.Has("RepaintDevicePage"));
     const wxArrayString shares = m_ctrl.m_selected->GetShares();
     ASSERT_EQ(2u, shares.size());
     EXPECT_EQ("photo,rw", shares[1]);
     EXPECT_EQ("10.77.0.9", config.Read("/xFerry/IP", ""));
+}
+
+TEST_F(ControllerRouting, EachSenderIsTestedOnceInADiscoveryRound)
+{
+    // Version 1 replies, keyed by their MACs: the device numbered last, its web address host.
+    const auto reply = [](int last, int host) {
+        return DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, last}, 10, 77, 0, host);
+    };
+    const auto allStatus = [&](int last) {
+        const wxString key = wxString::Format("00:1a:2b:3c:4d:%02x", last);
+        const NAS* record = m_ctrl.m_allDevices.Find(key);
+        return record != nullptr ? int(record->m_status) : -1;
+    };
+    const struct
+    {
+        const char* what;
+        int device;
+        int host;
+        const char* from;
+        bool reachable; // the answer of a test made now
+        size_t probes;  // tests made so far
+        int status;     // in the map of all devices
+    } steps[] = {
+        {"a host's first reply is tested", 1, 7, "10.77.0.7", true, 1, NAS_ONLINE},
+        {"its reply for another device gets that outcome", 2, 7, "10.77.0.7", false, 1, NAS_ONLINE},
+        {"its reply naming another web address counts as not reached", 3, 8, "10.77.0.7", true, 1,
+         NAS_UNREACHABLE},
+        {"another host is tested", 4, 8, "10.77.0.8", false, 2, NAS_UNREACHABLE},
+        {"and keeps its outcome", 5, 8, "10.77.0.8", true, 2, NAS_UNREACHABLE},
+    };
+    for (const auto& s : steps) {
+        m_reachable = s.reachable;
+        Receive(reply(s.device, s.host), 0, s.from);
+        EXPECT_EQ(s.probes, m_probes.size()) << s.what;
+        EXPECT_EQ(s.status, allStatus(s.device)) << s.what;
+    }
+
+    // An older model's Configuration reply asks again with a Discover: the round goes on.
+    m_reachable = false;
+    Receive(NetworkReply(0x04, 5, "MOD_ID:HDX-330\tNAS_ID:1@2"), 0, "10.77.0.7");
+    Receive(reply(1, 7), 0, "10.77.0.7");
+    EXPECT_EQ(2u, m_probes.size());
+    EXPECT_EQ(NAS_ONLINE, allStatus(1));
+
+    // A discovery or a query of ours starts a new round: each host is tested again.
+    const std::function<void()> queries[] = {[&] { m_ctrl.SendDiscover(); },
+                                             [&] { m_ctrl.SendGetConfig(); }};
+    for (const auto& send : queries) {
+        const size_t before = m_probes.size();
+        send();
+        Receive(reply(1, 7), 0, "10.77.0.7");
+        Receive(reply(2, 7), 0, "10.77.0.7");
+        EXPECT_EQ(before + 1, m_probes.size());
+        EXPECT_EQ(NAS_UNREACHABLE, allStatus(2));
+    }
 }
 
 TEST_F(ControllerRouting, AConfigurationReplyThatFailedIsNotTested)

@@ -25,6 +25,7 @@
 #include "HDKPopWinLoginAuth.h"
 #include "HDKPopWinWarning.h"
 #include "HDKTopologyDlg.h"
+#include "LoopWatch.h"
 #include "Pictures.h"
 
 using namespace hdktest;
@@ -188,6 +189,58 @@ TEST_F(Pages, PagingRefreshAndStableSlots)
         20000));
     EXPECT_EQ(WiredLabels(), firstPage);
     EXPECT_TRUE(Wired().next->IsShown());
+}
+
+TEST_F(Pages, ABurstOfRepliesFromOneHostLeavesThePictureAnswering)
+{
+    const std::string path = std::string(wxGetHomeDir().utf8_str()) + "/burst.json";
+    wxFFile(wxString::FromUTF8(path), "w").Write(R"({"devices": [{"name": "one", "hostname": "One"},
+                               {"name": "flood", "hostname": "Flood"}]})");
+    Start(path);
+    ASSERT_TRUE(WaitForDevices(2, 0));
+    const size_t everyone = 2002;
+    const auto allAnswered = [&] {
+        if (Controller().m_wiredDevices.size() < everyone)
+            return false;
+        for (NAS* record : Controller().m_wiredDevices)
+            if (record->m_status == NAS_DOWN)
+                return false;
+        return true;
+    };
+
+    // Now the second host answers a discovery with 2,000 replies, each for a device of its
+    // own, before its own reply.
+    ASSERT_TRUE(m_lan->SetFault("flood", "flood", "2000"));
+    LoopWatch watch;
+    hdktest::Click(m_topology->GetRefreshButton());
+    // Once the two hosts were tested (clicks made during a test are dropped), a click on the
+    // row's next arrow is answered while the replies are still being handled.
+    ASSERT_TRUE(hdktest::WaitFor(
+        [&] { return Wired().next->IsShown() && FindByHost("One")->m_status != NAS_DOWN; }, 10000));
+    const wxRect next = Wired().next->GetScreenRect();
+    const wxPoint centre(next.x + next.width / 2, next.y + next.height / 2);
+    auto entered = std::make_shared<bool>(false);
+    Wired().next->Bind(wxEVT_ENTER_WINDOW, [entered](wxMouseEvent& event) {
+        *entered = true;
+        event.Skip();
+    });
+    PointFromOutside(centre);
+    ASSERT_TRUE(hdktest::WaitFor([&] { return *entered; }, 2000));
+    ClickFromOutside(centre);
+    EXPECT_TRUE(hdktest::WaitFor([&] { return Wired().page == 1; }, 2000));
+    EXPECT_FALSE(allAnswered());
+    ASSERT_TRUE(hdktest::WaitFor(allAnswered, 60000)) << Controller().m_wiredDevices.size();
+    EXPECT_LT(watch.LongestGapMs(), 1000);
+
+    // Every device the host spoke for is listed, and the picture pages through them to the
+    // last ones it named.
+    EXPECT_EQ(Wired().pageCount, int(everyone + 3) / 4);
+    EXPECT_EQ(Wired().page, 1);
+    for (int k = 0; k < Wired().pageCount && Wired().next->IsShown(); ++k)
+        hdktest::Click(Wired().next);
+    EXPECT_EQ(Wired().page, Wired().pageCount - 1);
+    EXPECT_EQ(WiredLabels(), (std::vector<wxString>{"flood1998", "flood1999"}));
+    Shot("topology_burst");
 }
 
 TEST_F(Pages, DiscoveryComesBackAfterALinkFlap)

@@ -1,14 +1,19 @@
 // Discovery against simulated devices: keys, maps, reachability, the saved device, dropped datagrams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <wx/stopwatch.h>
+#include <wx/utils.h>
 
 #include "ControllerFixture.h"
+#include "LoopWatch.h"
 #include "TestLoop.h"
+#include "TopologyPageReport.h"
 
 namespace {
 
@@ -381,5 +386,93 @@ TEST_F(ControllerDiscovery, AReplyBehindABurstOfBrokenDatagramsIsStillHeard)
             [&] { return m_ctrl->m_allDevices.Find(key)->m_status == NAS_ONLINE; }, 10000))
             << burst;
         EXPECT_EQ(junkBefore + size_t(burst), m_log->Count("pcode is -1")) << burst;
+    }
+}
+
+TEST_F(ControllerDiscovery, NoReplyIsHandledInsideTheReachabilityTestOfAnother)
+{
+    StartLan(R"({"devices": [{"name": "a"}, {"name": "b"}, {"name": "c"}]})");
+    // A test that lets the event loop run while it waits, as a wait that dispatches events
+    // does: the replies that come meanwhile wait for it to end.
+    int depth = 0, deepest = 0;
+    m_ctrl->m_reachabilityProbe = [&](const wxString&, const wxString&, int& error) {
+        error = 0;
+        deepest = std::max(deepest, ++depth);
+        hdktest::Pump(300);
+        --depth;
+        return true;
+    };
+    ASSERT_TRUE(DiscoverDevices(3, 10000));
+    EXPECT_TRUE(hdktest::WaitFor(
+        [&] {
+            for (const NAS* record : m_ctrl->m_allDevices)
+                if (record->m_status != NAS_ONLINE)
+                    return false;
+            return true;
+        },
+        10000));
+    EXPECT_EQ(1, deepest);
+}
+
+TEST_F(ControllerDiscovery, AFloodOfRepliesFromOneHostLeavesTheLoopItsTurn)
+{
+    // One host answers every discovery with 2,000 replies, each for a device of its own,
+    // before its own reply; a device at another address answers beside it.
+    StartLan(R"({"devices": [{"name": "one"}, {"name": "flood", "faults": {"flood": 2000}}]})");
+    // A picture that takes a millisecond to rebuild its rows, as a slow machine's may.
+    struct SlowPicture : TopologyPageReport
+    {
+        void UpdateDeviceSlots() override { wxMilliSleep(1); }
+    } picture;
+    m_ctrl->m_topologyPage = &picture;
+    const std::string one = m_lan->Devices()[0].nasId;
+    const wxString oneURL = "http://" + m_lan->Devices()[0].ip;
+    const wxString flooder = "http://" + m_lan->Devices()[1].ip;
+    const char* lastFake = "02:46:4c:00:07:cf";
+    const size_t everyone = 2002;
+    auto testsOf = [&](const wxString& url) {
+        size_t n = 0;
+        for (const wxString& m : m_log->messages)
+            n +=
+                m.Contains("TestConnection() ") && (m.Contains(url + " ") || m.Contains(url + ":"));
+        return n;
+    };
+    // The outcome of the host's one test is what every reply from it gets.
+    const struct
+    {
+        const char* port80;
+        int status;
+    } cases[] = {{"open", NAS_ONLINE}, {"closed", NAS_UNREACHABLE}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(m_lan->SetPort80("flood", c.port80));
+        const size_t tests = testsOf(flooder), oneTests = testsOf(oneURL);
+        m_ctrl->SendDiscover();
+        // The whole burst waits before the loop runs again: handled in one go, it would
+        // hold the loop for seconds.
+        size_t queued = 0, before = 1;
+        for (int i = 0; i < 100 && (queued == 0 || queued != before); ++i) {
+            wxMilliSleep(100);
+            before = queued;
+            queued = QueuedUDPBytes(50127);
+        }
+        hdktest::LoopWatch watch;
+        const bool heard = hdktest::WaitFor(
+            [&] {
+                if (m_ctrl->m_wiredDevices.size() < everyone)
+                    return false;
+                for (const NAS* record : m_ctrl->m_wiredDevices)
+                    if (record->m_status == NAS_DOWN)
+                        return false;
+                return true;
+            },
+            60000);
+        EXPECT_LT(watch.LongestGapMs(), 1000) << c.port80;
+        ASSERT_TRUE(heard) << c.port80 << ": " << m_ctrl->m_wiredDevices.size() << " listed";
+        EXPECT_EQ(everyone, m_ctrl->m_allDevices.size()) << c.port80;
+        EXPECT_EQ(tests + 1, testsOf(flooder)) << c.port80;
+        EXPECT_EQ(c.status, m_ctrl->m_allDevices.Find(lastFake)->m_status) << c.port80;
+        EXPECT_EQ(NAS_ONLINE, m_ctrl->m_wiredDevices.Find(lastFake)->m_status) << c.port80;
+        EXPECT_EQ(oneTests + 1, testsOf(oneURL)) << c.port80;
+        EXPECT_EQ(NAS_ONLINE, m_ctrl->m_allDevices.Find(one)->m_status) << c.port80;
     }
 }

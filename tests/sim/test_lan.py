@@ -264,6 +264,21 @@ class Faults(unittest.TestCase):
         self.assertEqual(decoded[3]["mac"], "02:de:ad:be:ef:01")
         self.assertEqual((decoded[4]["kind"], decoded[4]["mac"], decoded[4]["errors"]), ("DiscoverReply", pc["mac"], []))
 
+    def test_flood_of_replies_for_made_up_devices(self):
+        pc = LAN.pc[0]
+        get = {"code": "GetConfig", "mac": pc["mac"], "block": {"target": "02:4e:41:53:03:00"}}
+        LAN.ctl("office", {"faults": {"flood": 3}})
+        with LAN.pc_socket() as s:
+            s.sendto(P.encode(get), ("255.255.255.255", 50127))
+            got = collect(s, 2.0, expect=4)
+        decoded = [P.decode(d) for d, _ in got]
+        self.assertEqual([x["errors"] for x in decoded], [[]] * 4)
+        self.assertEqual({src[0] for _, src in got}, {LAN.devices["office"]["ip"]})
+        fakes = [(x["block"]["mac"], P.item_dict(x["items"])["NAS_ID"], x["block"]["hostname"]) for x in decoded[:3]]
+        self.assertEqual(fakes, [("02:46:4c:00:00:%02x" % i, P.split_mac_encode(P.mac_bytes("02:46:4c:00:00:%02x" % i)),
+                                  "flood%04d" % i) for i in range(3)])
+        self.assertEqual(decoded[3]["block"]["mac"], "02:4e:41:53:03:00")
+
     def test_port_80_closed_and_dropped(self):
         ip = LAN.devices["office"]["ip"]
         LAN.ctl("office", {"faults": {"port80": "closed"}})

@@ -82,16 +82,34 @@ void OnNextModal(std::function<void(wxDialog*)> action, int ms)
     new ModalOfType<wxDialog>(std::move(action), ms, false);
 }
 
-void ClickFromOutside(const wxPoint& at)
+namespace {
+
+// Moves the pointer to a screen point through a display connection of its own, then clicks
+// there when asked.
+void PointerFromOutside(const wxPoint& at, bool click)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return;
     XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    if (click) {
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    }
     XSync(display, False);
     XCloseDisplay(display);
+}
+
+} // namespace
+
+void ClickFromOutside(const wxPoint& at)
+{
+    PointerFromOutside(at, true);
+}
+
+void PointFromOutside(const wxPoint& at)
+{
+    PointerFromOutside(at, false);
 }
 
 wxImage Grab(wxWindow* window)

@@ -30,6 +30,10 @@ void Click(wxWindow* button);
 // A left click at a screen point made through a display connection of its own, as a user's
 // click reaches the program: it may come from another thread while the GUI thread is blocked.
 void ClickFromOutside(const wxPoint& at);
+// Moves the pointer to a screen point the same way, as a user's rests on a button before
+// the click: the toolkit may deliver a click that comes with the move before the pointer
+// counts as inside while it is busy painting.
+void PointFromOutside(const wxPoint& at);
 
 // Selects a radio as a click does: its value, then its event.
 void Choose(wxRadioButton* radio);
