@@ -32,7 +32,7 @@ namespace {
 // Datagrams read in one socket event (a burst of junk among them) before others are handled.
 const int MAX_DATAGRAMS_PER_EVENT = 4096;
 // Datagrams read and waiting to be handled, at most: a flood beyond it is read and dropped,
-// so the sockets are always read and the memory it takes stays bounded.
+// so the sockets are always read and what waits stays bounded.
 const size_t MAX_DATAGRAMS_WAITING = 4096;
 // Received datagrams are handled in slices of about this long (a reachability test in one
 // may make it longer) ...
