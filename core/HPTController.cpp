@@ -3,8 +3,10 @@
 #include "HPTController.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
+#include <wx/app.h>
 #include <wx/config.h>
 #include <wx/log.h>
 #include <wx/socket.h>
@@ -98,12 +100,19 @@ bool ProbeWebPort(const wxString& localIP, const wxString& host, int& error)
     return false;
 }
 
+int64_t SteadyMillis()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- core and adapters
 
 HPTController::HPTController()
-    : m_reachabilityProbe(ProbeWebPort), m_listAdapters(ListNetAdapters),
+    : m_reachabilityProbe(ProbeWebPort), m_listAdapters(ListNetAdapters), m_clock(SteadyMillis),
       m_initialSelected(new NAS())
 {
     m_selected = m_initialSelected.get();
@@ -305,6 +314,7 @@ void HPTController::SendGetConfig(bool newRound)
 void HPTController::StartRound()
 {
     m_testedInRound.clear();
+    m_claims.NewRound();
 }
 
 void HPTController::OnUDPInput(wxSocketBase* socket)
@@ -475,8 +485,32 @@ static int Refused(int result, const char* kind)
     return result;
 }
 
+void HPTController::ArmSettleTimer(int64_t ms)
+{
+    // Without a running application (the core tests) SettleClaims is run by hand.
+    if (wxAppConsole::GetInstance() == nullptr)
+        return;
+    if (!m_settleTimer) {
+        m_settleTimer.reset(new wxTimer());
+        m_settleTimer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { SettleClaims(); });
+    }
+    m_settleTimer->StartOnce(static_cast<int>(ms));
+}
+
+bool HPTController::RefuseContested(const char* kind) const
+{
+    const std::vector<uint32_t> rivals = SelectedRivals();
+    if (rivals.empty())
+        return false;
+    wxLogMessage("The %s request was not sent: more than one host answers for the device (%s).",
+                 kind, AddressListText(rivals));
+    return true;
+}
+
 int HPTController::SendConfiguration(NAS& device, NAS& edited)
 {
+    if (RefuseContested("Configuration"))
+        return SEND_CONTESTED;
     ConfigurationPacket packet;
     const int result = packet.Encode(m_activeNIC.GetMAC(), device, edited);
     if (result != ENCODE_OK)
@@ -486,11 +520,14 @@ int HPTController::SendConfiguration(NAS& device, NAS& edited)
     device.m_status = NAS_CONFIGURING;
     m_configurationSent = true;
     m_configurationSentTo = edited.m_mac1;
+    KnowSelectedAt(edited); // it answers from the address it was asked to take
     return ENCODE_OK;
 }
 
 int HPTController::SendConfigNetwork(NAS& record)
 {
+    if (RefuseContested("ConfigNetwork"))
+        return SEND_CONTESTED;
     ConfigNetworkPacket packet;
     const int result = packet.Encode(m_activeNIC.GetMAC(), record);
     if (result != ENCODE_OK)
@@ -504,6 +541,8 @@ int HPTController::SendConfigNetwork(NAS& record)
 int HPTController::SendAuth(const wxString& user, const wxString& password, bool wantShares,
                             bool wantFTP)
 {
+    if (RefuseContested("Auth"))
+        return SEND_CONTESTED;
     AuthPacket packet;
     const int result = packet.Encode(m_activeNIC.GetMAC(), *m_selected, user, password,
                                      wantShares ? 1 : 0, wantFTP ? 1 : 0);
@@ -515,6 +554,8 @@ int HPTController::SendAuth(const wxString& user, const wxString& password, bool
 
 int HPTController::SendWizConfig(NAS& record)
 {
+    if (RefuseContested("WIZ_Config"))
+        return SEND_CONTESTED;
     WIZ_ConfigPacket packet;
     const int result = packet.Encode(m_activeNIC.GetMAC(), record);
     if (result != ENCODE_OK)

@@ -14,6 +14,7 @@
 #include <wx/string.h>
 
 #include "ActiveNICInfo.h"
+#include "DeviceClaims.h"
 #include "NAS.h"
 #include "NASHashMap.h"
 #include "NICInfo.h"
@@ -72,9 +73,18 @@ public:
     void SetSelected(NAS* record);
     NAS* SnapshotSelected();
 
+    // The hosts that answer for the selected device when more than one does (network byte
+    // order): it is then sent no password, login or settings, and the pages say so. Empty
+    // while one host answers for it.
+    std::vector<uint32_t> SelectedRivals() const;
+    // Writes the saved device's address ("/xFerry/IP") once its reply has stood unrivalled for
+    // a while, so a host playing the device never gets there; a timer runs it.
+    void SettleClaims();
+
     // Requests and the system-initialisation exchange.
     // The request senders return ENCODE_OK when the request went out; any other code
-    // (EncodeResult, or SEND_NO_CONNECTION) means nothing was sent.
+    // (EncodeResult, or a SendResult) means nothing was sent. Nothing goes to a selected
+    // device that more than one host answers for (SEND_CONTESTED).
     int SendConfiguration(NAS& device, NAS& edited);
     int SendConfigNetwork(NAS& record);
     int SendAuth(const wxString& user, const wxString& password, bool wantShares, bool wantFTP);
@@ -103,6 +113,8 @@ public:
     std::function<void(bool waiting, bool quiet)> m_blockingWait;
     // Where the adapter list comes from (the system's, unless a test gives its own).
     std::function<std::vector<NetAdapter>()> m_listAdapters;
+    // Milliseconds of a steady clock (tests give their own).
+    std::function<int64_t()> m_clock;
 
     std::vector<wxDatagramSocket*> m_udpSockets; // one per usable adapter, in adapter order
     wxSocketClient* m_tcpClient = nullptr;       // owned; replaced by every ConnectTCP
@@ -144,7 +156,8 @@ private:
     // Handles received datagrams for a slice of time; what is left waits for the next slice.
     void HandleReceived();
     void ScheduleHandling();
-    // Forgets the reachability tests made so far.
+    // Forgets the reachability tests made so far; replies of earlier rounds contest new ones
+    // only within a short time (DeviceClaims).
     void StartRound();
     // The reachability test of a reply's record, run once per sender address in a round.
     bool TestSenderOnce(NAS& record);
@@ -153,10 +166,17 @@ private:
     // A reply about the selected device counts only from an address it is known at: those its
     // record holds, one it was asked to take, or one its own replies announced.
     bool IsSelectedAt(uint32_t sender) const;
+    // The selected device was asked to take the record's addresses, or announced it took them.
     void KnowSelectedAt(const NAS& record);
-    // A Discover or Configuration reply under the selected device's key speaks for it: once
-    // the device is known anywhere, only from where it is known.
-    bool MaySpeakForSelected(const wxString& key, const NAS& record);
+    // A Discover or Configuration reply under key, from the sender being handled, is taken
+    // unless another host answers for the same device; then both are logged.
+    bool Claim(const wxString& key, const NAS& record);
+    bool IsAboutSelected(const wxString& key, const NAS& record);
+    // The selected device's key in the maps; empty while it is in none.
+    wxString SelectedKey() const;
+    // Nothing is sent to a contested device; true (logged) when the request must not go.
+    bool RefuseContested(const char* kind) const;
+    void ArmSettleTimer(int64_t ms);
 
     void OnDiscoverReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
     void OnConfigurationReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
@@ -185,8 +205,15 @@ private:
     // and address, so a discovery can tell which adapters changed since.
     std::vector<NICInfo> m_socketNICs;
     bool m_networkStarted = false; // sockets were opened: discoveries follow adapter changes
-    std::set<uint32_t> m_selectedAlsoAt; // see IsSelectedAt; emptied when another is selected
-    uint32_t m_sender = 0;               // where the datagram being handled came from
+    // See IsSelectedAt: address, and when the device was asked to take it or said it took
+    // it. Emptied when another device is selected.
+    std::map<uint32_t, int64_t> m_selectedAlsoAt;
+    uint32_t m_sender = 0; // where the datagram being handled came from
+    DeviceClaims m_claims;
+    // The saved device answered at m_savedAddressSince: its address is written once settled.
+    bool m_savedAddressDue = false;
+    int64_t m_savedAddressSince = 0;
+    std::unique_ptr<wxTimer> m_settleTimer; // made when first needed, with a running application
 
     std::deque<Received> m_received;
     std::unique_ptr<wxTimer> m_handlingTimer; // the next slice of HandleReceived
@@ -202,9 +229,10 @@ private:
     std::map<uint32_t, Reachability> m_testedInRound;
 };
 
-// A request sender's code beside EncodeResult: the request goes over the TCP connection and
-// there is none.
-enum SendResult { SEND_NO_CONNECTION = 5 };
+// A request sender's codes beside EncodeResult. SEND_NO_CONNECTION: the request goes over the
+// TCP connection and there is none.
+// SEND_CONTESTED: more than one host answers for the selected device (see SelectedRivals).
+enum SendResult { SEND_NO_CONNECTION = 5, SEND_CONTESTED = 7 };
 
 // Chooses the adapter the controller talks through: the first one with an address other
 // than "0.0.0.0" and "127.0.0.1"; logs "Active NIC is 0" when there is none.

@@ -96,6 +96,13 @@ void HPTController::OnDatagram(wxDatagramSocket* socket, uint32_t sender,
                          code, InetNtoa(sender));
             return;
         }
+        // Either of the hosts may be playing the device, so neither answers for it.
+        if (reply.aboutSelected && !SelectedRivals().empty()) {
+            wxLogMessage("A reply (pcode %d) from %s, while more than one host answers for the "
+                         "selected device: dropped.",
+                         code, InetNtoa(sender));
+            return;
+        }
         (this->*reply.handle)(socket, bytes, header.length);
     }
 }
@@ -108,24 +115,105 @@ bool HPTController::IsSelectedAt(uint32_t sender) const
            m_selectedAlsoAt.count(sender) != 0;
 }
 
-bool HPTController::MaySpeakForSelected(const wxString& key, const NAS& record)
+void HPTController::KnowSelectedAt(const NAS& record)
 {
-    const bool aboutSelected = m_allDevices.Find(key) == m_selected ||
-                               MapFor(record).Find(key) == m_selected || IsSavedDevice(record);
-    const bool known = IsHostAddress(m_selected->GetIP1Addr()) ||
-                       IsHostAddress(m_selected->GetIP2Addr()) || !m_selectedAlsoAt.empty();
-    if (!aboutSelected || !known || IsSelectedAt(m_sender))
+    const int64_t now = m_clock();
+    for (const uint32_t address : {record.GetIP1Addr(), record.GetIP2Addr()})
+        if (IsHostAddress(address))
+            m_selectedAlsoAt[address] = now;
+}
+
+namespace {
+
+// The device's first MAC as a second identity beside its key: a host may copy the MAC of the
+// saved device under an identity text of its own. None for a MAC of zeros.
+wxString MACIdentity(const NAS& record)
+{
+    if (record.m_mac1 == MACBytes{})
+        return wxString();
+    return "mac " + record.GetMAC1Text();
+}
+
+} // namespace
+
+bool HPTController::IsAboutSelected(const wxString& key, const NAS& record)
+{
+    return m_allDevices.Find(key) == m_selected || MapFor(record).Find(key) == m_selected ||
+           record.m_mac1 == m_selected->m_mac1;
+}
+
+bool HPTController::Claim(const wxString& key, const NAS& record)
+{
+    DeviceClaims::Addresses listed;
+    for (const uint32_t address : {record.GetIP1Addr(), record.GetIP2Addr()})
+        if (IsHostAddress(address))
+            listed.insert(address);
+    // An address the selected device was asked to take is where it answers after the move.
+    int64_t askedAt = -1;
+    const auto asked = m_selectedAlsoAt.find(m_sender);
+    if (asked != m_selectedAlsoAt.end() && IsAboutSelected(key, record))
+        askedAt = asked->second;
+
+    const int64_t now = m_clock();
+    const wxString mac = MACIdentity(record);
+    bool taken = m_claims.Hear(key, m_sender, listed, askedAt, now);
+    if (!mac.empty())
+        taken = m_claims.Hear(mac, m_sender, listed, askedAt, now) && taken;
+    if (taken)
         return true;
-    wxLogMessage("A reply for the selected device from %s, where it is not known: dropped.",
-                 InetNtoa(m_sender));
+    DeviceClaims::Addresses rivals = m_claims.Rivals(key, now);
+    if (!mac.empty()) {
+        const DeviceClaims::Addresses more = m_claims.Rivals(mac, now);
+        rivals.insert(more.begin(), more.end());
+    }
+    wxLogMessage("More than one host answers for the device %s: %s. Neither is believed until "
+                 "a discovery hears it from one host only.",
+                 key, AddressListText(std::vector<uint32_t>(rivals.begin(), rivals.end())));
     return false;
 }
 
-void HPTController::KnowSelectedAt(const NAS& record)
+wxString HPTController::SelectedKey() const
 {
-    for (const uint32_t address : {record.GetIP1Addr(), record.GetIP2Addr()})
-        if (IsHostAddress(address))
-            m_selectedAlsoAt.insert(address);
+    for (const NASHashMap* map : {&m_wiredDevices, &m_wirelessDevices, &m_allDevices}) {
+        const wxString key = map->KeyOf(m_selected);
+        if (!key.empty())
+            return key;
+    }
+    return wxString();
+}
+
+std::vector<uint32_t> HPTController::SelectedRivals() const
+{
+    const int64_t now = m_clock();
+    DeviceClaims::Addresses rivals = m_claims.Rivals(MACIdentity(*m_selected), now);
+    const wxString key = SelectedKey();
+    if (!key.empty()) {
+        const DeviceClaims::Addresses more = m_claims.Rivals(key, now);
+        rivals.insert(more.begin(), more.end());
+    }
+    return std::vector<uint32_t>(rivals.begin(), rivals.end());
+}
+
+void HPTController::SettleClaims()
+{
+    if (!m_savedAddressDue)
+        return;
+    if (!SelectedRivals().empty()) {
+        m_savedAddressDue = false; // a host that may be playing the device is never saved
+        return;
+    }
+    const int64_t since =
+        std::max(m_savedAddressSince, m_claims.LastHeard(MACIdentity(*m_selected)));
+    const int64_t left = since + DeviceClaims::WINDOW_MS - m_clock();
+    if (left > 0) {
+        ArmSettleTimer(left);
+        return;
+    }
+    m_savedAddressDue = false;
+    if (m_config == nullptr || !IsSavedDevice(*m_selected))
+        return;
+    m_config->Write("/xFerry/IP", m_selected->GetIP1());
+    m_config->Flush();
 }
 
 bool HPTController::IsSenderOurs(const MACBytes& mac) const
@@ -170,7 +258,7 @@ void HPTController::OnDiscoverReply(wxDatagramSocket* socket, const unsigned cha
 
     bool chooseAddress = false;
     const wxString key = DeviceKey(record, packet.GetVersion(), chooseAddress);
-    if (!MaySpeakForSelected(key, record))
+    if (!Claim(key, record))
         return;
     NAS& all = m_allDevices.Store(key, record);
     if (chooseAddress)
@@ -221,8 +309,10 @@ void HPTController::RefreshSavedDevice(const NAS& record)
             start = end + 1;
         }
     }
-    m_config->Write("/xFerry/IP", m_selected->GetIP1());
-    m_config->Flush();
+    // Written once no other host answered for the device meanwhile (SettleClaims).
+    m_savedAddressDue = true;
+    m_savedAddressSince = m_clock();
+    ArmSettleTimer(DeviceClaims::WINDOW_MS);
 }
 
 void HPTController::LogRecord(const NAS& record) const
@@ -251,7 +341,7 @@ void HPTController::OnConfigurationReply(wxDatagramSocket*, const unsigned char*
 
     bool chooseAddress = false;
     const wxString key = DeviceKey(record, packet.GetVersion(), chooseAddress);
-    if (!MaySpeakForSelected(key, record))
+    if (!Claim(key, record))
         return;
     if (chooseAddress)
         ChooseDeviceAddress(record);

@@ -37,6 +37,7 @@ enum EncodeResult {
     ENCODE_ENCRYPT_FAILED = 4, // the PPPoE password is too long for the key
     // The admin password is too long for the key (5 is the controller's SEND_NO_CONNECTION).
     ENCODE_ADMIN_ENCRYPT_FAILED = 6
+    // 7 is the controller's SEND_CONTESTED.
 };
 
 // The 12 header bytes of a received packet, as they stand.

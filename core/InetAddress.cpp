@@ -3,7 +3,10 @@
 
 #include "WireText.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include <arpa/inet.h>
 
 namespace {
 uint32_t FromBytes(const unsigned char bytes[4])
@@ -71,6 +74,18 @@ wxString InetNtoa(uint32_t networkOrder)
     unsigned char b[4];
     ToBytes(networkOrder, b);
     return wxString::Format("%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
+}
+
+wxString AddressListText(const std::vector<uint32_t>& networkOrder)
+{
+    // In the order of the addresses' numbers, 10.0.0.9 before 10.0.0.10.
+    std::vector<uint32_t> sorted(networkOrder);
+    std::sort(sorted.begin(), sorted.end(),
+              [](uint32_t a, uint32_t b) { return ntohl(a) < ntohl(b); });
+    wxString text;
+    for (const uint32_t address : sorted)
+        text += (text.empty() ? "" : ", ") + InetNtoa(address);
+    return text;
 }
 
 uint32_t AddressToDecimal(uint32_t networkOrder)

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -28,6 +29,8 @@ inline bool IsHostAddress(uint32_t networkOrder)
 
 // The dotted-quad text of a value in network byte order.
 wxString InetNtoa(uint32_t networkOrder);
+// The addresses' dotted quads joined by ", ".
+wxString AddressListText(const std::vector<uint32_t>& networkOrder);
 
 // Decimal form used inside text items: a + b*2^8 + c*2^16 + d*2^24 for a.b.c.d.
 uint32_t AddressToDecimal(uint32_t networkOrder);

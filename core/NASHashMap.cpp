@@ -23,3 +23,11 @@ const NAS* NASHashMap::Find(const wxString& key) const
     auto found = m_records.find(key);
     return found == m_records.end() ? nullptr : &found->second;
 }
+
+wxString NASHashMap::KeyOf(const NAS* record) const
+{
+    for (const auto& entry : m_records)
+        if (&entry.second == record)
+            return entry.first;
+    return wxString();
+}

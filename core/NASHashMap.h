@@ -23,6 +23,8 @@ public:
 
     NAS* Find(const wxString& key);
     const NAS* Find(const wxString& key) const;
+    // The key the record is held under; empty when it is no record of this map.
+    wxString KeyOf(const NAS* record) const;
 
     size_t size() const { return m_order.size(); }
     bool empty() const { return m_order.empty(); }

@@ -74,8 +74,9 @@ ByteString Progress(int percent, int stage)
 }
 
 // Discover reply of header version 1: device MAC, status 5, DHCP, host name, address, mask,
-// gateway, DNS flag and servers, then the text.
-ByteString DiscoverReply(const std::vector<int>& deviceMAC, int a, int b3, int c, int d)
+// gateway, DNS flag and servers, then the text (with the extra items).
+ByteString DiscoverReply(const std::vector<int>& deviceMAC, int a, int b3, int c, int d,
+                         const std::string& extra = "")
 {
     ByteString b = Header(0x02, OUR_MAC, 1);
     for (int x : deviceMAC)
@@ -84,8 +85,23 @@ ByteString DiscoverReply(const std::vector<int>& deviceMAC, int a, int b3, int c
     b({a, b3, c, d, 255, 255, 255, 0, a, b3, c, 1, 0x01, 8, 8, 8, 8, 8, 8, 4, 4});
     return b
         .Text("MOD_ID:HDX-500\tURL:http://" + std::to_string(a) + "." + std::to_string(b3) + "." +
-              std::to_string(c) + "." + std::to_string(d))
+              std::to_string(c) + "." + std::to_string(d) + extra)
         .SetLengthField();
+}
+
+// A device key as the devices report it (Base64 DER), made once: requests that carry a
+// password are encrypted with it.
+wxString DeviceKeyText()
+{
+    static const wxString text = [] {
+        std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> key(EVP_RSA_gen(1024), EVP_PKEY_free);
+        unsigned char* der = nullptr;
+        const int size = i2d_PublicKey(key.get(), &der);
+        const wxString base64 = size > 0 ? Base64Encode(der, size_t(size)) : wxString();
+        OPENSSL_free(der);
+        return base64;
+    }();
+    return text;
 }
 
 } // namespace
@@ -108,6 +124,7 @@ protected:
             error = 0;
             return m_reachable;
         };
+        m_ctrl.m_clock = [this] { return m_now; };
         m_pages.ConnectTo(m_ctrl);
         m_ctrl.m_selected->m_ip1 = DEVICE_IP;
     }
@@ -125,6 +142,7 @@ protected:
     RecordingPages m_pages;
     std::vector<std::string> m_probes;
     bool m_reachable = true;
+    int64_t m_now = 1000000; // the controller's clock, in milliseconds
 };
 
 TEST_F(ControllerRouting, EachReplyReachesItsPageByTaskStatusAndGate)
@@ -468,6 +486,12 @@ TEST_F(ControllerRouting, TheSavedDevicesReplyRefreshesTheSelectedRecord)
     wxFileConfig config(text);
     m_ctrl.SetConfig(&config);
     Receive(DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e}, 10, 77, 0, 9));
+    // The address is saved once no other host has answered for the device for a while.
+    m_now += DeviceClaims::WINDOW_MS - 1;
+    m_ctrl.SettleClaims();
+    EXPECT_EQ("", config.Read("/xFerry/IP", ""));
+    m_now += 1;
+    m_ctrl.SettleClaims();
     m_ctrl.SetConfig(nullptr);
 
     EXPECT_EQ("10.77.0.9", m_ctrl.m_selected->GetIP1());
@@ -547,12 +571,8 @@ TEST_F(ControllerRouting, AConfigurationReplyThatFailedIsNotTested)
 TEST_F(ControllerRouting, OnlyTheAnswerToTheSettingsSentReportsThemRefused)
 {
     // A device key, so the request encodes (nothing is sent: no socket is open).
-    std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> key(EVP_RSA_gen(1024), EVP_PKEY_free);
-    unsigned char* der = nullptr;
-    const int size = i2d_PublicKey(key.get(), &der);
-    ASSERT_GT(size, 0);
-    m_ctrl.m_selected->m_key = Base64Encode(der, size_t(size));
-    OPENSSL_free(der);
+    m_ctrl.m_selected->m_key = DeviceKeyText();
+    ASSERT_FALSE(m_ctrl.m_selected->m_key.empty());
     NAS edited;
     edited.m_mac1 = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e}; // the device NetworkReply speaks for
     edited.m_hostname = "nas-two";
@@ -606,4 +626,331 @@ TEST_F(ControllerRouting, ANetworkReplyCountsOnlyWithTheTaskThatWasSent)
 
     Receive(NetworkReply(0x06, 0, "ERROR:WizardNetworkSetting"));
     EXPECT_EQ(std::vector<std::string>{"OnNetworkSetDone WizardNetworkSetting"}, m_pages.calls);
+}
+
+namespace {
+
+const char* const ADDRESS_A = "10.77.0.7";
+const char* const ADDRESS_B = "10.77.0.60";
+const char* const STRANGER = "10.77.0.99";
+const std::vector<int> DEVICE_MAC = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e};
+
+std::vector<int> Quad(const char* address)
+{
+    const uint32_t value = InetAddr(std::string(address));
+    const auto* b = reinterpret_cast<const unsigned char*>(&value);
+    return {b[0], b[1], b[2], b[3]};
+}
+
+// The device's Discover reply listing the address (and its key, so settings can be sent).
+ByteString DiscoverListing(const char* address, const std::string& extra = "")
+{
+    const std::vector<int> q = Quad(address);
+    return DiscoverReply(DEVICE_MAC, q[0], q[1], q[2], q[3],
+                         "\tKEY:" + std::string(DeviceKeyText().ToAscii()) + extra);
+}
+
+// The program on a LAN of bytes: its configuration says the device answered at ADDRESS_A
+// in the last session, the clock is the test's, and no socket is opened.
+class Session
+{
+public:
+    Session()
+        : m_text("[Selected]\nMAC1=00:1a:2b:3c:4d:5e\nModelID=HDX-500\n[xFerry]\nIP=10.77.0.7\n"),
+          m_config(m_text)
+    {
+        m_ctrl.m_listAdapters = [] {
+            return std::vector<NetAdapter>{Adapter("pc0", 2, 0x01, "10.77.0.1")};
+        };
+        m_ctrl.EnumerateNICs();
+        m_ctrl.m_activeNIC.Assign(m_ctrl.m_nics[0]);
+        m_ctrl.m_reachabilityProbe = [](const wxString&, const wxString&, int& error) {
+            error = 0;
+            return true;
+        };
+        m_ctrl.m_clock = [this] { return m_now; };
+        m_ctrl.SetConfig(&m_config);
+        // As start-up restores it: the saved MAC and model only.
+        std::copy(DEVICE_MAC.begin(), DEVICE_MAC.end(), Selected().m_mac1.begin());
+        Selected().m_modelID = "HDX-500";
+    }
+    ~Session() { m_ctrl.SetConfig(nullptr); }
+
+    void Receive(const ByteString& datagram, const char* from)
+    {
+        m_ctrl.OnDatagram(nullptr, InetAddr(std::string(from)), datagram.data(), datagram.size());
+    }
+    // A while ago the device answered at ADDRESS_A: the start-up query (the saved record is
+    // refreshed), or a discovery and then a click on it in the network picture (the selected
+    // record is its map entry).
+    void Answered(bool picked)
+    {
+        if (picked)
+            m_ctrl.SendDiscover();
+        else
+            m_ctrl.SendGetConfig();
+        Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
+        if (picked)
+            m_ctrl.SetSelected(m_ctrl.m_wiredDevices.Find("00:1a:2b:3c:4d:5e"));
+        Later(DeviceClaims::WINDOW_MS);
+    }
+    void Later(int64_t ms)
+    {
+        m_now += ms;
+        m_ctrl.SettleClaims();
+    }
+    NAS& Selected() { return *m_ctrl.m_selected; }
+    wxString SavedAddress() const { return m_config.Read("/xFerry/IP", ""); }
+    // Whether a login answer from the address reaches the selected record.
+    bool LoginAnswerCountsFrom(const char* from)
+    {
+        Selected().m_result = AUTH_PENDING;
+        Receive(Header(0x42).Text("ERRCODE:0").SetLengthField(), from);
+        return Selected().m_result == AUTH_OK;
+    }
+    std::set<std::string> Rivals() const
+    {
+        std::set<std::string> texts;
+        for (const uint32_t address : m_ctrl.SelectedRivals())
+            texts.insert(std::string(InetNtoa(address).ToAscii()));
+        return texts;
+    }
+
+    HPTController m_ctrl;
+
+private:
+    wxStringInputStream m_text;
+    wxFileConfig m_config;
+    int64_t m_now = 1000000;
+};
+
+// A copy of the selected record asked to take ADDRESS_B.
+NAS AskedToMove(Session& s)
+{
+    NAS request(s.Selected());
+    request.m_ip1 = ADDRESS_B;
+    request.m_mask1 = "255.255.255.0";
+    request.m_adminPassword = "admin-pw";
+    return request;
+}
+
+} // namespace
+
+TEST(ControllerFollowing, TheSelectedDeviceIsFollowedWhereverItMoves)
+{
+    using Move = void (*)(Session&);
+    const struct
+    {
+        const char* what;
+        Move move;
+    } cases[] = {
+        {"on its own, seen by the next discovery",
+         [](Session& s) {
+             s.m_ctrl.SendDiscover();
+             s.Receive(DiscoverListing(ADDRESS_B), ADDRESS_B);
+         }},
+        {"by the configuration page, which asks again when the device answers",
+         [](Session& s) {
+             NAS edited = AskedToMove(s);
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), edited));
+             s.Receive(NetworkReply(0x04, 5, "MOD_ID:HDX-500").Set(36, Quad(ADDRESS_B)),
+                       ADDRESS_B);
+             s.Receive(DiscoverListing(ADDRESS_B), ADDRESS_B);
+         }},
+        {"by the wizard, whose final page asks again",
+         [](Session& s) {
+             NAS* pending = s.m_ctrl.SnapshotSelected();
+             *pending = AskedToMove(s);
+             s.Selected().m_result = WIZ_RESULT_PENDING;
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendWizConfig(*pending));
+             s.Receive(NetworkReply(0x4A, 0, "ERR_CODE:0"), ADDRESS_B);
+             EXPECT_EQ(WIZ_RESULT_OK, s.Selected().m_result);
+             s.m_ctrl.SendGetConfig();
+             s.Receive(DiscoverListing(ADDRESS_B), ADDRESS_B);
+         }},
+        {"by the older network page, then a discovery",
+         [](Session& s) {
+             NAS request = AskedToMove(s);
+             request.SetTask("NetworkSetting");
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfigNetwork(request));
+             s.m_ctrl.SendDiscover();
+             s.Receive(DiscoverListing(ADDRESS_B), ADDRESS_B);
+         }},
+    };
+    for (const auto& c : cases) {
+        for (bool picked : {true, false}) {
+            Session s;
+            s.Answered(picked);
+            ASSERT_EQ(ADDRESS_A, s.SavedAddress());
+            NAS* selected = &s.Selected();
+            c.move(s);
+            const std::string what = std::string(c.what) + (picked ? ", picked" : ", saved");
+            EXPECT_EQ(selected, &s.Selected()) << what;
+            EXPECT_EQ(ADDRESS_B, s.Selected().GetIP1()) << what;
+            EXPECT_EQ(NAS_ONLINE, s.Selected().m_status) << what;
+            EXPECT_TRUE(s.Rivals().empty()) << what;
+            EXPECT_TRUE(s.LoginAnswerCountsFrom(ADDRESS_B)) << what;
+            EXPECT_FALSE(s.LoginAnswerCountsFrom(STRANGER)) << what;
+            EXPECT_EQ(ENCODE_OK, s.m_ctrl.SendAuth("admin", "pw", false, false)) << what;
+            // The saved address follows once the reply has stood a while.
+            EXPECT_NE(ADDRESS_B, s.SavedAddress()) << what;
+            s.Later(DeviceClaims::WINDOW_MS);
+            EXPECT_EQ(ADDRESS_B, s.SavedAddress()) << what;
+        }
+    }
+}
+
+TEST(ControllerFollowing, TwoHostsForOneDeviceAreNeitherBelievedUntilOneAnswersAlone)
+{
+    using Answers = void (*)(Session&);
+    const struct
+    {
+        const char* what;
+        Answers answers;
+        const char* device; // where the device answers from
+    } cases[] = {
+        {"at start-up, the stranger first",
+         [](Session& s) {
+             s.m_ctrl.SendGetConfig();
+             s.Receive(DiscoverListing(STRANGER), STRANGER);
+             s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
+         },
+         ADDRESS_A},
+        {"at start-up, the device first",
+         [](Session& s) {
+             s.m_ctrl.SendGetConfig();
+             s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
+             s.Receive(DiscoverListing(STRANGER), STRANGER);
+         },
+         ADDRESS_A},
+        {"at start-up, the stranger under an identity text of its own",
+         [](Session& s) {
+             s.m_ctrl.SendGetConfig();
+             s.Receive(DiscoverListing(STRANGER, "\tNAS_ID:1@2").Set(2, {2}), STRANGER);
+             s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
+         },
+         ADDRESS_A},
+        {"later, in one discovery",
+         [](Session& s) {
+             s.Answered(true);
+             s.m_ctrl.SendDiscover();
+             s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
+             s.Receive(DiscoverListing(STRANGER), STRANGER);
+         },
+         ADDRESS_A},
+        {"later, the stranger listing the device's address beside its own",
+         [](Session& s) {
+             s.Answered(true);
+             s.m_ctrl.SendDiscover();
+             const std::string second =
+                 "\tIP_2:" + std::to_string(AddressToDecimal(InetAddr(std::string(ADDRESS_A))));
+             s.Receive(DiscoverListing(STRANGER, second), STRANGER);
+             s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
+         },
+         ADDRESS_A},
+        {"later, the stranger a second into the next discovery",
+         [](Session& s) {
+             s.Answered(false);
+             s.m_ctrl.SendDiscover();
+             s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
+             s.Later(1000);
+             s.m_ctrl.SendDiscover();
+             s.Receive(DiscoverListing(STRANGER), STRANGER);
+         },
+         ADDRESS_A},
+        {"after the device was asked to move, the stranger first",
+         [](Session& s) {
+             s.Answered(true);
+             NAS edited = AskedToMove(s);
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), edited));
+             s.m_ctrl.SendDiscover();
+             s.Receive(DiscoverListing(STRANGER), STRANGER);
+             s.Receive(NetworkReply(0x04, 5, "MOD_ID:HDX-500").Set(36, Quad(ADDRESS_B)),
+                       ADDRESS_B);
+         },
+         ADDRESS_B},
+        {"after the device was asked to move, the device first",
+         [](Session& s) {
+             s.Answered(false);
+             NAS* pending = s.m_ctrl.SnapshotSelected();
+             *pending = AskedToMove(s);
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendWizConfig(*pending));
+             s.m_ctrl.SendGetConfig();
+             s.Receive(DiscoverListing(ADDRESS_B), ADDRESS_B);
+             s.Receive(DiscoverListing(STRANGER), STRANGER);
+         },
+         ADDRESS_B},
+    };
+    // Every request that carries a password, a login or settings.
+    using Request = int (*)(Session&);
+    const Request requests[] = {
+        [](Session& s) { return s.m_ctrl.SendAuth("admin", "pw", true, false); },
+        [](Session& s) {
+            NAS edited = AskedToMove(s);
+            return s.m_ctrl.SendConfiguration(s.Selected(), edited);
+        },
+        [](Session& s) {
+            NAS request = AskedToMove(s);
+            request.SetTask("WizardNetworkSetting");
+            return s.m_ctrl.SendConfigNetwork(request);
+        },
+        [](Session& s) {
+            NAS request = AskedToMove(s);
+            return s.m_ctrl.SendWizConfig(request);
+        },
+    };
+    for (const auto& c : cases) {
+        Session s;
+        c.answers(s);
+        const std::set<std::string> both = {c.device, STRANGER};
+        EXPECT_EQ(both, s.Rivals()) << c.what;
+        for (const Request request : requests)
+            EXPECT_EQ(SEND_CONTESTED, request(s)) << c.what;
+        EXPECT_FALSE(s.LoginAnswerCountsFrom(STRANGER)) << c.what;
+        // Neither address is saved: the one of the last session stays.
+        s.Later(DeviceClaims::WINDOW_MS);
+        EXPECT_EQ(ADDRESS_A, s.SavedAddress()) << c.what;
+        EXPECT_EQ(both, s.Rivals()) << c.what;
+
+        // Both answer the next discovery again: still contested.
+        s.m_ctrl.SendDiscover();
+        s.Receive(DiscoverListing(c.device), c.device);
+        s.Receive(DiscoverListing(STRANGER), STRANGER);
+        s.Later(DeviceClaims::WINDOW_MS);
+        EXPECT_EQ(both, s.Rivals()) << c.what;
+
+        // A discovery that hears the device alone settles it, once nobody else answered for
+        // a while.
+        s.m_ctrl.SendDiscover();
+        s.Receive(DiscoverListing(c.device), c.device);
+        EXPECT_EQ(both, s.Rivals()) << c.what;
+        EXPECT_EQ(SEND_CONTESTED, requests[0](s)) << c.what;
+        s.Later(DeviceClaims::WINDOW_MS);
+        EXPECT_TRUE(s.Rivals().empty()) << c.what;
+        EXPECT_EQ(c.device, s.Selected().GetIP1()) << c.what;
+        EXPECT_EQ(c.device, s.SavedAddress()) << c.what;
+        for (const Request request : requests)
+            EXPECT_EQ(ENCODE_OK, request(s)) << c.what;
+    }
+}
+
+TEST(ControllerFollowing, ADeviceWithTwoPortsAnswersFromBothWithoutAContest)
+{
+    const char* const second = "10.78.0.7";
+    const std::string listsBoth = "\tIP_2:" +
+                                  std::to_string(AddressToDecimal(InetAddr(std::string(second)))) +
+                                  "\tDeviceNum:2";
+    for (bool picked : {true, false}) {
+        Session s;
+        s.Answered(picked);
+        s.m_ctrl.SendDiscover();
+        s.Receive(DiscoverListing(ADDRESS_A, listsBoth), ADDRESS_A);
+        s.Receive(DiscoverListing(ADDRESS_A, listsBoth), second);
+        EXPECT_TRUE(s.Rivals().empty());
+        EXPECT_EQ(second, s.Selected().GetIP2());
+        EXPECT_TRUE(s.LoginAnswerCountsFrom(second));
+        EXPECT_EQ(ENCODE_OK, s.m_ctrl.SendAuth("admin", "pw", false, false));
+        s.Later(DeviceClaims::WINDOW_MS);
+        EXPECT_EQ(ADDRESS_A, s.SavedAddress());
+    }
 }
