@@ -11,7 +11,9 @@
 #include <wx/utils.h>
 
 #include "ControllerFixture.h"
+#include "InetAddress.h"
 #include "LoopWatch.h"
+#include "MACText.h"
 #include "TestLoop.h"
 #include "TopologyPageReport.h"
 
@@ -193,7 +195,9 @@ TEST_F(ControllerDiscovery, RefreshesTheSavedDeviceWithItsXFerryShares)
     ASSERT_EQ(2u, shares.size()); // the text after the last ';' is no item
     EXPECT_EQ("photo,rw", shares[0]);
     EXPECT_EQ("music,ro", shares[1]);
-    EXPECT_EQ("10.77.0.10", m_config->Read("/xFerry/IP", ""));
+    // Saved once no other host has answered for it for a while.
+    EXPECT_TRUE(hdktest::WaitFor(
+        [&] { return m_config->Read("/xFerry/IP", "") == "10.77.0.10"; }, 5000));
 
     // Selecting a listed device makes its map entry the selected record.
     NAS* other = m_ctrl->m_wiredDevices.Find("00:00:41:53:01:00");
@@ -214,7 +218,8 @@ TEST_F(ControllerDiscovery, RefreshesTheSavedDeviceWithItsXFerryShares)
     EXPECT_EQ(2u, m_pages.Count("RepaintDevicePage"));
     EXPECT_EQ(other, m_ctrl->m_selected);
     EXPECT_EQ(2u, other->GetShares().size());
-    EXPECT_EQ("10.77.0.11", m_config->Read("/xFerry/IP", ""));
+    EXPECT_TRUE(hdktest::WaitFor(
+        [&] { return m_config->Read("/xFerry/IP", "") == "10.77.0.11"; }, 5000));
 
     // A saved MAC text that is short or malformed never matches.
     for (const char* bad :
@@ -474,5 +479,62 @@ TEST_F(ControllerDiscovery, AFloodOfRepliesFromOneHostLeavesTheLoopItsTurn)
         EXPECT_EQ(NAS_ONLINE, m_ctrl->m_wiredDevices.Find(lastFake)->m_status) << c.port80;
         EXPECT_EQ(oneTests + 1, testsOf(oneURL)) << c.port80;
         EXPECT_EQ(NAS_ONLINE, m_ctrl->m_allDevices.Find(one)->m_status) << c.port80;
+    }
+}
+
+TEST_F(ControllerDiscovery, ASecondHostAnsweringForTheSavedDeviceAtStartUpGetsNothing)
+{
+    StartLan(R"({"devices": [{"name": "office", "model": "HDX430", "hostname": "OfficeNAS",
+      "admin_password": "secret"}]})");
+    const hdktest::SimDevice& office = *m_lan->Find("office");
+    const std::string stranger = "10.77.0.99";
+    AddRawHost(stranger);
+
+    // Either answers the start-up query first; the other follows a third of a second later.
+    for (bool strangerFirst : {true, false}) {
+        const std::string order = strangerFirst ? "the stranger first" : "the device first";
+        StartImpostor(stranger, office.ip, strangerFirst ? 0 : 0.3);
+        ASSERT_TRUE(m_lan->SetFault("office", "delay", strangerFirst ? "0.3" : "null"));
+        // Start-up with the device saved in the last session: its MAC, model and address.
+        MakeController();
+        m_config->Write("/Selected/MAC1", wxString(office.mac));
+        m_config->Write("/Selected/ModelID", "HDX430");
+        m_config->Write("/xFerry/IP", wxString(office.ip));
+        m_config->Flush();
+        ASSERT_TRUE(ParseMACText(office.mac, m_ctrl->m_selected->m_mac1.data()));
+        m_ctrl->m_selected->m_modelID = "HDX430";
+        m_ctrl->SendGetConfig();
+
+        ASSERT_TRUE(
+            hdktest::WaitFor([&] { return m_ctrl->SelectedRivals().size() == 2; }, 5000))
+            << order;
+        EXPECT_EQ(InetNtoa(m_ctrl->SelectedRivals()[0]) + InetNtoa(m_ctrl->SelectedRivals()[1]),
+                  office.ip + stranger)
+            << order;
+        EXPECT_TRUE(m_log->Has("More than one host answers for the device " + office.nasId +
+                               ": " + office.ip + ", " + stranger +
+                               ". Neither is believed until a discovery hears it from one host "
+                               "only."))
+            << order;
+
+        // No password, login or settings leave for either.
+        NAS edited(*m_ctrl->m_selected);
+        edited.m_adminPassword = "secret";
+        edited.SetTask("WizardNetworkSetting");
+        EXPECT_EQ(SEND_CONTESTED, m_ctrl->SendAuth("admin", "secret", true, true)) << order;
+        EXPECT_EQ(SEND_CONTESTED, m_ctrl->SendConfiguration(*m_ctrl->m_selected, edited)) << order;
+        EXPECT_EQ(SEND_CONTESTED, m_ctrl->SendConfigNetwork(edited)) << order;
+        EXPECT_EQ(SEND_CONTESTED, m_ctrl->SendWizConfig(edited)) << order;
+
+        // Long after both answered, the saved address on disk is still the device's.
+        hdktest::Pump(DeviceClaims::WINDOW_MS + 1000);
+        wxFileConfig onDisk(wxEmptyString, wxEmptyString, m_configPath, wxEmptyString,
+                            wxCONFIG_USE_LOCAL_FILE);
+        EXPECT_EQ(office.ip, onDisk.Read("/xFerry/IP", "").ToStdString()) << order;
+        // The stranger heard the query and had its web port tried; nothing else.
+        const std::vector<std::string> heard = ImpostorHeard();
+        EXPECT_EQ(1, std::count(heard.begin(), heard.end(), "GetConfig")) << order;
+        EXPECT_EQ(heard.size(), 1 + std::count(heard.begin(), heard.end(), "connect")) << order;
+        EXPECT_TRUE(m_lan->Log("office", "Auth").empty()) << order;
     }
 }

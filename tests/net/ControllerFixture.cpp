@@ -11,6 +11,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include "SimJson.h"
 #include "TestLoop.h"
 
 namespace {
@@ -114,6 +115,11 @@ void ControllerFixture::StartLan(const std::string& scenario, int adapters)
 
 void ControllerFixture::MakeController()
 {
+    // A second start: the last one's controller, configuration and log go first.
+    m_ctrl.reset();
+    hdktest::Pump(50); // sockets are released when the loop is idle
+    m_config.reset();
+    m_log.reset();
     m_log.reset(new LogCapture());
     m_configPath = "/tmp/hdk-ctrl-" + std::to_string(getpid()) + ".conf";
     if (wxFileExists(m_configPath))
@@ -137,6 +143,9 @@ void ControllerFixture::TearDown()
     if (!m_rawNetns.empty())
         RunCommand("ip netns pids " + m_rawNetns + " | xargs -r kill 2>/dev/null; ip netns del " +
                    m_rawNetns);
+    for (const std::string& file : {m_impostorLog, m_impostorPid})
+        if (!file.empty() && wxFileExists(file))
+            wxRemoveFile(file);
     m_lan.reset();
 }
 
@@ -216,4 +225,35 @@ void ControllerFixture::RawServeTCP(const std::vector<std::vector<unsigned char>
                    std::to_string(pauseMs) + " " + ready + args + " >/dev/null 2>&1 &"));
     hdktest::WaitFor([&] { return wxFileName::FileExists(ready); }, 5000);
     wxRemoveFile(ready);
+}
+
+void ControllerFixture::StartImpostor(const std::string& ip, const std::string& deviceIp,
+                                      double delay)
+{
+    const std::string base = "/tmp/hdk-ctrl-" + m_lan->Prefix() + "-impostor";
+    if (!m_impostorPid.empty())
+        RunCommand("kill $(cat " + m_impostorPid + ") 2>/dev/null");
+    m_impostorLog = base + ".jsonl";
+    m_impostorPid = base + ".pid";
+    const std::string ready = base + ".ready";
+    for (const std::string& stale : {m_impostorLog, ready})
+        if (wxFileExists(stale))
+            wxRemoveFile(stale);
+    ASSERT_TRUE(RunCommand("ip netns exec " + m_rawNetns + " /usr/bin/python3 " +
+                           hdktest::SimLan::SourceDir() + "/tests/support/impostor.py " +
+                           hdktest::SimLan::SourceDir() + "/sim " + ip + " " + deviceIp + " " +
+                           m_impostorLog + " " + ready + " " + std::to_string(delay) +
+                           " >/dev/null 2>&1 & echo $! > " + m_impostorPid));
+    ASSERT_TRUE(hdktest::WaitFor([&] { return wxFileName::FileExists(ready); }, 15000));
+    wxRemoveFile(ready);
+}
+
+std::vector<std::string> ControllerFixture::ImpostorHeard() const
+{
+    std::vector<std::string> kinds;
+    std::ifstream in(m_impostorLog);
+    std::string line;
+    while (std::getline(in, line))
+        kinds.push_back(hdktest::SimJson::Parse(line)["kind"].Str());
+    return kinds;
 }

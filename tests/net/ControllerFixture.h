@@ -40,6 +40,7 @@ protected:
     // Brings up the devices of the scenario (JSON text) beside this process, which gets
     // the PC adapters, then makes the controller (adapters, pages, configuration, sockets).
     void StartLan(const std::string& scenario, int adapters = 1);
+    // A fresh start of the program: new controller, empty configuration, new log.
     void MakeController();
 
     // Broadcasts a Discover and waits until count devices are listed in m_allDevices.
@@ -57,9 +58,19 @@ protected:
     // Starts a one-connection TCP server on the raw host at port 50128 that writes the
     // chunks with a pause between them.
     void RawServeTCP(const std::vector<std::vector<unsigned char>>& chunks, int pauseMs);
+    // Makes the raw host (at ip) play the device at deviceIp: it answers every Discover and
+    // GetConfig with a copy of the device's reply that names its own address, delay seconds
+    // after the request. Stops the one started before.
+    void StartImpostor(const std::string& ip, const std::string& deviceIp, double delay);
+    // What reached the impostor: the kind of every request it heard ("GetConfig", "Auth",
+    // ...) and for every connection to its web port "http", or "connect" when nothing was
+    // sent (the reachability test), in order.
+    std::vector<std::string> ImpostorHeard() const;
 
     std::unique_ptr<hdktest::SimLan> m_lan;
     std::string m_rawNetns;
+    std::string m_impostorLog;
+    std::string m_impostorPid;
     std::string m_configPath;
     std::unique_ptr<LogCapture> m_log;
     std::unique_ptr<wxFileConfig> m_config;
