@@ -9,6 +9,7 @@
 
 #include "BrowserHandOver.h"
 #include "BusyWait.h"
+#include "ContestWarning.h"
 #include "DesktopOpen.h"
 #include "HDKConfigDlg.h"
 #include "HDKPopWinLogin.h"
@@ -101,7 +102,7 @@ void HDKMainDlg::OnButtonXFerry(wxCommandEvent&)
 {
     ActionGuard guard(this, m_actionRunning);
     NAS& rec = Selected();
-    if (!guard.Entered())
+    if (!guard.Entered() || WarnIfContested(this))
         return;
     if (!CheckVolume(this, rec)) {
         SelectPage(PAGE_START);
@@ -136,7 +137,7 @@ void HDKMainDlg::OpenWebPage(const wxString& location, bool logUser)
 {
     ActionGuard guard(this, m_actionRunning);
     NAS& rec = Selected();
-    if (!guard.Entered())
+    if (!guard.Entered() || WarnIfContested(this))
         return;
     if (!CheckWebAddress(this, rec))
         return;
@@ -147,7 +148,8 @@ void HDKMainDlg::OpenWebPage(const wxString& location, bool logUser)
     HDKPopWinLogin popup(this, rec.GetModelID() + _(" Web Login"),
                          LOGIN_SHOW_USER | LOGIN_SHOW_PASSWORD | LOGIN_SHOW_REMEMBER, &login.user,
                          &login.password, &login.remember, nullptr);
-    if (popup.ShowModal() != 0)
+    // Another host may have answered as the device while the account was typed.
+    if (popup.ShowModal() != 0 || WarnIfContested(this))
         return;
 
     wxString token;
@@ -196,7 +198,7 @@ void HDKMainDlg::OnButtonManage(wxCommandEvent&)
 {
     NAS& rec = Selected();
     if (SelectedIsOlder()) {
-        if (m_actionRunning)
+        if (m_actionRunning || WarnIfContested(this))
             return;
         if (IsSafeWebURL(rec.GetURL()))
             OpenBrowser(rec.GetURL());
@@ -211,7 +213,7 @@ void HDKMainDlg::OnButtonDrive(wxCommandEvent&)
 {
     ActionGuard guard(this, m_actionRunning);
     NAS& rec = Selected();
-    if (!guard.Entered())
+    if (!guard.Entered() || WarnIfContested(this))
         return;
     if (SelectedIsOlder()) {
         ShareQueryDlg prompt;
@@ -256,7 +258,7 @@ void HDKMainDlg::OnButtonDirectory(wxCommandEvent&)
 {
     ActionGuard guard(this, m_actionRunning);
     NAS& rec = Selected();
-    if (!guard.Entered())
+    if (!guard.Entered() || WarnIfContested(this))
         return;
     const bool older = SelectedIsOlder();
     wxFileConfig& config = *App().GetConfig();
@@ -287,7 +289,8 @@ void HDKMainDlg::OnButtonDirectory(wxCommandEvent&)
 
 void HDKMainDlg::OnButtonWizard(wxCommandEvent&)
 {
-    SelectPage(PAGE_START);
+    if (!WarnIfContested(this))
+        SelectPage(PAGE_START);
 }
 
 void HDKMainDlg::OnButtonDiscovery(wxCommandEvent&)
@@ -298,7 +301,7 @@ void HDKMainDlg::OnButtonDiscovery(wxCommandEvent&)
 void HDKMainDlg::OnButtonConfig(wxCommandEvent&)
 {
     // An uninitialised HDX310 is installed by the older install chain instead.
-    if (OpenOlderInstall())
+    if (WarnIfContested(this) || OpenOlderInstall())
         return;
     App().m_controller.SnapshotSelected();
     if (HPTGUI* frame = App().GetMainFrame())

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "ContestWarning.h"
 #include "HPTAppBase.h"
 #include "HPTController.h"
 #include "NAS.h"
@@ -278,5 +279,6 @@ void HDKTopologyDlg::OnDeviceClick(wxCommandEvent& event)
         g_App->m_controller.SetSelected(row.devices[k]);
         wxLogMessage("Click %s index=%d", layout.name, k);
     }
+    WarnIfContested(this);
     SelectPage(PAGE_MAIN);
 }

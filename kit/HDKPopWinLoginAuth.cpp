@@ -5,6 +5,7 @@
 #include <wx/intl.h>
 #include <wx/textctrl.h>
 
+#include "ContestWarning.h"
 #include "HDKPopWinWarning.h"
 #include "Keyboard.h"
 #include "HPTAppBase.h"
@@ -41,6 +42,10 @@ void HDKPopWinLoginAuth::OnLogin(wxCommandEvent&)
 
 void HDKPopWinLoginAuth::StartAuth()
 {
+    if (WarnIfContested(this)) {
+        EnableButtons(true);
+        return;
+    }
     HPTController& controller = g_App->m_controller;
     // Pending before the request leaves, so an answer that comes while it is sent is not
     // overwritten.

@@ -8,6 +8,7 @@
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 
+#include "ContestWarning.h"
 #include "DriveMapping.h"
 #include "DesktopOpen.h"
 #include "HDKPopWinInfo.h"
@@ -190,7 +191,7 @@ void HDKMountNetDrive::OnButtonOK(wxCommandEvent&)
         // No letter is free and none was chosen: mapping would connect without one.
         HDKPopWinWarning warning(this, _("Choose the drive letter to map the share to."));
         warning.ShowModal();
-    } else {
+    } else if (!WarnIfContested(this)) {
         wxString user, password;
         ReadMountLogin(user, password);
         ReconnectHostDrives(m_ip, share, user, password);

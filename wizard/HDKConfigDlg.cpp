@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 #include <wx/textctrl.h>
 
+#include "ContestWarning.h"
 #include "HDKPPPoEDlg.h"
 #include "HDKPopWinLogin.h"
 #include "HPTPacket.h"
@@ -92,7 +93,8 @@ void HDKConfigDlg::OnButtonPPPoE(wxCommandEvent&)
 
 void HDKConfigDlg::OnNext(wxCommandEvent&)
 {
-    if (!ValidateNetwork() || !ValidateHostname(this, m_hostname->GetValue()))
+    if (!ValidateNetwork() || !ValidateHostname(this, m_hostname->GetValue()) ||
+        WarnIfContested(this))
         return;
     HPTController& controller = g_App->m_controller;
     NAS* selected = &g_App->Selected();
@@ -104,7 +106,8 @@ void HDKConfigDlg::OnNext(wxCommandEvent&)
     HDKPopWinLogin login(this, selected->GetModelID(),
                          LOGIN_SHOW_USER | LOGIN_LOCK_USER | LOGIN_SHOW_PASSWORD, &user, &password,
                          &remembered, nullptr);
-    if (login.ShowModal() != 0)
+    // Another host may have answered as the device while the password was typed.
+    if (login.ShowModal() != 0 || WarnIfContested(this))
         return;
     pending->m_hostname = m_hostname->GetValue();
     m_network.Store(*pending);

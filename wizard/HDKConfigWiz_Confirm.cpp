@@ -5,6 +5,7 @@
 #include <wx/dcclient.h>
 #include <wx/intl.h>
 
+#include "ContestWarning.h"
 #include "HDKConfigWiz_FW.h"
 #include "HDKConfigWiz_General.h"
 #include "HDKConfigWiz_GoSetup.h"
@@ -60,6 +61,8 @@ void HDKConfigWiz_Confirm::OnNext(wxCommandEvent&)
         if (!ValidateFirmwareImage(this, firmware ? firmware->GetFirmwarePath() : wxString()))
             return;
     }
+    if (WarnIfContested(this))
+        return;
     selected->m_result = WIZ_RESULT_PENDING;
     auto* apply = FindPage<HDKConfigWiz_GoSetup>(m_notebook, PAGE_GOSETUP);
     if (apply != nullptr)

@@ -5,6 +5,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/dcclient.h>
 #include <wx/fileconf.h>
+#include "ContestWarning.h"
 #include "HDKGauge.h"
 #include <wx/intl.h>
 
@@ -105,6 +106,8 @@ void HDKConfigWiz_GoSetup::ShowOutcome(bool applied)
 
 void HDKConfigWiz_GoSetup::MapDrives()
 {
+    if (WarnIfContested(this))
+        return;
     const wxString ip = g_App->Selected().GetIP1();
     const wxString password = g_App->Pending().GetNewAdminPassword();
     ReconnectHostDrives(ip, "", "admin", password);

@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 #include <wx/textctrl.h>
 
+#include "ContestWarning.h"
 #include "HDKConfigWiz_CheckNet.h"
 #include "HPTAppBase.h"
 #include "HPTPacket.h"
@@ -102,6 +103,10 @@ int HDKConfigWiz_SetupPPPoE::Send(NAS& request)
 
 void HDKConfigWiz_SetupPPPoE::ShowSendFault(int result)
 {
+    if (result == SEND_CONTESTED) {
+        WarnIfContested(this);
+        return;
+    }
     // Nothing went out: no wait, and the PPPoE password never travels unprotected.
     ShowWarning(this, SendFaultMessage(
                           g_SendFaults, result,

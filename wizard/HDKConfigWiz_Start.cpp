@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 #include <wx/textctrl.h>
 
+#include "ContestWarning.h"
 #include "HPTAppBase.h"
 #include "Keyboard.h"
 #include "NAS.h"
@@ -67,6 +68,8 @@ void HDKConfigWiz_Start::OnNext(wxCommandEvent&)
         ShowWarning(this, _("Please input username and password."));
         return;
     }
+    if (WarnIfContested(this))
+        return;
     HPTController& controller = g_App->m_controller;
     g_App->Pending().SetAdminPassword(password);
     g_App->Pending().SetNewAdminPassword(password);

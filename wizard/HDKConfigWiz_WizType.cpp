@@ -8,6 +8,7 @@
 #include <wx/intl.h>
 #include <wx/radiobut.h>
 
+#include "ContestWarning.h"
 #include "DiskLayout.h"
 #include "HDKConfigWiz_CheckNet.h"
 #include "HDKConfigWiz_General.h"
@@ -134,6 +135,8 @@ void HDKConfigWiz_WizType::OnNext(wxCommandEvent&)
     HPTController& controller = g_App->m_controller;
     const WizardState state = CurrentWizardState(m_notebook);
     if (state.defaultRun) {
+        if (WarnIfContested(this))
+            return;
         SetSubtitles(RUN_DEFAULT);
         FillDefaults();
         if (auto* checkNet = FindPage<HDKConfigWiz_CheckNet>(m_notebook, PAGE_CHECKNET))

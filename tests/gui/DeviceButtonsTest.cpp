@@ -31,6 +31,8 @@
 #include "HDKPopWinLogin.h"
 #include "HDKPopWinLoginAuth.h"
 #include "FakeDrives.h"
+#include "InetAddress.h"
+#include "MACText.h"
 #include "ShareQueryDlg.h"
 #include "StoredPassword.h"
 
@@ -47,6 +49,33 @@ public:
 protected:
     void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { text += msg + "\n"; }
 };
+
+// What a second host at address sends when it answers a discovery as the device: the
+// device's MAC and identity (its "hi@lo" text) with its own address.
+std::vector<unsigned char> AnswerAs(const SimAdapter& pc, const SimDevice& device,
+                                    const std::string& identity, const std::string& address)
+{
+    unsigned char mac[6], deviceMac[6];
+    EXPECT_TRUE(ParseMACText(pc.mac, mac) && ParseMACText(device.mac, deviceMac));
+    std::vector<unsigned char> p = {0x00, 0x42, 0x02, 0x02};
+    p.insert(p.end(), mac, mac + 6);
+    p.insert(p.end(), {0, 0});
+    p.insert(p.end(), deviceMac, deviceMac + 6);
+    p.insert(p.end(), {1, 0});
+    std::string name = device.hostname;
+    name.resize(16, '\0');
+    p.insert(p.end(), name.begin(), name.end());
+    const uint32_t ip = InetAddr(address);
+    const auto* q = reinterpret_cast<const unsigned char*>(&ip);
+    p.insert(p.end(), q, q + 4);
+    p.insert(p.end(), {255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const std::string text =
+        "MOD_ID:" + device.model + "\tURL:http://" + address + "\tNAS_ID:" + identity;
+    p.insert(p.end(), text.begin(), text.end());
+    p[10] = static_cast<unsigned char>(p.size() >> 8);
+    p[11] = static_cast<unsigned char>(p.size() & 0xFF);
+    return p;
+}
 
 // Fills a login pop-up and presses its login button.
 template <class Popup>
@@ -533,6 +562,109 @@ TEST_F(DeviceButtons, ImporterLoginKeepsTheShareListOfADeviceThatListsNone)
     EXPECT_EQ(Key("/xFerry/Username"), "bob");
     EXPECT_EQ(Key("/xFerry/IP"), m_rec->GetIP1());
     EXPECT_EQ(Key("/xFerry/ShareList"), "old,rw;music,ro;");
+}
+
+// A second host answers the same discovery as the device: nothing that carries an account or
+// settings goes out, every action says why, naming both addresses, until a discovery hears
+// the device alone.
+TEST_F(DeviceButtons, NothingGoesToADeviceThatTwoHostsAnswerAs)
+{
+    StartRecording("default");
+    HDKMainDlg* page = DevicePage("OfficeNAS");
+    ASSERT_NE(page, nullptr);
+    const SimDevice& office = *m_lan->Find("office");
+    // Its identity as the device reports it: the two halves of its six bytes as numbers.
+    unsigned char id[6];
+    ASSERT_TRUE(ParseMACText(office.nasId, id));
+    const std::string identity = std::to_string((id[0] << 16) + (id[1] << 8) + id[2]) + "@" +
+                                 std::to_string((id[3] << 16) + (id[4] << 8) + id[5]);
+    const std::string stranger = "10.77.0.99";
+    const wxString said = "More than one host answers as this NAS (" + office.ip + ", " + stranger +
+                          "). Nothing is sent to it until a new discovery hears it from one only.";
+    const auto answerAsTheDevice = [&] {
+        const std::vector<unsigned char> reply =
+            AnswerAs(m_lan->Adapters()[0], office, identity, stranger);
+        Controller().OnDatagram(nullptr, InetAddr(stranger), reply.data(), reply.size());
+    };
+    // A discovery well after the stranger's answer (within a short time of it, the device's
+    // own answer would contest it again).
+    const auto heardAlone = [&] {
+        Pump(DeviceClaims::WINDOW_MS);
+        Controller().SendDiscover();
+        return WaitFor([&] { return Controller().SelectedRivals().empty(); }, 10000);
+    };
+
+    // The stranger answers while an account is being typed: the login pop-ups send nothing.
+    wxString warning;
+    OnNext<HDKPopWinLogin>([&](HDKPopWinLogin* popup) {
+        answerAsTheDevice();
+        popup->GetUserField()->SetValue("admin");
+        popup->GetPasswordField()->SetValue("secret");
+        OnNext<HDKPopWinWarning>([&](HDKPopWinWarning* shown) {
+            warning = shown->GetMessage();
+            Screenshot(shown, "device_contested_warning");
+            shown->EndModal(0);
+        });
+        Click(popup->GetLoginButton());
+    });
+    Click(page->GetMediaButton());
+    ASSERT_TRUE(WaitFor([&] { return !warning.empty(); }, 10000));
+    EXPECT_EQ(warning, said);
+    ASSERT_TRUE(heardAlone());
+    warning.clear();
+    OnNext<HDKPopWinLoginAuth>([&](HDKPopWinLoginAuth* popup) {
+        answerAsTheDevice();
+        popup->GetUserField()->SetValue("alice");
+        popup->GetPasswordField()->SetValue("alice123");
+        AnswerWarning(&warning);
+        Click(popup->GetLoginButton());
+        Pump(300);
+        EXPECT_TRUE(popup->GetLoginButton()->IsEnabled()); // back to editing
+        Click(popup->GetCancelButton());
+    });
+    Click(page->GetDriveButton());
+    ASSERT_TRUE(WaitFor([&] { return !warning.empty(); }, 10000));
+    EXPECT_EQ(warning, said);
+    Pump(300);
+    EXPECT_EQ(Current(), PAGE_MAIN);
+
+    // While it lasts, every action stops at its warning; the page stays.
+    AnswerEvery<HDKPopWinWarning> warnings;
+    const struct
+    {
+        const char* what;
+        wxBitmapButton* (HDKMainDlg::*button)() const;
+    } actions[] = {
+        {"xFerry", &HDKMainDlg::GetXFerryButton},
+        {"media", &HDKMainDlg::GetMediaButton},
+        {"drive", &HDKMainDlg::GetDriveButton},
+        {"directory", &HDKMainDlg::GetDirectoryButton},
+        {"manage", &HDKMainDlg::GetManageButton},
+        {"wizard", &HDKMainDlg::GetWizardButton},
+        {"configuration", &HDKMainDlg::GetConfigButton},
+    };
+    for (const auto& action : actions) {
+        const size_t seen = warnings.m_seen.size();
+        Click((page->*action.button)());
+        ASSERT_TRUE(WaitFor([&] { return warnings.m_seen.size() == seen + 1; }, 5000))
+            << action.what;
+        EXPECT_EQ(warnings.Last(), said) << action.what;
+        Pump(200);
+        EXPECT_EQ(Current(), PAGE_MAIN) << action.what;
+    }
+    EXPECT_TRUE(m_urls.empty());
+    EXPECT_TRUE(Opened().empty());
+    EXPECT_TRUE(m_lan->Log("office", "Auth").empty());
+    EXPECT_TRUE(m_lan->Log("office", "weblogin").empty());
+    EXPECT_EQ(m_drives->Letterless().size(), 0u);
+
+    // Once a discovery hears the device alone, the web login reaches it again.
+    ASSERT_TRUE(heardAlone());
+    LogInWith<HDKPopWinLogin>("admin", "secret");
+    Click(page->GetMediaButton());
+    ASSERT_TRUE(WaitFor([&] { return !m_urls.empty(); }, 20000));
+    EXPECT_EQ(m_lan->Log("office", "weblogin").size(), 1u);
+    EXPECT_EQ(warnings.m_seen.size(), std::size(actions));
 }
 
 TEST_F(DeviceButtons, ConfigurationAndWizardButtonsOpenTheirPages)
