@@ -571,6 +571,32 @@ TEST_F(WizardApply, ConfigurationPageSetsStaticAddressAndPPPoE)
     EXPECT_EQ(state["pppoe"]["enable"].Str(), "1");
     EXPECT_EQ(state["pppoe"]["user"].Str(), "dsl-user");
     EXPECT_EQ(state["pppoe"]["password"].Str(), "dsl-pw");
+
+    // The program follows it there: the device page shows the new address, online, and the
+    // address is saved for the importer.
+    ASSERT_TRUE(WaitFor(
+        [&] { return Selected().GetWebHost() == "10.77.0.60" && Selected().m_status == NAS_ONLINE; },
+        10000));
+    EXPECT_TRUE(WaitFor(
+        [&] { return m_app->GetConfig()->Read("/xFerry/IP", "") == "10.77.0.60"; }, 5000));
+    EXPECT_TRUE(Controller().SelectedRivals().empty());
+    Shot("configuration_followed");
+
+    // A later login reaches it at its new address.
+    const auto browser = HDKMainDlg::s_openBrowser;
+    HDKMainDlg::s_openBrowser = [](const wxString&) { return true; };
+    OnNext<HDKPopWinLogin>([](HDKPopWinLogin* login) {
+        login->GetUserField()->SetValue("admin");
+        login->GetPasswordField()->SetValue("secret");
+        Click(login->GetLoginButton());
+    });
+    Click(m_frame->m_mainDlg->GetMediaButton());
+    const bool loggedIn = WaitFor([&] { return !m_lan->Log(m_device, "weblogin").empty(); }, 20000);
+    HDKMainDlg::s_openBrowser = browser;
+    ASSERT_TRUE(loggedIn);
+    const SimJson login = m_lan->Log(m_device, "weblogin")[0];
+    EXPECT_TRUE(login["ok"].Truthy());
+    EXPECT_EQ(login["headers"]["Host"].Str(), "10.77.0.60");
 }
 
 TEST_F(WizardApply, ConfigurationPageOnADeviceWithoutAKeySaysWhatToDo)
