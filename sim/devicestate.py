@@ -96,8 +96,18 @@ class DeviceState:
             return  # the simulated DHCP server hands out the address the port already has
         if P.ip_bytes(ip) in (b"\xff\xff\xff\xff", b"\0\0\0\0") or P.ip_bytes(mask) == b"\xff\xff\xff\xff":
             return
+        p["gateway"] = gateway
+        self.move(index, ip, mask)
+
+    def renew_lease(self, index, ip):
+        """The DHCP server hands the port another address: it moves there, still on DHCP."""
+        self.move(index, ip, self.port(index)["mask"])
+
+    def move(self, index, ip, mask):
+        """Puts the port's address on its interface, where the servers then answer."""
+        p = self.port(index)
         old_ip, old_mask = p["ip"], p["mask"]
-        p["ip"], p["mask"], p["gateway"] = ip, mask, gateway
+        p["ip"], p["mask"] = ip, mask
         if (old_ip, old_mask) != (ip, mask) and p.get("iface"):
             dev = p["iface"]
             cmds = [["ip", "addr", "flush", "dev", dev],

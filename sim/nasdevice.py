@@ -94,6 +94,8 @@ class Device:
                 for k, v in req["state"].items():
                     st[k] = v
                 self.accounts_changed()
+            if "lease" in req:
+                self.state.renew_lease(int(req["lease"].get("port", 0)), req["lease"]["ip"])
             if req.get("clear_faults"):
                 st["faults"] = {}
                 self.web.set_mode("open")

@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include "ControllerFixture.h"
+#include "HPTPacket.h"
 #include "InetAddress.h"
 #include "LoopWatch.h"
 #include "MACText.h"
@@ -537,4 +538,32 @@ TEST_F(ControllerDiscovery, ASecondHostAnsweringForTheSavedDeviceAtStartUpGetsNo
         EXPECT_EQ(heard.size(), 1 + std::count(heard.begin(), heard.end(), "connect")) << order;
         EXPECT_TRUE(m_lan->Log("office", "Auth").empty()) << order;
     }
+}
+
+TEST_F(ControllerDiscovery, ADeviceThatMovedOnItsOwnIsFollowedByTheNextDiscovery)
+{
+    StartLan(R"({"devices": [{"name": "office", "model": "HDX430", "hostname": "OfficeNAS",
+      "admin_password": "secret", "ports": [{"dhcp": 1}]}]})");
+    const hdktest::SimDevice& office = *m_lan->Find("office");
+    ASSERT_TRUE(DiscoverDevices(1));
+    NAS* listed = m_ctrl->m_wiredDevices.Find(office.nasId);
+    ASSERT_NE(nullptr, listed);
+    m_ctrl->SetSelected(listed);
+
+    // Its DHCP server hands it another address; a while later the user presses Refresh.
+    ASSERT_FALSE(m_lan->Control("office", R"({"lease": {"port": 0, "ip": "10.77.0.70"}})").IsNull());
+    hdktest::Pump(DeviceClaims::WINDOW_MS);
+    m_ctrl->SendDiscover();
+    ASSERT_TRUE(hdktest::WaitFor(
+        [&] { return listed->GetIP1() == "10.77.0.70" && listed->m_status == NAS_ONLINE; }, 8000));
+    EXPECT_EQ(listed, m_ctrl->m_selected);
+    EXPECT_TRUE(m_ctrl->SelectedRivals().empty());
+
+    // It is logged in to where it is now, and the importer's address follows.
+    listed->m_result = AUTH_PENDING;
+    ASSERT_EQ(ENCODE_OK, m_ctrl->SendAuth("admin", "secret", false, false));
+    ASSERT_TRUE(hdktest::WaitFor([&] { return listed->m_result != AUTH_PENDING; }, 5000));
+    EXPECT_EQ(AUTH_OK, listed->m_result);
+    EXPECT_TRUE(hdktest::WaitFor(
+        [&] { return m_config->Read("/xFerry/IP", "") == "10.77.0.70"; }, 5000));
 }

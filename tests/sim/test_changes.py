@@ -54,6 +54,20 @@ class Changes(unittest.TestCase):
         socket.create_connection(("10.77.0.31", 80), timeout=3).close()
         LAN.ctl("duo", {"state": {}})  # the control channel still answers after the change
 
+    def test_a_new_lease_moves_the_device_and_it_answers_from_there(self):
+        d = LAN.devices["old330"]
+        dhcp = LAN.ctl("old330", {})["state"]["ports"][0]["dhcp"]
+        state = LAN.ctl("old330", {"lease": {"port": 0, "ip": "10.77.0.41"}})["state"]
+        self.assertEqual((state["ports"][0]["ip"], state["ports"][0]["dhcp"]), ("10.77.0.41", dhcp))
+        socket.create_connection(("10.77.0.41", 80), timeout=3).close()
+        with LAN.pc_socket() as s:
+            s.sendto(P.encode({"code": "GetConfig", "mac": LAN.pc[0]["mac"], "block": {"target": d["mac"]}}),
+                     ("255.255.255.255", 50127))
+            replies = collect(s, 1.0, expect=1)
+        self.assertEqual([(src[0], P.decode(data)["block"]["ip"]) for data, src in replies],
+                         [("10.77.0.41", "10.77.0.41")])
+        LAN.ctl("old330", {"lease": {"port": 0, "ip": d["ip"]}})
+
     def test_wizard_streams_progress_then_reports_and_initialises(self):
         pc = LAN.pc[0]
         d = LAN.devices["fresh"]
