@@ -31,8 +31,6 @@
 #include "HDKPopWinLogin.h"
 #include "HDKPopWinLoginAuth.h"
 #include "FakeDrives.h"
-#include "InetAddress.h"
-#include "MACText.h"
 #include "ShareQueryDlg.h"
 #include "StoredPassword.h"
 
@@ -49,33 +47,6 @@ public:
 protected:
     void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { text += msg + "\n"; }
 };
-
-// What a second host at address sends when it answers a discovery as the device: the
-// device's MAC and identity (its "hi@lo" text) with its own address.
-std::vector<unsigned char> AnswerAs(const SimAdapter& pc, const SimDevice& device,
-                                    const std::string& identity, const std::string& address)
-{
-    unsigned char mac[6], deviceMac[6];
-    EXPECT_TRUE(ParseMACText(pc.mac, mac) && ParseMACText(device.mac, deviceMac));
-    std::vector<unsigned char> p = {0x00, 0x42, 0x02, 0x02};
-    p.insert(p.end(), mac, mac + 6);
-    p.insert(p.end(), {0, 0});
-    p.insert(p.end(), deviceMac, deviceMac + 6);
-    p.insert(p.end(), {1, 0});
-    std::string name = device.hostname;
-    name.resize(16, '\0');
-    p.insert(p.end(), name.begin(), name.end());
-    const uint32_t ip = InetAddr(address);
-    const auto* q = reinterpret_cast<const unsigned char*>(&ip);
-    p.insert(p.end(), q, q + 4);
-    p.insert(p.end(), {255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    const std::string text =
-        "MOD_ID:" + device.model + "\tURL:http://" + address + "\tNAS_ID:" + identity;
-    p.insert(p.end(), text.begin(), text.end());
-    p[10] = static_cast<unsigned char>(p.size() >> 8);
-    p[11] = static_cast<unsigned char>(p.size() & 0xFF);
-    return p;
-}
 
 // Fills a login pop-up and presses its login button.
 template <class Popup>
@@ -573,19 +544,10 @@ TEST_F(DeviceButtons, NothingGoesToADeviceThatTwoHostsAnswerAs)
     HDKMainDlg* page = DevicePage("OfficeNAS");
     ASSERT_NE(page, nullptr);
     const SimDevice& office = *m_lan->Find("office");
-    // Its identity as the device reports it: the two halves of its six bytes as numbers.
-    unsigned char id[6];
-    ASSERT_TRUE(ParseMACText(office.nasId, id));
-    const std::string identity = std::to_string((id[0] << 16) + (id[1] << 8) + id[2]) + "@" +
-                                 std::to_string((id[3] << 16) + (id[4] << 8) + id[5]);
     const std::string stranger = "10.77.0.99";
     const wxString said = "More than one host answers as this NAS (" + office.ip + ", " + stranger +
                           "). Nothing is sent to it until a new discovery hears it from one only.";
-    const auto answerAsTheDevice = [&] {
-        const std::vector<unsigned char> reply =
-            AnswerAs(m_lan->Adapters()[0], office, identity, stranger);
-        Controller().OnDatagram(nullptr, InetAddr(stranger), reply.data(), reply.size());
-    };
+    const auto answerAsTheDevice = [&] { AnswerAs("office", stranger); };
     // A discovery well after the stranger's answer (within a short time of it, the device's
     // own answer would contest it again).
     const auto heardAlone = [&] {

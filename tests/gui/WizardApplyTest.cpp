@@ -663,3 +663,45 @@ TEST_F(WizardApply, TranslatedShareWordsAreShownButTheDevicesNamesAreMapped)
     EXPECT_EQ(m_drives->Letters().at("Z:").remoteName, device + "admin");
     EXPECT_EQ(m_drives->Letters().at("Y:").remoteName, device + "photo");
 }
+
+// A second host answers as the device: the wizard's login, the configuration page and the
+// apply step send it nothing, and say why.
+TEST_F(WizardApply, NothingIsSentToADeviceThatTwoHostsAnswerAs)
+{
+    StartWith("office");
+    AnswerAs(m_device, "10.77.0.99");
+    ASSERT_EQ(Controller().SelectedRivals().size(), 2u);
+    AnswerEvery<HDKPopWinWarning> warnings;
+    int logins = 0;
+    // Shows the page, fills it as a user would, and presses its Next.
+    const auto refused = [&](wxWindow* page, int pageId, std::function<void()> fill) {
+        // A login pop-up would be the check come too late: it is counted and cancelled.
+        new ModalOfType<HDKPopWinLogin>(
+            [&logins](HDKPopWinLogin* login) {
+                ++logins;
+                Click(login->GetCancelButton());
+            },
+            3000, false);
+        const size_t seen = warnings.m_seen.size();
+        ShowPage(pageId);
+        fill();
+        Press(page, ID_PAGE_NEXT);
+        ASSERT_TRUE(WaitFor([&] { return warnings.m_seen.size() == seen + 1; }, 5000)) << pageId;
+        EXPECT_TRUE(warnings.Last().StartsWith("More than one host answers as this NAS ("))
+            << warnings.Last();
+        Pump(200);
+        EXPECT_EQ(Current(), pageId);
+    };
+
+    refused(m_frame->m_startPage, PAGE_START, [this] {
+        Fields(m_frame->m_startPage)[0]->SetValue("admin");
+        Fields(m_frame->m_startPage)[1]->SetValue("secret");
+    });
+    refused(m_frame->m_configDlg, PAGE_CONFIGURATION,
+            [this] { m_frame->m_configDlg->LoadFromDevice(); });
+    refused(m_frame->m_confirmPage, PAGE_WIZ_CONFIRM, [] {});
+    Pump(3000); // the login pop-up's watch ends
+    EXPECT_EQ(logins, 0);
+    for (const char* kind : {"Auth", "Configuration", "ConfigNetwork", "WIZ_Config"})
+        EXPECT_TRUE(m_lan->Log(m_device, kind).empty()) << kind;
+}

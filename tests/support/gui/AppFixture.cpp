@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <cstdlib>
 
+#include "InetAddress.h"
+#include "MACText.h"
 #include "TestLoop.h"
 
 namespace hdktest {
@@ -112,6 +114,34 @@ NAS* AppFixture::SelectDevice(const wxString& host, int ms)
         return nullptr;
     Controller().SetSelected(record);
     return record;
+}
+
+void AppFixture::AnswerAs(const std::string& device, const std::string& address)
+{
+    const SimDevice& played = *m_lan->Find(device);
+    unsigned char pc[6], mac[6], id[6];
+    ASSERT_TRUE(ParseMACText(m_lan->Adapters()[0].mac, pc) && ParseMACText(played.mac, mac) &&
+                ParseMACText(played.nasId, id));
+    std::vector<unsigned char> p = {0x00, 0x42, 0x02, 0x02};
+    p.insert(p.end(), pc, pc + 6);
+    p.insert(p.end(), {0, 0});
+    p.insert(p.end(), mac, mac + 6);
+    p.insert(p.end(), {1, 0});
+    std::string name = played.hostname;
+    name.resize(16, '\0');
+    p.insert(p.end(), name.begin(), name.end());
+    const uint32_t ip = InetAddr(address);
+    const auto* q = reinterpret_cast<const unsigned char*>(&ip);
+    p.insert(p.end(), q, q + 4);
+    p.insert(p.end(), {255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    // The identity as the devices write it: the two halves of its six bytes as numbers.
+    const std::string text = "MOD_ID:" + played.model + "\tURL:http://" + address +
+                             "\tNAS_ID:" + std::to_string((id[0] << 16) + (id[1] << 8) + id[2]) +
+                             "@" + std::to_string((id[3] << 16) + (id[4] << 8) + id[5]);
+    p.insert(p.end(), text.begin(), text.end());
+    p[10] = static_cast<unsigned char>(p.size() >> 8);
+    p[11] = static_cast<unsigned char>(p.size() & 0xFF);
+    Controller().OnDatagram(nullptr, InetAddr(address), p.data(), p.size());
 }
 
 bool AppFixture::WaitForPage(int pageId, int ms)

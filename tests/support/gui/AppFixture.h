@@ -97,6 +97,9 @@ protected:
     // Waits until the device with this host name answers, then selects it as a click on
     // its slot does (the page stays); returns the record, null when it never answered.
     NAS* SelectDevice(const wxString& host, int ms = 20000);
+    // A second host at address answers the discovery under way as the scenario's device:
+    // its reply carries the device's MAC and identity with the host's own address.
+    void AnswerAs(const std::string& device, const std::string& address);
 
     NAS& Selected() { return m_app->Selected(); }
     NAS& Pending() { return m_app->Pending(); }
