@@ -145,6 +145,9 @@ private:
     wxDatagramSocket* OpenUDPSocket(const NICInfo& nic);
     void CloseTCP();
     void MarkBlockingWait(bool waiting, bool quiet);
+    // Nothing is sent to a contested device; true (logged) when the request must not go.
+    bool RefuseContested(const char* kind) const;
+    void ArmSettleTimer(int64_t ms);
 
     // A datagram read from one of our sockets, waiting to be handled.
     struct Received
@@ -174,9 +177,6 @@ private:
     bool IsAboutSelected(const wxString& key, const NAS& record);
     // The selected device's key in the maps; empty while it is in none.
     wxString SelectedKey() const;
-    // Nothing is sent to a contested device; true (logged) when the request must not go.
-    bool RefuseContested(const char* kind) const;
-    void ArmSettleTimer(int64_t ms);
 
     void OnDiscoverReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
     void OnConfigurationReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
