@@ -30,6 +30,7 @@
 #include "HDKPopWinInfo.h"
 #include "HDKPopWinLogin.h"
 #include "HDKPopWinLoginAuth.h"
+#include "HDKTopologyDlg.h"
 #include "FakeDrives.h"
 #include "ShareQueryDlg.h"
 #include "StoredPassword.h"
@@ -620,13 +621,32 @@ TEST_F(DeviceButtons, NothingGoesToADeviceThatTwoHostsAnswerAs)
     EXPECT_TRUE(m_lan->Log("office", "weblogin").empty());
     EXPECT_EQ(m_drives->Letterless().size(), 0u);
 
+    // Picked in the network picture while the stranger answers the discovery too: the
+    // warning comes with the selection.
+    auto* topology = ShowPage<HDKTopologyDlg>(PAGE_TOPOLOGY);
+    const HDKTopologyDlg::SlotRow& row = topology->Row(HDKTopologyDlg::WIRED);
+    int slot = -1;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (int k = 0; k < HDKTopologyDlg::SLOTS; ++k)
+                if (row.devices[k] == m_rec && m_rec->m_status == NAS_ONLINE)
+                    slot = k;
+            return slot >= 0;
+        },
+        10000));
+    answerAsTheDevice();
+    Click(row.buttons[slot]);
+    ASSERT_TRUE(WaitFor([&] { return warnings.m_seen.size() == std::size(actions) + 1; }, 5000));
+    EXPECT_EQ(warnings.Last(), said);
+    EXPECT_TRUE(WaitForPage(PAGE_MAIN));
+
     // Once a discovery hears the device alone, the web login reaches it again.
     ASSERT_TRUE(heardAlone());
     LogInWith<HDKPopWinLogin>("admin", "secret");
     Click(page->GetMediaButton());
     ASSERT_TRUE(WaitFor([&] { return !m_urls.empty(); }, 20000));
     EXPECT_EQ(m_lan->Log("office", "weblogin").size(), 1u);
-    EXPECT_EQ(warnings.m_seen.size(), std::size(actions));
+    EXPECT_EQ(warnings.m_seen.size(), std::size(actions) + 1);
 }
 
 TEST_F(DeviceButtons, ConfigurationAndWizardButtonsOpenTheirPages)
