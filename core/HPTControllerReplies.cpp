@@ -204,7 +204,10 @@ void HPTController::SettleClaims()
     }
     const int64_t since =
         std::max(m_savedAddressSince, m_claims.LastHeard(MACIdentity(*m_selected)));
-    const int64_t left = since + DeviceClaims::WINDOW_MS - m_clock();
+    int64_t left = since + DeviceClaims::WINDOW_MS - m_clock();
+    // A reply that contests it may be among those that wait to be handled.
+    if (!m_received.empty())
+        left = std::max<int64_t>(left, 100);
     if (left > 0) {
         ArmSettleTimer(left);
         return;
