@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "BusyPointer.h"
+
 namespace {
 
 // Every shown top-level window paints what changed now: the wait to come handles no events.
@@ -23,6 +25,7 @@ void PaintNow()
 BusyWait::BusyWait(bool quiet) : m_focus(wxWindow::FindFocus())
 {
     wxBeginBusyCursor();
+    BusyPointer::Begin();
     if (!quiet) {
         m_disabler = std::make_unique<wxWindowDisabler>();
         PaintNow();
@@ -40,6 +43,7 @@ BusyWait::~BusyWait()
     m_disabler.reset();
     if (m_focus && m_focus->IsShownOnScreen() && wxWindow::FindFocus() != m_focus)
         m_focus->SetFocus();
+    BusyPointer::End();
     wxEndBusyCursor();
 }
 

@@ -12,6 +12,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/Xutil.h>
 
 namespace hdktest {
@@ -110,6 +111,22 @@ void ClickFromOutside(const wxPoint& at)
 void PointFromOutside(const wxPoint& at)
 {
     PointerFromOutside(at, false);
+}
+
+std::string PointerCursor()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::string();
+    std::string shape;
+    if (XFixesCursorImage* cursor = XFixesGetCursorImage(display)) {
+        shape = std::string(cursor->name ? cursor->name : "") + " " +
+                std::to_string(cursor->width) + "x" + std::to_string(cursor->height) + " at " +
+                std::to_string(cursor->xhot) + "," + std::to_string(cursor->yhot);
+        XFree(cursor);
+    }
+    XCloseDisplay(display);
+    return shape;
 }
 
 wxImage Grab(wxWindow* window)

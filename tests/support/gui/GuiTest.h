@@ -13,6 +13,7 @@
 #include <wx/window.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,10 @@ void ClickFromOutside(const wxPoint& at);
 // the click: the toolkit may deliver a click that comes with the move before the pointer
 // counts as inside while it is busy painting.
 void PointFromOutside(const wxPoint& at);
+// The cursor the X server shows for the pointer now: its name, size and hot spot ("left_ptr
+// 24x24 at 4,4"), which stay the same through an animated cursor's frames. Read through a
+// display connection of its own, so from any thread; empty when it cannot be read.
+std::string PointerCursor();
 
 // Selects a radio as a click does: its value, then its event.
 void Choose(wxRadioButton* radio);
