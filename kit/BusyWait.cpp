@@ -8,16 +8,27 @@
 
 #include <vector>
 
+#include <dlfcn.h>
+
 #include "BusyPointer.h"
 
 namespace {
 
 // Every shown top-level window paints what changed now: the wait to come handles no events.
+// A window just shown (a page switched to) is laid out first: the toolkit does that in its
+// next frame, which the wait would hold back, leaving an empty window on the screen.
 void PaintNow()
 {
-    for (wxWindow* top : wxTopLevelWindows)
-        if (top->IsShown())
-            top->Update();
+    using CheckResize = void (*)(void* container);
+    static const auto checkResize =
+        reinterpret_cast<CheckResize>(dlsym(RTLD_DEFAULT, "gtk_container_check_resize"));
+    for (wxWindow* top : wxTopLevelWindows) {
+        if (!top->IsShown())
+            continue;
+        if (checkResize && top->GetHandle())
+            checkResize(top->GetHandle());
+        top->Update();
+    }
 }
 
 } // namespace

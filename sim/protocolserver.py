@@ -19,6 +19,7 @@ class ProtocolServer:
         self.udp = []          # (socket, port index)
         self.recent = {}       # (bytes, source) -> time, to answer a two-port broadcast once
         self.tcp_listener = None
+        self.tcp_holders = []  # the "drop" mode's full listener and what fills its queue
         self.running = True
 
     def open(self, tcp_mode):
@@ -176,14 +177,34 @@ class ProtocolServer:
         self.tcp_listener = s
 
     def set_tcp(self, mode):
-        """"closed": TCP 50128 refuses connections (nothing listens); "open" listens again."""
+        """"closed": TCP 50128 refuses connections (nothing listens); "drop": connections hang
+        (SYNs go unanswered); "open" listens again."""
+        for s in self.tcp_holders:
+            s.close()
+        self.tcp_holders = []
         listener = self.tcp_listener
-        if mode == "closed" and listener is not None:
+        if mode in ("closed", "drop") and listener is not None:
             self.sel.unregister(listener)
             listener.close()
             self.tcp_listener = None
-        elif mode != "closed" and listener is None:
+        elif mode not in ("closed", "drop") and listener is None:
             self.open_tcp()
+        if mode == "drop":
+            # a listener whose accept queue is full drops every new SYN without an answer
+            lst = socket.socket()
+            lst.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            lst.bind(("0.0.0.0", P.TCP_PORT))
+            lst.listen(0)
+            self.tcp_holders.append(lst)
+            for _ in range(2):
+                c = socket.socket()
+                c.setblocking(False)
+                try:
+                    c.connect(("127.0.0.1", P.TCP_PORT))
+                except (BlockingIOError, OSError):
+                    pass
+                self.tcp_holders.append(c)
+            time.sleep(0.1)
 
     def accept_tcp(self, listener):
         conn, src = listener.accept()

@@ -14,6 +14,7 @@
 #include <wx/radiobut.h>
 #include <wx/socket.h>
 #include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
@@ -26,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -355,6 +357,52 @@ TEST_F(OlderInstall, InstallFailuresEndOnTheDeviceListWithTheirMessage)
         }
     }
     HPTInstallDlg::s_replyWaitSeconds = 240;
+}
+
+TEST_F(OlderInstall, TheInstallPageIsDrawnBeforeItWaitsForTheConnection)
+{
+    StartOlder();
+    ToInstallPage(FIRMWARE);
+    // The device takes its time to accept the install connection: the program waits.
+    ASSERT_TRUE(m_lan->SetFault("hdx310", "tcp", "\"drop\""));
+    hdktest::AnswerEvery<wxGenericMessageDialog> boxes;
+    const wxRect area = m_confirm->GetScreenRect(); // where every page of the notebook shows
+    std::atomic<bool> clicked{false};
+    wxImage during;
+    std::thread watcher([&] {
+        while (!clicked)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        during = hdktest::GrabScreen(area);
+        m_lan->SetFault("hdx310", "tcp", "\"open\""); // the next SYN gets through
+    });
+    clicked = true;
+    hdktest::Click(Control(m_confirm, ID_CONFIRM_NEXT));
+    watcher.join();
+    ASSERT_TRUE(hdktest::WaitFor([&] { return !boxes.m_seen.empty(); }, 60000));
+    ASSERT_TRUE(during.IsOk());
+    during.SaveFile(hdktest::ArtifactDir() + "/older_install_page_waiting.png", wxBITMAP_TYPE_PNG);
+    // During the wait the page showed its own colour and every one of its texts (heading and
+    // steps), drawn as the disabled windows of a wait are.
+    const wxPoint corner(area.width - 5, area.height - 5);
+    EXPECT_EQ(wxColour(during.GetRed(corner.x, corner.y), during.GetGreen(corner.x, corner.y),
+                       during.GetBlue(corner.x, corner.y))
+                  .GetAsString(wxC2S_HTML_SYNTAX),
+              m_install->GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX));
+    int texts = 0;
+    for (wxWindow* child : m_install->GetChildren()) {
+        auto* text = dynamic_cast<wxStaticText*>(child);
+        if (text == nullptr)
+            continue;
+        ++texts;
+        const wxRect box = text->GetRect();
+        int ink = 0;
+        for (int y = box.y; y <= box.GetBottom(); ++y)
+            for (int x = box.x; x <= box.GetRight(); ++x)
+                ink += during.GetRed(x, y) + during.GetGreen(x, y) + during.GetBlue(x, y) < 3 * 180;
+        EXPECT_GT(ink, 20) << "\"" << text->GetLabel() << "\" was not drawn during the wait";
+    }
+    EXPECT_EQ(texts, 6);
 }
 
 TEST_F(OlderInstall, AModelIdThatNamesAFolderKeepsTheBackupInTheInstallFolder)

@@ -290,6 +290,17 @@ class Faults(unittest.TestCase):
         LAN.ctl("office", {"faults": {"port80": "open"}})
         socket.create_connection((ip, 80), timeout=2).close()
 
+    def test_tcp_exchange_closed_dropped_and_open_again(self):
+        ip = LAN.devices["office"]["ip"]
+        LAN.ctl("office", {"faults": {"tcp": "closed"}})
+        with self.assertRaises(ConnectionRefusedError):
+            socket.create_connection((ip, 50128), timeout=2)
+        LAN.ctl("office", {"faults": {"tcp": "drop"}})
+        with self.assertRaises(socket.timeout):
+            socket.create_connection((ip, 50128), timeout=1)
+        LAN.ctl("office", {"faults": {"tcp": "open"}})
+        socket.create_connection((ip, 50128), timeout=2).close()
+
     def test_forced_codes_and_wrong_task_echo(self):
         pc = LAN.pc[0]
         d = LAN.devices["office"]
