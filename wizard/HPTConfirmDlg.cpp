@@ -140,10 +140,7 @@ void HPTConfirmDlg::OnButtonNext(wxCommandEvent&)
 
 void HPTConfirmDlg::OnButtonCancel(wxCommandEvent&)
 {
-    OlderChain::DrawTitle(_("Device List"));
-    if (m_device != nullptr)
-        m_device->m_status = NAS_UNINITIALIZED;
-    OlderChain::Select(PAGE_DEVICE_LIST);
+    OlderChain::LeaveForDeviceList(m_device, NAS_UNINITIALIZED);
 }
 
 wxWindow* HPTConfirmDlg::EnterButton() const

@@ -124,10 +124,7 @@ void HPTFWPathDlg::OnButtonNext(wxCommandEvent&)
 
 void HPTFWPathDlg::OnButtonCancel(wxCommandEvent&)
 {
-    OlderChain::DrawTitle(_("Device List"));
-    if (m_device != nullptr)
-        m_device->m_status = NAS_UNINITIALIZED;
-    OlderChain::Select(PAGE_DEVICE_LIST);
+    OlderChain::LeaveForDeviceList(m_device, NAS_UNINITIALIZED);
 }
 
 wxWindow* HPTFWPathDlg::EnterButton() const

@@ -72,8 +72,7 @@ void HPTInitNetworkDlg::CreateControls()
     m_gateway = new wxTextCtrl(this, ID_INITNET_GATEWAY, "", wxDefaultPosition, field);
     m_dns1 = new wxTextCtrl(this, ID_INITNET_DNS1, "", wxDefaultPosition, field);
     m_dns2 = new wxTextCtrl(this, ID_INITNET_DNS2, "", wxDefaultPosition, field);
-    m_status = new wxStaticText(this, ID_INITNET_STATUS,
-                                "I want to test if this sentence is too long.", wxPoint(110, 270));
+    m_status = new wxStaticText(this, ID_INITNET_STATUS, "", wxPoint(110, 270));
     m_dhcp = new wxRadioButton(this, ID_INITNET_DHCP, _("DHCP"), wxDefaultPosition, wxDefaultSize,
                                wxRB_GROUP);
     m_staticIP = new wxRadioButton(this, ID_INITNET_STATIC_IP, _("Static IP"));
@@ -216,9 +215,7 @@ void HPTInitNetworkDlg::OnButtonCancel(wxCommandEvent&)
     StopWorker();
     m_state = EDITING;
     m_next->Enable();
-    OlderChain::Show(PAGE_DEVICE_LIST, _("Device List"));
-    if (m_device != nullptr)
-        m_device->m_status = NAS_UNINITIALIZED;
+    OlderChain::LeaveForDeviceList(m_device, NAS_UNINITIALIZED);
 }
 
 void HPTInitNetworkDlg::OnButtonCopy(wxCommandEvent&)

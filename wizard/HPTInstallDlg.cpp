@@ -62,6 +62,11 @@ wxString UploadFailureText(int result)
     }
 }
 
+wxString HeadingText()
+{
+    return _("HDK is applying your settings. It may take several minutes. Please wait...");
+}
+
 } // namespace
 
 int HPTInstallDlg::s_replyWaitSeconds = INSTALL_TIMEOUT_SECONDS;
@@ -92,11 +97,8 @@ HPTInstallDlg::HPTInstallDlg(wxWindow* parent)
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->AddSpacer(10);
-    column->Add(
-        new wxStaticText(
-            this, wxID_ANY,
-            _("HDK is applying your settings. It may take several minutes. Please wait...")),
-        0, wxALL, 10);
+    m_heading = new wxStaticText(this, wxID_ANY, HeadingText());
+    column->Add(m_heading, 0, wxALL, 10);
     column->Add(steps);
     column->AddSpacer(15);
     column->Add(m_gauge);
@@ -131,6 +133,7 @@ void HPTInstallDlg::StartInstall()
     for (wxStaticBitmap* mark : m_marks)
         mark->Hide();
     m_done->Disable();
+    m_heading->SetLabel(HeadingText());
     m_state = INITIALISING;
     SendInitHDD();
 }
@@ -278,6 +281,7 @@ void HPTInstallDlg::OnTaskProgress(int percent)
     m_marks[MARKS - 1]->Show();
     if (m_state == INSTALLING)
         m_state = COMPLETE;
+    m_heading->SetLabel(""); // nothing more to wait for
     if (!BackupFirmware())
         ShowComplete();
 }
@@ -350,18 +354,14 @@ void HPTInstallDlg::LeaveWithFailure(const wxString& message)
     HPTController& controller = OlderChain::Controller();
     if (controller.m_tcpClient != nullptr)
         controller.m_tcpClient->Close();
-    if (m_device != nullptr)
-        m_device->m_status = NAS_UNINITIALIZED;
-    OlderChain::Show(PAGE_DEVICE_LIST, _("Device List"));
+    OlderChain::LeaveForDeviceList(m_device, NAS_UNINITIALIZED);
 }
 
 void HPTInstallDlg::OnButtonDone(wxCommandEvent&)
 {
     m_replyWait.Stop();
     m_state = LEFT;
-    if (m_device != nullptr)
-        m_device->m_status = NAS_REBOOTING;
-    OlderChain::Show(PAGE_DEVICE_LIST, _("Device List"));
+    OlderChain::LeaveForDeviceList(m_device, NAS_REBOOTING);
 }
 
 void HPTInstallDlg::JoinWorker(bool stop)

@@ -19,6 +19,7 @@ class ThreadTransferFW;
 class wxBitmapButton;
 class HDKGauge;
 class wxStaticBitmap;
+class wxStaticText;
 
 enum { ID_INSTALL_GAUGE = 9729, ID_INSTALL_DONE = 9730 };
 
@@ -65,6 +66,8 @@ public:
     wxStaticBitmap* m_marks[MARKS] = {};
     HDKGauge* m_gauge = nullptr;
     wxBitmapButton* m_done = nullptr;
+    // "Please wait...", while the install runs.
+    wxStaticText* m_heading = nullptr;
     std::unique_ptr<ThreadTransferFW> m_worker;
 
     bool HasWorker() const { return m_worker != nullptr; }

@@ -7,8 +7,12 @@
 
 #include "FirmwareImage.h"
 #include "HPTAppBase.h"
+#include "HPTController.h"
 #include "HPTMessageDlg.h"
+#include "NAS.h"
+#include "PageId.h"
 #include "Pictures.h"
+#include "TopologyPageReport.h"
 
 wxBoxSizer* OlderChain::ButtonRow(wxWindow* back, wxWindow* next, wxWindow* cancel)
 {
@@ -45,6 +49,25 @@ void OlderChain::Show(int pageId, const wxString& title)
 {
     DrawTitle(title);
     Select(pageId);
+}
+
+void OlderChain::LeaveForDeviceList(NAS* device, int status)
+{
+    if (device != nullptr)
+        device->m_status = status;
+    Show(PAGE_DEVICE_LIST, _("Device List"));
+    if (device == nullptr)
+        return;
+    // The chain works on a copy of the device's record: the record the pages show is told too.
+    HPTController& controller = Controller();
+    for (NASHashMap* listed : {&controller.m_wiredDevices, &controller.m_wirelessDevices})
+        for (NAS* record : *listed)
+            if (record->m_mac1 == device->m_mac1)
+                record->m_status = status;
+    if (controller.m_selected != nullptr && controller.m_selected->m_mac1 == device->m_mac1)
+        controller.m_selected->m_status = status;
+    if (controller.m_topologyPage != nullptr)
+        controller.m_topologyPage->UpdateDeviceSlots();
 }
 
 void OlderChain::DrawTitle(const wxString& title)

@@ -7,6 +7,7 @@
 #include "HPTNotebook.h"
 
 class HPTController;
+class NAS;
 class wxBitmapButton;
 class wxBoxSizer;
 class wxWindow;
@@ -22,6 +23,10 @@ public:
     static wxBoxSizer* ButtonRow(wxWindow* back, wxWindow* next, wxWindow* cancel);
     // Draws the title into the main frame's header band, then selects the page.
     static void Show(int pageId, const wxString& title);
+    // Ends the chain on the device list. The chain's record (null: none) and the device as the
+    // program lists it take status, the listed one after the list's discovery has marked every
+    // device down: a device that does not answer it keeps that status, and its address.
+    static void LeaveForDeviceList(NAS* device, int status);
     static void DrawTitle(const wxString& title);
     static void Select(int pageId);
     // True when path names a firmware image that can be sent; else says why in a message box.

@@ -202,6 +202,7 @@ TEST_F(OlderInstall, FromTheDevicePageToTheRebootWithEveryByteOnTheDevice)
     EXPECT_NE(m_network->GetDevice(), device);
     EXPECT_EQ(m_network->GetDevice()->GetMAC1Text(), device->GetMAC1Text());
     EXPECT_EQ(m_frame->GetHeaderTitle(), "Network Configuration");
+    EXPECT_EQ(m_network->GetStatusText(), "");
     hdktest::Screenshot(m_frame, "older_network_page");
 
     ASSERT_TRUE(PassNetworkPage()) << m_network->GetStatusText();
@@ -234,6 +235,7 @@ TEST_F(OlderInstall, FromTheDevicePageToTheRebootWithEveryByteOnTheDevice)
     for (wxStaticBitmap* mark : m_install->m_marks)
         EXPECT_TRUE(mark->IsShown());
     EXPECT_FALSE(m_install->HasWorker());
+    EXPECT_EQ(m_install->m_heading->GetLabel(), ""); // no more "Please wait..."
     hdktest::Screenshot(m_frame, "older_install_page");
 
     // On the device: the image in "/sysdisk", the two requests in order, the disk flag.
@@ -363,9 +365,9 @@ TEST_F(OlderInstall, TheInstallPageIsDrawnBeforeItWaitsForTheConnection)
 {
     StartOlder();
     ToInstallPage(FIRMWARE);
-    // The device takes its time to accept the install connection: the program waits.
+    // The device takes its time to accept the install connection, then never answers on it.
     ASSERT_TRUE(m_lan->SetFault("hdx310", "tcp", "\"drop\""));
-    hdktest::AnswerEvery<wxGenericMessageDialog> boxes;
+    ASSERT_TRUE(m_lan->SetFault("hdx310", "no_reply", "[\"InitSystem\"]"));
     const wxRect area = m_confirm->GetScreenRect(); // where every page of the notebook shows
     std::atomic<bool> clicked{false};
     wxImage during;
@@ -379,7 +381,6 @@ TEST_F(OlderInstall, TheInstallPageIsDrawnBeforeItWaitsForTheConnection)
     clicked = true;
     hdktest::Click(Control(m_confirm, ID_CONFIRM_NEXT));
     watcher.join();
-    ASSERT_TRUE(hdktest::WaitFor([&] { return !boxes.m_seen.empty(); }, 60000));
     ASSERT_TRUE(during.IsOk());
     during.SaveFile(hdktest::ArtifactDir() + "/older_install_page_waiting.png", wxBITMAP_TYPE_PNG);
     // During the wait the page showed its own colour and every one of its texts (heading and
@@ -403,6 +404,53 @@ TEST_F(OlderInstall, TheInstallPageIsDrawnBeforeItWaitsForTheConnection)
         EXPECT_GT(ink, 20) << "\"" << text->GetLabel() << "\" was not drawn during the wait";
     }
     EXPECT_EQ(texts, 6);
+    // The device stays silent: the page gives up as it does.
+    wxString message;
+    AnswerNext<HPTMessageDlg>(&message);
+    m_install->OnConnectionTimeout();
+}
+
+TEST_F(OlderInstall, ASilentDeviceLeftByTheChainStaysUninitialisedAtItsAddress)
+{
+    const struct
+    {
+        const char* exit;
+        bool install; // else Cancel on the network page
+    } cases[] = {{"Connection timeout!", true}, {"Cancel", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exit);
+        StartOlder();
+        NAS* device = Device();
+        const wxString address = device->GetIP1();
+        wxString message;
+        if (c.install) {
+            ToInstallPage(FIRMWARE);
+            ASSERT_TRUE(m_lan->SetFault("hdx310", "tcp", "\"closed\""));
+        } else {
+            Enter();
+        }
+        // From here on the device answers no discovery.
+        ASSERT_TRUE(m_lan->SetFault("hdx310", "no_reply", "[\"Discover\"]"));
+        if (c.install) {
+            AnswerNext<HPTMessageDlg>(&message);
+            hdktest::Click(Control(m_confirm, ID_CONFIRM_NEXT));
+            ASSERT_TRUE(hdktest::WaitFor([&] { return !message.empty(); }, 30000));
+            EXPECT_EQ(message, c.exit);
+        } else {
+            hdktest::Click(Control(m_network, ID_INITNET_CANCEL));
+        }
+        ASSERT_TRUE(WaitForPage(PAGE_TOPOLOGY, 5000));
+        hdktest::Pump(1500); // the other devices' answers to the list's discovery
+        EXPECT_EQ(device->m_status, NAS_UNINITIALIZED);
+        EXPECT_EQ(device->GetIP1(), address);
+
+        // Its device page says so, and its configuration button opens the chain again.
+        Controller().SetSelected(device);
+        ShowPage(PAGE_MAIN);
+        hdktest::Click(m_frame->m_mainDlg->GetConfigButton());
+        hdktest::Pump(100);
+        EXPECT_EQ(Current(), PAGE_INIT_NETWORK);
+    }
 }
 
 TEST_F(OlderInstall, AModelIdThatNamesAFolderKeepsTheBackupInTheInstallFolder)
