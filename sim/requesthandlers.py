@@ -238,7 +238,8 @@ class RequestHandlers:
                 if size == 0:
                     status = 8
                 else:
-                    interval = float(self.dev.st.get("progress_interval", 0.2))
+                    interval = float(self.dev.fault("progress_interval",
+                                                    default=self.dev.st.get("progress_interval", 0.2)))
                     for pct in (70, 80, 90):
                         progress.append(("udp", {"code": 0x09, "version": self.dev.st["header_version"],
                                                  "mac": pkt["mac"],

@@ -268,6 +268,9 @@ void HPTInstallDlg::OnTaskProgress(int percent)
     // other) does not take the gauge back.
     if (m_state == COMPLETE && percent < 100)
         return;
+    // The device is at work while it reports: the wait for its answer starts again.
+    if (percent < 100)
+        WaitForReply();
     const int value = std::clamp(percent, 0, 100);
     m_gauge->SetValue(value);
     ShowMarks(std::min(value, 80));

@@ -56,8 +56,8 @@ public:
     static int UploadPercent(uint64_t sent, uint64_t total);
 
     static const int MARKS = 5;
-    // How long the page waits for the device's answer to "InitHDD" or "InstallFirmware"
-    // before it ends with "Connection timeout!".
+    // How long the page waits for the device's answer to "InitHDD" or "InstallFirmware", or for
+    // its next report of progress, before it ends with "Connection timeout!".
     static int s_replyWaitSeconds;
 
     wxWindow* m_parent;

@@ -453,6 +453,49 @@ TEST_F(OlderInstall, ASilentDeviceLeftByTheChainStaysUninitialisedAtItsAddress)
     }
 }
 
+TEST_F(OlderInstall, TheInstallWaitsWhileTheDeviceReportsAndNoLonger)
+{
+    using Clock = std::chrono::steady_clock;
+    HPTInstallDlg::s_replyWaitSeconds = 3;
+    const struct
+    {
+        const char* device;
+        bool silent; // falls silent once the image is on its way
+        const char* message;
+    } cases[] = {
+        // Reports every 2 s for 6 s: longer than the wait, never silent for as long.
+        {"reports", false, "The device is going to reboot."},
+        {"silent", true, "Connection timeout!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        RemoveBackup("Reporting_ras.bin");
+        StartOlder();
+        ToInstallPage(FIRMWARE);
+        m_network->GetDevice()->m_modelID = "Reporting"; // a backup of its own
+        ASSERT_TRUE(m_lan->SetFault("hdx310", "progress_interval", "2"));
+        hdktest::AnswerEvery<wxGenericMessageDialog> boxes;
+        hdktest::AnswerEvery<HPTMessageDlg> failures;
+        hdktest::Click(Control(m_confirm, ID_CONFIRM_NEXT));
+        ASSERT_TRUE(hdktest::WaitFor([&] { return m_install->HasWorker(); }, 20000));
+        if (c.silent) {
+            ASSERT_TRUE(m_lan->SetFault("hdx310", "no_reply", "[\"InitSystem\"]"));
+        }
+        const Clock::time_point start = Clock::now();
+        ASSERT_TRUE(hdktest::WaitFor(
+            [&] { return !boxes.m_seen.empty() || !failures.m_seen.empty(); }, 30000));
+        const wxString shown = boxes.m_seen.empty() ? failures.Last() : boxes.Last();
+        EXPECT_EQ(std::string(shown.utf8_str()), c.message);
+        if (!c.silent) {
+            EXPECT_GT(Clock::now() - start, std::chrono::seconds(4));
+            EXPECT_EQ(m_install->m_gauge->GetValue(), 100);
+        }
+        hdktest::Pump(300);
+    }
+    RemoveBackup("Reporting_ras.bin");
+    HPTInstallDlg::s_replyWaitSeconds = 240;
+}
+
 TEST_F(OlderInstall, AModelIdThatNamesAFolderKeepsTheBackupInTheInstallFolder)
 {
     RemoveBackup("______evil_ras.bin");
