@@ -1,6 +1,8 @@
 // The wizard's user accounts page: up to five accounts the device adds while it applies.
 #include "HDKConfigWiz_Adduser.h"
 
+#include <algorithm>
+
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
@@ -37,6 +39,8 @@ HDKConfigWiz_Adduser::HDKConfigWiz_Adduser(wxWindow* parent)
         const int y = 101 + 51 * k;
         m_accountType[k] = new wxComboBox(this, ID_ADDUSER_ACCOUNT_TYPE, "", wxPoint(115, y),
                                           wxSize(130, 21), types, wxCB_READONLY);
+        // The toolkit's list needs more room than 130 pixels for "Administrator".
+        m_accountType[k]->SetSize(wxSize(std::max(130, m_accountType[k]->GetBestSize().x), 21));
         m_userName[k] = new wxTextCtrl(this, wxID_ANY, "", wxPoint(339, y), wxSize(130, 21));
         m_password[k] =
             new wxTextCtrl(this, wxID_ANY, "", wxPoint(563, y), wxSize(130, 21), wxTE_PASSWORD);

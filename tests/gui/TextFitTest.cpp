@@ -1,10 +1,12 @@
-// Texts fit their controls: the volume page's layout list and the older chain's summary grid.
+// Texts fit their controls: the volume page's layout list, the accounts page's type lists and
+// the older chain's summary grid.
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
 #include <wx/grid.h>
 
 #include "AppFixture.h"
+#include "HDKConfigWiz_Adduser.h"
 #include "HDKConfigWiz_Vol.h"
 #include "HPTConfirmDlg.h"
 
@@ -24,6 +26,20 @@ TEST_F(TextFit, LayoutListAndSummaryGridShowTheirTextsWhole)
     EXPECT_GE(layout->GetSize().x, layout->GetBestSize().x);
     EXPECT_EQ(layout->GetPosition(), wxPoint(165, 101));
     Screenshot(volume, "fit_volume_layout");
+
+    // The accounts page's type lists, "Administrator" the longest, end before "Username:".
+    auto* accounts = ShowPage<HDKConfigWiz_Adduser>(PAGE_ADDUSER);
+    int lists = 0;
+    for (wxWindow* child : accounts->GetChildren())
+        if (auto* type = dynamic_cast<wxComboBox*>(child)) {
+            ++lists;
+            EXPECT_GE(type->GetSize().x, type->GetBestSize().x);
+            EXPECT_EQ(type->GetPosition().x, 115);
+            EXPECT_LT(type->GetRect().GetRight(), 265);
+        }
+    EXPECT_EQ(lists, 5);
+    Choose(dynamic_cast<wxComboBox*>(accounts->FindWindow(ID_ADDUSER_ACCOUNT_TYPE)), 1);
+    Screenshot(accounts, "fit_account_types");
 
     auto* confirm = ShowPage<HPTConfirmDlg>(PAGE_CONFIRM);
     confirm->FillSettings(nullptr);
