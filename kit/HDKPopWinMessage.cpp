@@ -1,4 +1,5 @@
-// Shaped message pop-up: background, word-wrapped message and an OK button; Esc and OK end it with 0.
+// Shaped message pop-up: background, word-wrapped message and an OK button; Esc and OK end it with 0,
+// or, where it asks, Cancel and Esc with 1.
 #include "HDKPopWinMessage.h"
 
 #include <wx/bmpbuttn.h>
@@ -47,6 +48,16 @@ HDKPopWinMessage::HDKPopWinMessage(wxWindow* parent, wxString message, const wxS
     });
 }
 
+void HDKPopWinMessage::AddCancel(int cancelId)
+{
+    const wxPoint right = m_okButton->GetPosition();
+    m_cancelButton = CreatePictureButton(m_canvas, cancelId, right, "resource/btn_cancel.png",
+                                         "resource/btn_cancel_on.png", BUTTON_PRESSED);
+    // Both right-aligned where OK stood alone, OK first, 7 pixels apart.
+    m_cancelButton->Move(right.x + m_okButton->GetSize().x - m_cancelButton->GetSize().x, right.y);
+    m_okButton->Move(m_cancelButton->GetPosition().x - 7 - m_okButton->GetSize().x, right.y);
+}
+
 std::vector<wxString> HDKPopWinMessage::GetMessageLines() const
 {
     return WrapForDrawing(m_message, 32);
@@ -78,22 +89,29 @@ void HDKPopWinMessage::OnPaint(wxPaintEvent&)
 
 void HDKPopWinMessage::OnKeyDown(wxKeyEvent& event)
 {
-    // Esc, Enter and Space end the pop-up from whichever of its windows has the focus,
-    // as OK does, and go no further (the main frame behind must not see them).
+    // Esc, Enter and Space end the pop-up from whichever of its windows has the focus, as OK
+    // does (Esc as Cancel does, and Enter and Space as the focused button does, where it asks),
+    // and go no further (the main frame behind must not see them).
+    const bool onCancel = m_cancelButton != nullptr && wxWindow::FindFocus() == m_cancelButton;
     switch (event.GetKeyCode()) {
     case WXK_ESCAPE:
+        if (IsModal())
+            EndModal(m_cancelButton != nullptr ? 1 : 0);
+        return;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
     case WXK_SPACE:
         if (IsModal())
-            EndModal(0);
+            EndModal(onCancel ? 1 : 0);
         return;
-    case WXK_TAB:
-        // The one button is the only stop; the key has just made the focus visible,
-        // so the button takes its ring now.
-        m_okButton->SetFocus();
-        ShowFocusOn(m_okButton);
+    case WXK_TAB: {
+        // The buttons are the only stops; the key has just made the focus visible, so the
+        // button takes its ring now.
+        wxBitmapButton* next = m_cancelButton != nullptr && !onCancel ? m_cancelButton : m_okButton;
+        next->SetFocus();
+        ShowFocusOn(next);
         return;
+    }
     default:
         event.Skip();
     }
@@ -103,4 +121,10 @@ void HDKPopWinMessage::OnOK(wxCommandEvent&)
 {
     if (IsModal())
         EndModal(0);
+}
+
+void HDKPopWinMessage::OnCancel(wxCommandEvent&)
+{
+    if (IsModal())
+        EndModal(1);
 }

@@ -1,4 +1,5 @@
-// The shaped message pop-up with one OK button that the information and warning pop-ups share.
+// The shaped message pop-up with an OK button (and Cancel, where it asks) that the information,
+// warning and question pop-ups share.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -19,16 +20,21 @@ public:
     void OnPaint(wxPaintEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnOK(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
 
 protected:
     HDKPopWinMessage(wxWindow* parent, wxString message, const wxString& background,
                      const wxColour& transparent, int okId);
     // Draws the message on a copy of the background into dc.
     void DrawMessage(wxDC& dc);
+    // Puts Cancel where OK was and OK before it: the pop-up asks, and Cancel and Esc end it
+    // with 1.
+    void AddCancel(int cancelId);
 
     wxBitmap m_background;
     wxBitmap m_okPicture;
     wxString m_message;
     wxBitmapButton* m_okButton = nullptr;
+    wxBitmapButton* m_cancelButton = nullptr;
     wxWindow* m_canvas = nullptr; // paints the picture and holds the button
 };

@@ -8,6 +8,7 @@
 
 #include "ContestWarning.h"
 #include "HDKConfigWiz_CheckNet.h"
+#include "HDKPopWinQuestion.h"
 #include "HPTAppBase.h"
 #include "HPTPacket.h"
 #include "NAS.h"
@@ -81,9 +82,11 @@ void HDKConfigWiz_SetupPPPoE::OnSkip(wxCommandEvent&)
     int result = Send(pending);
     if (result == ENCODE_NO_KEY || result == ENCODE_ENCRYPT_FAILED) {
         // The device's own PPPoE password cannot travel protected; the only request that can
-        // go carries no PPPoE items, which turns PPPoE off on the device.
-        ShowWarning(this, _("The NAS's key cannot protect its PPPoE password: the NAS will receive "
-                            "its network settings with PPPoE turned off."));
+        // go carries no PPPoE items, which turns PPPoE off on the device: only if the user says.
+        HDKPopWinQuestion question(this, _("The NAS's key cannot protect its PPPoE password. Send "
+                                           "the network settings with PPPoE turned off?"));
+        if (question.ShowModal() != 0)
+            return;
         NAS request(pending);
         request.m_pppoeEnable = 0;
         result = Send(request);

@@ -1,6 +1,6 @@
 // What the kit's controls look like and how they take the keyboard: bars filled across
 // their box, the login pop-up's first field, one-button pop-ups answering Enter and
-// Space, and the focus ring of picture buttons.
+// Space, the question's OK and Cancel, and the focus ring of picture buttons.
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -11,10 +11,13 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <vector>
+
 #include "GuiTest.h"
 #include "HDKGauge.h"
 #include "HDKPopWinInfo.h"
 #include "HDKPopWinLogin.h"
+#include "HDKPopWinQuestion.h"
 #include "HDKPopWinWarning.h"
 #include "HPTMessageDlg.h"
 #include "Palette.h"
@@ -171,6 +174,44 @@ TEST_F(KitLook, OneButtonPopupsAnswerEnterAndSpace)
             EXPECT_EQ(p.dialog->ShowModal(), p.answer) << p.name;
             EXPECT_TRUE(focusRing);
         }
+    }
+}
+
+// The question pop-up answers OK with Enter or Space on OK (where it starts), Cancel with Enter
+// once Tab took the keyboard there, and Cancel with Esc.
+TEST_F(KitLook, TheQuestionAnswersOKOrCancel)
+{
+    const struct
+    {
+        std::vector<int> keys;
+        int answer;
+    } cases[] = {
+        {{WXK_RETURN}, 0},
+        {{WXK_SPACE}, 0},
+        {{WXK_TAB, WXK_RETURN}, 1},
+        {{WXK_ESCAPE}, 1},
+        {{WXK_TAB, WXK_TAB, WXK_SPACE}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keys.size() << " keys, answer " << c.answer);
+        HDKPopWinQuestion question(m_frame, "Send the settings?");
+        OnNextModal([&](wxDialog* dialog) {
+            WaitFor([&] { return dialog->IsActive(); }, 3000);
+            Pump(100);
+            for (int key : c.keys) {
+                if (key != WXK_TAB && c.keys.size() == 2)
+                    Screenshot(dialog, "kit_popup_question");
+                wxUIActionSimulator().Char(key);
+                Pump(100);
+            }
+            // A pop-up left open is ended here so the test goes on (and fails).
+            wxTheApp->CallAfter([dialog] {
+                WaitFor([dialog] { return !dialog->IsModal(); }, 2000);
+                if (dialog->IsModal())
+                    dialog->EndModal(-5);
+            });
+        });
+        EXPECT_EQ(question.ShowModal(), c.answer);
     }
 }
 

@@ -33,6 +33,7 @@
 #include "HDKConfigWiz_SetupPPPoE.h"
 #include "HDKConfigWiz_Start.h"
 #include "HDKConfigWiz_WizType.h"
+#include "HDKPopWinQuestion.h"
 #include "HDKPopWinWarning.h"
 #include "NAS.h"
 
@@ -545,14 +546,29 @@ TEST_F(Wizard, PPPoEPasswordThatCannotBeProtectedIsNotSent)
     hdktest::Pump(300);
     EXPECT_TRUE(m_lan->Log("fresh", "ConfigNetwork").empty());
 
-    // Skip is never a dead end: where the device's own PPPoE is on and its key cannot protect
-    // the password, the user is told that the device receives PPPoE off, and the step goes on.
+    // Skip never turns the device's PPPoE off unasked: where its own PPPoE is on and its key
+    // cannot protect the password, Skip asks first. Cancel stays and sends nothing; OK sends
+    // the settings with PPPoE off, and the step goes on.
     Pending().m_pppoeEnable = 1;
     Pending().SetPPPoEUser("isp-user");
     Pending().SetPPPoEPassword("isp-pw");
-    Press(pppoe, ID_PAGE_SKIP);
-    EXPECT_EQ(m_warnings.Last(), "The NAS's key cannot protect its PPPoE password: the NAS will "
-                                 "receive its network settings with PPPoE turned off.");
+    for (int answer : {ID_QUESTION_CANCEL, ID_QUESTION_OK}) {
+        wxString question;
+        hdktest::OnNext<HDKPopWinQuestion>([&](HDKPopWinQuestion* popup) {
+            question = popup->GetMessage();
+            hdktest::Screenshot(popup, "wizard_pppoe_skip_question");
+            hdktest::Click(popup->FindWindow(answer));
+        });
+        Press(pppoe, ID_PAGE_SKIP);
+        EXPECT_EQ(question, "The NAS's key cannot protect its PPPoE password. Send the network "
+                            "settings with PPPoE turned off?");
+        if (answer == ID_QUESTION_CANCEL) {
+            hdktest::Pump(300);
+            EXPECT_EQ(Current(), PAGE_SETUPPPPOE);
+            EXPECT_TRUE(m_lan->Log("fresh", "ConfigNetwork").empty());
+            EXPECT_FALSE(m_frame->m_checkNetPage->IsWaiting());
+        }
+    }
     StopCheckTimer();
     ASSERT_TRUE(hdktest::WaitFor([&] { return !LastConfigNetwork().IsNull(); }, 5000));
     EXPECT_NE(LastConfigNetwork().Item("PPPoE_Enable"), "1");
