@@ -6,6 +6,7 @@ import threading
 import time
 
 import hdkproto as P
+import silentport
 
 SO_BINDTODEVICE = getattr(socket, "SO_BINDTODEVICE", 25)
 
@@ -190,21 +191,7 @@ class ProtocolServer:
         elif mode not in ("closed", "drop") and listener is None:
             self.open_tcp()
         if mode == "drop":
-            # a listener whose accept queue is full drops every new SYN without an answer
-            lst = socket.socket()
-            lst.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-            lst.bind(("0.0.0.0", P.TCP_PORT))
-            lst.listen(0)
-            self.tcp_holders.append(lst)
-            for _ in range(2):
-                c = socket.socket()
-                c.setblocking(False)
-                try:
-                    c.connect(("127.0.0.1", P.TCP_PORT))
-                except (BlockingIOError, OSError):
-                    pass
-                self.tcp_holders.append(c)
-            time.sleep(0.1)
+            self.tcp_holders = silentport.hold_silent(P.TCP_PORT)
 
     def accept_tcp(self, listener):
         conn, src = listener.accept()

@@ -2,10 +2,10 @@
 
 import http.server
 import secrets
-import socket
 import threading
-import time
 import urllib.parse
+
+import silentport
 
 SET_COOKIE_PATH = "/qrt,/yvl0hl3x9/biystcnk_jxwr/dmmWexpyd"
 
@@ -112,19 +112,5 @@ class WebServer:
         if mode == "open":
             self.start()
         elif mode == "drop":
-            # a listener whose accept queue is full drops every new SYN without an answer
-            lst = socket.socket()
-            lst.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-            lst.bind(("0.0.0.0", 80))
-            lst.listen(0)
-            self.port80_holders.append(lst)
-            for _ in range(2):
-                c = socket.socket()
-                c.setblocking(False)
-                try:
-                    c.connect(("127.0.0.1", 80))
-                except (BlockingIOError, OSError):
-                    pass
-                self.port80_holders.append(c)
-            time.sleep(0.1)
+            self.port80_holders = silentport.hold_silent(80)
 

@@ -279,27 +279,18 @@ class Faults(unittest.TestCase):
                                   "flood%04d" % i) for i in range(3)])
         self.assertEqual(decoded[3]["block"]["mac"], "02:4e:41:53:03:00")
 
-    def test_port_80_closed_and_dropped(self):
+    def test_web_and_install_ports_closed_dropped_and_open_again(self):
         ip = LAN.devices["office"]["ip"]
-        LAN.ctl("office", {"faults": {"port80": "closed"}})
-        with self.assertRaises(ConnectionRefusedError):
-            socket.create_connection((ip, 80), timeout=2)
-        LAN.ctl("office", {"faults": {"port80": "drop"}})
-        with self.assertRaises(socket.timeout):
-            socket.create_connection((ip, 80), timeout=1)
-        LAN.ctl("office", {"faults": {"port80": "open"}})
-        socket.create_connection((ip, 80), timeout=2).close()
-
-    def test_tcp_exchange_closed_dropped_and_open_again(self):
-        ip = LAN.devices["office"]["ip"]
-        LAN.ctl("office", {"faults": {"tcp": "closed"}})
-        with self.assertRaises(ConnectionRefusedError):
-            socket.create_connection((ip, 50128), timeout=2)
-        LAN.ctl("office", {"faults": {"tcp": "drop"}})
-        with self.assertRaises(socket.timeout):
-            socket.create_connection((ip, 50128), timeout=1)
-        LAN.ctl("office", {"faults": {"tcp": "open"}})
-        socket.create_connection((ip, 50128), timeout=2).close()
+        for fault, port in (("port80", 80), ("tcp", 50128)):
+            with self.subTest(fault=fault):
+                LAN.ctl("office", {"faults": {fault: "closed"}})
+                with self.assertRaises(ConnectionRefusedError):
+                    socket.create_connection((ip, port), timeout=2)
+                LAN.ctl("office", {"faults": {fault: "drop"}})
+                with self.assertRaises(socket.timeout):
+                    socket.create_connection((ip, port), timeout=1)
+                LAN.ctl("office", {"faults": {fault: "open"}})
+                socket.create_connection((ip, port), timeout=2).close()
 
     def test_forced_codes_and_wrong_task_echo(self):
         pc = LAN.pc[0]
