@@ -47,8 +47,8 @@ wxBitmapButton* OlderChain::PictureButton(wxWindow* parent, int id, const wxStri
 
 void OlderChain::Show(int pageId, const wxString& title)
 {
-    DrawTitle(title);
-    Select(pageId);
+    g_App->ShowPageTitle(title);
+    g_App->SelectPage(pageId);
 }
 
 void OlderChain::LeaveForDeviceList(NAS* device, int status)
@@ -68,16 +68,6 @@ void OlderChain::LeaveForDeviceList(NAS* device, int status)
         controller.m_selected->m_status = status;
     if (controller.m_topologyPage != nullptr)
         controller.m_topologyPage->UpdateDeviceSlots();
-}
-
-void OlderChain::DrawTitle(const wxString& title)
-{
-    g_App->ShowPageTitle(title);
-}
-
-void OlderChain::Select(int pageId)
-{
-    g_App->SelectPage(pageId);
 }
 
 bool OlderChain::ValidateImage(const wxString& path)

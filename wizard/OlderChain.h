@@ -27,8 +27,6 @@ public:
     // program lists it take status, the listed one after the list's discovery has marked every
     // device down: a device that does not answer it keeps that status, and its address.
     static void LeaveForDeviceList(NAS* device, int status);
-    static void DrawTitle(const wxString& title);
-    static void Select(int pageId);
     // True when path names a firmware image that can be sent; else says why in a message box.
     static bool ValidateImage(const wxString& path);
     // The application's controller.
