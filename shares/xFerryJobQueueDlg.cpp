@@ -180,9 +180,7 @@ void xFerryJobQueueDlg::ContinuePlanning()
     if (planner.Done() || !refused.empty())
         m_planners.pop_front();
     if (!refused.empty()) {
-        wxLogWarning("xFerry: the upload list is full; %s and the files dropped after it were "
-                     "not added.",
-                     refused.front()->LocalPath());
+        LogRefused(refused);
         HDKPopWinWarning warning(this, _("The upload list is full, so part of this drop was not "
                                          "added. Remove finished uploads, then drop the rest "
                                          "again."));
@@ -210,9 +208,14 @@ void xFerryJobQueueDlg::FinishPlanning()
     std::vector<std::unique_ptr<xFerryFTPJob>> refused;
     m_uploader.GetList().AppendAll(std::move(jobs), false, &refused);
     if (!refused.empty())
-        wxLogWarning("xFerry: the upload list is full; %s and the %zu files dropped after it "
-                     "were not added.",
-                     refused.front()->LocalPath(), refused.size() - 1);
+        LogRefused(refused);
+}
+
+void xFerryJobQueueDlg::LogRefused(const std::vector<std::unique_ptr<xFerryFTPJob>>& refused)
+{
+    wxLogWarning("xFerry: the upload list is full; %s and the files dropped after it were not "
+                 "added.",
+                 refused.front()->LocalPath());
 }
 
 JobId xFerryJobQueueDlg::AddJob(const wxString& base, bool dated, const wxString& relative,

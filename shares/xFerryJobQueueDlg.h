@@ -93,6 +93,8 @@ private:
     void ContinuePlanning();
     void FinishPlanning();
     static void LogJobs(const std::vector<std::unique_ptr<xFerryFTPJob>>& jobs);
+    // Logs the first job of a drop that the full list did not take.
+    static void LogRefused(const std::vector<std::unique_ptr<xFerryFTPJob>>& refused);
     std::vector<JobId> AddPlannedJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs,
                                       std::vector<std::unique_ptr<xFerryFTPJob>>* refused);
 

@@ -162,9 +162,9 @@ void HPTInitNetworkDlg::SendNetworkRequest(NAS& request, State waitingFor)
 {
     request.m_dhcp = m_dhcp->GetValue() ? 1 : 0;
     request.m_dnsAuto = m_dynamicDNS->GetValue() ? 1 : 0;
-    // The page waits before the request leaves, so an answer that comes at once is heard.
     if (WarnIfContested(this))
         return;
+    // The page waits before the request leaves, so an answer that comes at once is heard.
     m_state = waitingFor;
     if (OlderChain::Controller().SendConfigNetwork(request) != ENCODE_OK) {
         ShowConnectionFail();
