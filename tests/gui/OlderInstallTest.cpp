@@ -16,7 +16,6 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <atomic>
@@ -49,6 +48,7 @@
 #include "HPTInstallDlg.h"
 #include "HPTMessageDlg.h"
 #include "HPTNotebook.h"
+#include "LoopWatch.h"
 #include "NAS.h"
 
 namespace {
@@ -738,23 +738,17 @@ TEST_F(OlderInstall, ALargeImageIsBackedUpWhileThePageKeepsHandlingEvents)
     wxString reboot;
     AnswerNext<wxGenericMessageDialog>(&reboot, 60000);
     // A timer stands for the window's events: none may wait long while the copy runs.
-    struct Ticks : wxTimer
-    {
-        std::vector<std::chrono::steady_clock::time_point> at;
-        void Notify() override { at.push_back(std::chrono::steady_clock::now()); }
-    } ticks;
-    ticks.Start(20);
+    hdktest::LoopWatch ticks(20);
     const auto start = std::chrono::steady_clock::now();
     m_install->OnTaskProgress(100);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
     EXPECT_FALSE(m_install->m_done->IsEnabled()); // completion shows when the copy is done
     ASSERT_TRUE(hdktest::WaitFor([&] { return !reboot.empty(); }, 60000));
     ticks.Stop();
+    EXPECT_GT(ticks.Ticks(), 2);
+    EXPECT_LT(ticks.LongestGapMs(), 500);
     EXPECT_EQ(reboot, "The device is going to reboot.");
     EXPECT_TRUE(m_install->m_done->IsEnabled());
-    ASSERT_GT(ticks.at.size(), 2u);
-    for (size_t i = 1; i < ticks.at.size(); ++i)
-        EXPECT_LT(ticks.at[i] - ticks.at[i - 1], std::chrono::milliseconds(500)) << i;
 
     const std::string backup = HDK_BUILD_DIR "/Sparse_ras.bin";
     struct stat st;

@@ -27,6 +27,7 @@ void LoopWatch::Notify()
     const Clock::time_point now = Clock::now();
     m_longest = std::max(m_longest, now - m_last);
     m_last = now;
+    ++m_ticks;
 }
 
 } // namespace hdktest

@@ -17,6 +17,8 @@ public:
 
     // The longest time between two ticks (or since the last one) so far, in milliseconds.
     long LongestGapMs() const;
+    // How often it ticked so far.
+    int Ticks() const { return m_ticks; }
 
     void Notify() override;
 
@@ -24,6 +26,7 @@ private:
     using Clock = std::chrono::steady_clock;
     Clock::time_point m_last;
     Clock::duration m_longest{};
+    int m_ticks = 0;
 };
 
 } // namespace hdktest
