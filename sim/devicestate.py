@@ -93,7 +93,11 @@ class DeviceState:
         p = self.port(index)
         p["dhcp"] = 1 if dhcp else 0
         if dhcp:
-            return  # the simulated DHCP server hands out the address the port already has
+            # the simulated DHCP server hands the first port its "dhcp_offer", else the address it has
+            offer = self.st.get("dhcp_offer") if index == 0 else None
+            if offer:
+                self.move(index, offer, p["mask"])
+            return
         if P.ip_bytes(ip) in (b"\xff\xff\xff\xff", b"\0\0\0\0") or P.ip_bytes(mask) == b"\xff\xff\xff\xff":
             return
         p["gateway"] = gateway

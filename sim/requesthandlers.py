@@ -6,7 +6,8 @@ import hdkproto as P
 
 
 class RequestHandlers:
-    """Each on_KIND fills the log record and returns [(via, packet, pause), ...]; the caller holds the state lock."""
+    """Each on_KIND fills the log record and returns [(via, packet, pause) or step, ...], a step being a function
+    called in its turn after the replies before it; the caller holds the state lock."""
 
     def __init__(self, state, accounts_changed):
         self.dev = state
@@ -78,6 +79,20 @@ class RequestHandlers:
         return {"code": 0x04, "version": st["header_version"], "mac": hdr_mac, "block": block,
                 "items": self.filter_items(items)}
 
+    def set_addresses(self, changes):
+        """Applies the ports' new settings [(index, ip, mask, gateway, dhcp), ...] now, or returns them as a
+        step that follows the replies on a device that answers from the address it has when asked."""
+        if not self.dev.st.get("answers_before_moving"):
+            for change in changes:
+                self.dev.set_address(*change)
+            return []
+
+        def later():
+            with self.dev.lock:
+                for change in changes:
+                    self.dev.set_address(*change)
+        return [later]
+
     def on_Discover(self, pkt, items, record, transport):
         return [("udp", self.discover_reply(pkt["mac"]), 0)]
 
@@ -92,9 +107,10 @@ class RequestHandlers:
             return [("udp", self.configuration_reply(pkt["mac"], 2), 0)]
         self.dev.apply_block_network(b)
         self.dev.st["ports"][0]["dhcp"] = b.get("dhcp", 0)
+        changes = []
         if "IP_2" in items and self.dev.two_ports():
-            self.dev.set_address(1, P.decimal_to_ip(items["IP_2"]), P.decimal_to_ip(items.get("Mask_2", "0")),
-                             P.decimal_to_ip(items.get("Gateway_2", "0")), P.parse_int(items.get("DHCP_2", "0")))
+            changes.append((1, P.decimal_to_ip(items["IP_2"]), P.decimal_to_ip(items.get("Mask_2", "0")),
+                            P.decimal_to_ip(items.get("Gateway_2", "0")), P.parse_int(items.get("DHCP_2", "0"))))
             if "DualPortMode" in items:
                 self.dev.st["dual_port_mode"] = P.parse_int(items["DualPortMode"]) & 255
         if "PPPoE_Enable" in items:
@@ -103,10 +119,11 @@ class RequestHandlers:
             pp["user"] = items.get("PPPoE_ID", "")
             if dec.get("PPPoE_PW") is not None:
                 pp["password"] = dec["PPPoE_PW"]
-        self.dev.set_address(0, b["ip"], b["mask"], b["gateway"], b.get("dhcp"))
+        changes.insert(0, (0, b["ip"], b["mask"], b["gateway"], b.get("dhcp")))
+        after = self.set_addresses(changes)
         record["result"] = "applied"
         status = self.dev.st["status"]
-        return [("udp", self.configuration_reply(pkt["mac"], status), 0)]
+        return [("udp", self.configuration_reply(pkt["mac"], status), 0)] + after
 
     def on_ConfigNetwork(self, pkt, items, record, transport):
         b = pkt["block"]
@@ -114,9 +131,10 @@ class RequestHandlers:
         self.dev.st["task"] = task
         dec = self.dev.decrypt(items, ["PPPoE_PW"], record) if "PPPoE_PW" in items else {}
         status = self.dev.fault("confignet_status")
+        after = []
         if status is None:
             self.dev.apply_block_network(b)
-            self.dev.set_address(0, b["ip"], b["mask"], b["gateway"], b.get("dhcp"))
+            after = self.set_addresses([(0, b["ip"], b["mask"], b["gateway"], b.get("dhcp"))])
             pp = self.dev.st["pppoe"]
             pp["enable"] = 1 if P.parse_int(items.get("PPPoE_Enable", "0")) else 0
             if pp["enable"]:
@@ -135,7 +153,7 @@ class RequestHandlers:
                "items": self.filter_items([("DEV_ID", self.dev.st["firmware"]), ("MOD_ID", self.dev.st["model"]),
                                            ("URL", self.dev.url()), ("ERROR", echo), ("InitHDD", str(init_hdd)),
                                            ("DDNS", "1" if self.dev.st.get("dns_auto") else "0")])}
-        return [("udp", rep, 0)]
+        return [("udp", rep, 0)] + after
 
     def on_Auth(self, pkt, items, record, transport):
         user, pw = items.get("USERNAME", ""), items.get("PASSWORD", "")
@@ -178,7 +196,7 @@ class RequestHandlers:
             stages.append(7)
         # apply
         self.dev.apply_block_network(b)
-        self.dev.set_address(0, b["ip"], b["mask"], b["gateway"], b.get("dhcp"))
+        after = self.set_addresses([(0, b["ip"], b["mask"], b["gateway"], b.get("dhcp"))])
         if "ADMIN_PW" in items:
             self.dev.st["admin_password"] = items["ADMIN_PW"]
             self.dev.st["accounts"].setdefault("admin", {"password": "", "admin": True})["password"] = items["ADMIN_PW"]
@@ -222,7 +240,7 @@ class RequestHandlers:
                      ("ERR_CODE", str(fail))]
         out.append(("udp", {"code": 0x4A, "version": self.dev.st["header_version"], "mac": pkt["mac"],
                             "block": self.reply_block(), "items": self.filter_items(rep_items)}, interval))
-        return out
+        return out + after
 
     def on_InitSystem(self, pkt, items, record, transport):
         task = items.get("ERROR", "")
