@@ -39,8 +39,9 @@ const size_t MAX_DATAGRAMS_WAITING = 4096;
 // Received datagrams are handled in slices of about this long (a reachability test in one
 // may make it longer) ...
 const std::chrono::milliseconds HANDLING_SLICE(50);
-// ... and the next slice starts no sooner than this after one ended, so that the event loop
-// paints, answers input and ends at the end of the session meanwhile.
+// ... and the next slice after one that ran out of time starts no sooner than this after it,
+// so that the event loop paints, answers input and ends at the end of the session meanwhile.
+// A datagram that arrives after a slice emptied the queue is handled at once.
 const std::chrono::milliseconds HANDLING_PAUSE(10);
 // Room for a burst of 2,000 small datagrams at the kernel's cost of about 1 KiB each, so the
 // reply behind them is still there when it is read. Without the privilege to go beyond it
@@ -330,19 +331,28 @@ void HPTController::OnUDPInput(wxSocketBase* socket)
     // socket's buffer and the device's reply behind it is lost. It is handled in slices
     // afterwards, so that a flood of replies leaves the window working.
     unsigned char buffer[HPTPacket::MAX_SIZE];
-    size_t dropped = 0;
+    std::vector<Received> batch;
     for (int i = 0; i < MAX_DATAGRAMS_PER_EVENT; ++i) {
         wxIPV4address sender;
         udp->RecvFrom(sender, buffer, sizeof buffer);
         const size_t received = udp->LastCount();
         if (received == 0)
             break; // nothing more was waiting
+        batch.push_back({udp, InetAddr(sender.IPAddress()),
+                         std::vector<unsigned char>(buffer, buffer + received)});
+    }
+    QueueReceived(std::move(batch));
+}
+
+void HPTController::QueueReceived(std::vector<Received> batch)
+{
+    size_t dropped = 0;
+    for (Received& datagram : batch) {
         if (m_received.size() >= MAX_DATAGRAMS_WAITING) {
             ++dropped;
             continue;
         }
-        m_received.push_back({udp, InetAddr(sender.IPAddress()),
-                              std::vector<unsigned char>(buffer, buffer + received)});
+        m_received.push_back(std::move(datagram));
     }
     if (dropped != 0)
         wxLogMessage("%u datagrams dropped: %u wait to be handled already.",
@@ -358,7 +368,7 @@ void HPTController::ScheduleHandling()
         return;
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
         m_sliceEnded + HANDLING_PAUSE - std::chrono::steady_clock::now());
-    if (wait.count() <= 0) {
+    if (!m_sliceRanOut || wait.count() <= 0) {
         HandleReceived();
         return;
     }
@@ -380,6 +390,7 @@ void HPTController::HandleReceived()
     }
     m_handling = false;
     m_sliceEnded = std::chrono::steady_clock::now();
+    m_sliceRanOut = !m_received.empty();
     ScheduleHandling();
 }
 

@@ -63,6 +63,16 @@ public:
     // Reads the datagrams queued on a socket of ours at once and hands them to OnDatagram
     // in slices that leave the event loop its turn between them (HandleReceived).
     void OnUDPInput(wxSocketBase* socket);
+    // A datagram read from one of our sockets, waiting to be handled.
+    struct Received
+    {
+        wxDatagramSocket* socket;
+        uint32_t sender;
+        std::vector<unsigned char> bytes;
+    };
+    // Queues datagrams read together (beyond the bound they are dropped) and handles them:
+    // at once, unless the last slice ran out of time and the pause after it has not passed.
+    void QueueReceived(std::vector<Received> batch);
     // Handles one datagram as it arrived on socket from the address sender (network byte
     // order): header and sender checks, then the handling of its reply kind. The socket is
     // only remembered in a Discover reply's record.
@@ -149,13 +159,6 @@ private:
     bool RefuseContested(const char* kind) const;
     void ArmSettleTimer(int64_t ms);
 
-    // A datagram read from one of our sockets, waiting to be handled.
-    struct Received
-    {
-        wxDatagramSocket* socket;
-        uint32_t sender;
-        std::vector<unsigned char> bytes;
-    };
     // Handles received datagrams for a slice of time; what is left waits for the next slice.
     void HandleReceived();
     void ScheduleHandling();
@@ -219,6 +222,7 @@ private:
     std::unique_ptr<wxTimer> m_handlingTimer; // the next slice of HandleReceived
     bool m_handling = false;                  // a slice runs (a nested event loop may call in)
     std::chrono::steady_clock::time_point m_sliceEnded;
+    bool m_sliceRanOut = false; // the last slice ended on its time, with datagrams left
     // The reachability test of each sender address in this round: the host it tested and
     // whether that answered.
     struct Reachability
