@@ -1,6 +1,8 @@
 // The upload job record.
 #include "xFerryFTPJob.h"
 
+#include <wx/config.h>
+
 #include "FileNameBytes.h"
 
 namespace {
@@ -103,4 +105,14 @@ bool HasCommandBreak(const wxString& text)
         if (c == '\r' || c == '\n' || c == 0)
             return true;
     return false;
+}
+
+int ReadImporterPort(const wxConfigBase& config)
+{
+    // A port no connection can use would only fail every job made with it, and the task
+    // file could not keep it.
+    long port = 0;
+    if (!config.Read("/xFerry/Port", &port) || port < 1 || port > 65535)
+        return 21;
+    return static_cast<int>(port);
 }

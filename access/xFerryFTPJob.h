@@ -11,6 +11,8 @@
 
 #include "MediaType.h"
 
+class wxConfigBase;
+
 enum JobState {
     JOB_CLEARED = 0,  // finished and acknowledged; stays in the list without a row
     JOB_DONE = 1,     // uploaded and confirmed by the server
@@ -115,3 +117,7 @@ private:
 
 // True when the text holds CR, LF or NUL, which would end or split an FTP command.
 bool HasCommandBreak(const wxString& text);
+
+// The importer's FTP port as HDK.conf gives it under "/xFerry/Port": FTP's own (21)
+// when the key is missing or holds anything but a port from 1 to 65535.
+int ReadImporterPort(const wxConfigBase& config);

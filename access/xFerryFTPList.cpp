@@ -189,9 +189,14 @@ std::vector<JobId> xFerryFTPList::AppendAll(std::vector<std::unique_ptr<xFerryFT
     // The room each job may take in the file, the jobs of one login formatted once.
     std::vector<size_t> room;
     room.reserve(jobs.size());
+    // Whether each job's lines can be read back; a job read from the file was.
+    std::vector<char> fits(jobs.size(), 1);
     xFerryTaskFile::TaskWriter sizer;
-    for (const auto& job : jobs)
-        room.push_back(sizer.MaxSize(*job));
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        bool linesFit = true;
+        room.push_back(sizer.MaxSize(*jobs[i], refused ? &linesFit : nullptr));
+        fits[i] = linesFit;
+    }
     // Each record moves into one allocation with its share count.
     std::vector<JobPtr> shared;
     shared.reserve(jobs.size());
@@ -204,7 +209,7 @@ std::vector<JobId> xFerryFTPList::AppendAll(std::vector<std::unique_ptr<xFerryFT
         m_jobs.reserve(m_jobs.size() + shared.size());
         const size_t bound = xFerryTaskFile::s_maxSize - xFerryTaskFile::TaskWriter::MAX_FINISH;
         for (size_t i = 0; i < shared.size(); ++i) {
-            if (refused && (m_fileRoom > bound || room[i] > bound - m_fileRoom)) {
+            if (refused && (!fits[i] || m_fileRoom > bound || room[i] > bound - m_fileRoom)) {
                 for (; i < shared.size(); ++i)
                     refused->push_back(std::make_unique<xFerryFTPJob>(std::move(*shared[i])));
                 break;

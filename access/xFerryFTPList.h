@@ -49,9 +49,10 @@ public:
     // Appends jobs in order, gives each a new identity and saves once (unless save is
     // false: jobs just read from the task file). Returns the identities.
     // refused, when given, bounds the list: the jobs from the first one that could make
-    // the task file larger than its reader takes (xFerryTaskFile::s_maxSize) are not
-    // added but handed back there, in order. Without it every job is added (jobs read
-    // from the task file fit, having been written).
+    // the task file larger than its reader takes (xFerryTaskFile::s_maxSize), or that
+    // would write a line longer than it reads (xFerryTaskFile::MAX_LINE), are not added
+    // but handed back there, in order. Without it every job is added (jobs read from the
+    // task file fit, having been read).
     JobId Append(std::unique_ptr<xFerryFTPJob> job);
     std::vector<JobId> AppendAll(std::vector<std::unique_ptr<xFerryFTPJob>> jobs, bool save = true,
                                  std::vector<std::unique_ptr<xFerryFTPJob>>* refused = nullptr);

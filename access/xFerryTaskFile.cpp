@@ -119,10 +119,19 @@ void xFerryTaskFile::TaskWriter::Add(const xFerryFTPJob& job)
     }
 }
 
-size_t xFerryTaskFile::TaskWriter::MaxSize(const xFerryFTPJob& job)
+size_t xFerryTaskFile::TaskWriter::MaxSize(const xFerryFTPJob& job, bool* linesFit)
 {
     m_scratch.clear();
     AddFixedKeys(m_scratch, job);
+    if (linesFit) {
+        // The group line and the progress keys are short; the names may not be.
+        *linesFit = true;
+        for (size_t pos = 0; pos < m_scratch.size() && *linesFit;) {
+            const size_t eol = m_scratch.find('\n', pos);
+            *linesFit = eol - pos <= MAX_LINE;
+            pos = eol + 1;
+        }
+    }
     return MAX_GROUP + m_scratch.size() + MAX_PROGRESS_KEYS;
 }
 
@@ -187,14 +196,15 @@ static std::string Lower(std::string text)
     return text;
 }
 
-// A port as the task file holds it: decimal, 1 to 65535; 0 for anything else.
+// A port as the task file holds it: decimal, 1 to 65535, or 0 for a job whose port was
+// found unusable before (it fails when taken); -1 for anything else.
 static int ParsePort(const std::string& text)
 {
     if (text.empty() || text.size() > 5 ||
         text.find_first_not_of("0123456789") != std::string::npos)
-        return 0;
+        return -1;
     const long port = std::strtol(text.c_str(), nullptr, 10);
-    return port >= 1 && port <= 65535 ? static_cast<int>(port) : 0;
+    return port <= 65535 ? static_cast<int>(port) : -1;
 }
 
 namespace {
@@ -237,9 +247,10 @@ bool ReadTaskKey(ReadTask& task, xFerryJobFolders& folders, const std::string& k
     } else if (key == "ip") {
         task.ip = value;
     } else if (key == "port") {
-        // A port out of range fails the job when it is taken, with a state that says so.
-        task.port = ParsePort(value);
-        return task.port != 0;
+        // A port out of range fails the job when it is taken, with a state that says so;
+        // it is written back as 0.
+        task.port = std::max(ParsePort(value), 0);
+        return ParsePort(value) >= 0;
     } else if (key == "started") {
         job.m_started = value == "1" || value == "2";
         job.m_temporary = value == "2";
@@ -471,7 +482,20 @@ std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load(const std::atomi
         return {};
     bool damaged = parser.Damaged();
     std::vector<std::unique_ptr<xFerryFTPJob>> jobs = QueueInOrder(tasks, stop, damaged);
-    if (damaged && !Stopped(stop))
+    if (damaged && !Stopped(stop)) {
         KeepAside(bytes, false, "holds entries that cannot be understood");
+        // What was read takes the damaged file's place, so it is kept aside once, not
+        // at every start until a save comes.
+        if (!m_keptAside.empty()) {
+            std::string text;
+            TaskWriter writer(text);
+            for (const auto& job : jobs)
+                writer.Add(*job);
+            writer.Finish();
+            if (!Write(text))
+                wxLogWarning("xFerry: the task file %s could not be rewritten.",
+                             NameForDisplay(m_path));
+        }
+    }
     return jobs;
 }

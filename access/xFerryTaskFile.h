@@ -25,8 +25,9 @@ public:
         void Finish();
 
         // The most bytes Add can write for the job, whatever its number and however far
-        // its upload got; and the most that Finish writes.
-        size_t MaxSize(const xFerryFTPJob& job);
+        // its upload got; and the most that Finish writes. linesFit, when given, tells
+        // whether every line written for the job is short enough to be read back.
+        size_t MaxSize(const xFerryFTPJob& job, bool* linesFit = nullptr);
         static const size_t MAX_FINISH;
 
     private:
@@ -49,7 +50,8 @@ public:
     bool Write(const std::string& text);
 
     // Bounds of what is read: a larger file, or a longer line, is not a task file. The
-    // job list takes no job that would make it write a larger file (tests lower it).
+    // job list takes no job that would make it write a larger file or a longer line
+    // (tests lower the size).
     static size_t s_maxSize;
     static constexpr size_t MAX_LINE = 64 * 1024;
 
@@ -59,8 +61,8 @@ public:
     // Only a regular file of at most s_maxSize is read; the name is never followed as a
     // symbolic link, and the file is made readable by its owner only (it holds passwords).
     // A file that is something else, or holds anything that cannot be understood, is kept
-    // aside under another name and logged before the next save could replace it; what
-    // could be read of it is still returned.
+    // aside under another name and logged; what could be read of it is still returned,
+    // and written in its place at once, so the next start does not keep it aside again.
     // A stop that becomes true makes it end early with no jobs (the program ends).
     std::vector<std::unique_ptr<xFerryFTPJob>> Load(const std::atomic<bool>* stop = nullptr);
 

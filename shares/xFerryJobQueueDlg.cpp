@@ -132,8 +132,8 @@ xFerryPlanner::Settings xFerryJobQueueDlg::ImporterSettings() const
         settings.account = config->Read("/xFerry/Username", wxString());
         settings.password = DecodeStoredPassword(config->Read("/xFerry/Password", wxString()));
         settings.ip = config->Read("/xFerry/IP", wxString());
-        // The port is saved together with the user name; without it, FTP's own.
-        settings.port = static_cast<int>(config->ReadLong("/xFerry/Port", 21));
+        // The port is saved together with the user name.
+        settings.port = ReadImporterPort(*config);
     }
     settings.shares = g_App->Selected().GetShares();
     return settings;

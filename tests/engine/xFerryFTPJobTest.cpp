@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include <wx/fileconf.h>
+#include <wx/sstream.h>
+
 #include "FileNameBytes.h"
 #include "FtpTestServer.h"
 #include "xFerryFTPList.h"
@@ -101,6 +104,29 @@ TEST(FerryJobRecord, ALongListReadFromTheTaskFileCostsUnderOneKibibyteAJob)
     if (before == 0 && after == 0)
         GTEST_SKIP() << "the heap cannot be measured here";
     EXPECT_LT(static_cast<double>(after - before) / count, 1024.0);
+}
+
+// HDK.conf's port for new jobs: only one a connection can use is taken, anything else
+// (or none) gives FTP's own, so no job is made that can only fail for its port.
+TEST(FerryJobRecord, ImporterPortOutsideOneTo65535GivesFtpsOwn)
+{
+    struct Case
+    {
+        const char* line;
+        int port;
+    };
+    const Case cases[] = {
+        {"Port=0", 21},     {"Port=65536", 21},    {"Port=-1", 21},
+        {"Port=21", 21},    {"Port=65535", 65535}, {"Port=2121", 2121},
+        {"Port=21abc", 21}, {"Port=", 21},         {"Port=4294967317", 21},
+        {"", 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        wxStringInputStream text(wxString("[xFerry]\nIP=10.0.0.5\n") + c.line + "\n");
+        const wxFileConfig config(text);
+        EXPECT_EQ(ReadImporterPort(config), c.port);
+    }
 }
 
 } // namespace

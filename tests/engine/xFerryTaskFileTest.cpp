@@ -12,12 +12,14 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "FileNameBytes.h"
 #include "FtpTestServer.h"
 #include "TaskFileBound.h"
 #include "xFerryFTPList.h"
+#include "xFerryPlanner.h"
 #include "xFerryTaskFile.h"
 #include "xFerryUploader.h"
 
@@ -174,13 +176,27 @@ TEST_F(FerryTaskFileSafety, DamagedEntriesFailTheirJobOrAreSkippedAndTheFileIsKe
     EXPECT_EQ(jobs[3]->Login().port, 2121);
     EXPECT_EQ(jobs[4]->LocalPath(), "/f");
 
-    // Kept aside as a copy: the file itself stays until the next save replaces it.
+    // Kept aside as a copy, once: what was read takes the file's place at once, so the
+    // next start, even one that comes before any save, reads the same jobs and keeps
+    // nothing aside again; nor does the start after the list was saved.
     ASSERT_EQ(KeptAside(m_dir).size(), 1u);
     EXPECT_EQ(ReadFile(KeptAside(m_dir)[0]), original);
-    EXPECT_EQ(ReadFile(m_path), original);
-    // A second look never replaces the first copy.
-    xFerryTaskFile(wxString::FromUTF8(m_path)).Load();
-    ASSERT_EQ(KeptAside(m_dir).size(), 2u);
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        xFerryTaskFile again(wxString::FromUTF8(m_path));
+        auto read = again.Load();
+        EXPECT_TRUE(again.GetKeptAside().empty());
+        ASSERT_EQ(read.size(), 5u);
+        EXPECT_EQ(read[0]->Login().port, 0);
+        EXPECT_EQ(read[3]->Login().port, 2121);
+        EXPECT_EQ(read[4]->LocalPath(), "/f");
+        xFerryFTPList saved;
+        saved.AppendAll(std::move(read), false);
+        saved.SetTaskFile(&again);
+        saved.Save();
+        saved.SetTaskFile(nullptr);
+    }
+    ASSERT_EQ(KeptAside(m_dir).size(), 1u);
     EXPECT_EQ(ReadFile(KeptAside(m_dir)[0]), original);
 
     xFerryFTPList list;
@@ -269,6 +285,56 @@ TEST_F(FerryTaskFileSafety, AListFilledToItsBoundIsReadBackWhole)
     last.push_back(std::move(refused.front()));
     EXPECT_EQ(list.AppendAll(std::move(last), true, &refused).size(), 1u);
     list.SetTaskFile(nullptr);
+}
+
+// A job whose line the reader would skip is refused where it is made, as a job that
+// does not fit the file is: a music tag of 64 KiB makes such a destination, and the drop
+// ends there. A long tag that fits is written and read back whole.
+TEST_F(FerryTaskFileSafety, AJobWhoseLineCouldNotBeReadBackIsRefusedWhenAdded)
+{
+    const std::string dropped = m_dir + "/drop";
+    fs::create_directory(dropped);
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+        WriteFile(dropped + "/" + name, "x");
+    const std::map<std::string, std::string> performers = {
+        {"a.mp3", std::string(60 * 1024, 'p')},
+        {"b.mp3", std::string(64 * 1024, 'q')},
+        {"c.mp3", "Short"},
+    };
+    xFerryPlanner::Settings settings;
+    settings.ip = "10.0.0.5";
+    settings.shares.Add("music,rw");
+    xFerryPlanner planner(
+        false, wxString(),
+        [&] {
+            wxArrayString paths;
+            for (const auto& p : performers)
+                paths.Add(wxString::FromUTF8(dropped + "/" + p.first));
+            return paths;
+        }(),
+        settings,
+        [&](const wxString& path, wxString& performer, wxString&) {
+            performer = wxString::FromUTF8(performers.at(fs::path(path.ToStdString()).filename()));
+        });
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs, refused;
+    while (planner.Step(10, jobs)) {
+    }
+    ASSERT_EQ(jobs.size(), 3u);
+
+    xFerryTaskFile file(wxString::FromUTF8(m_path));
+    xFerryFTPList list;
+    list.SetTaskFile(&file);
+    EXPECT_EQ(list.AppendAll(std::move(jobs), true, &refused).size(), 1u);
+    list.SetTaskFile(nullptr);
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[0]->LocalName(), "b.mp3");
+    EXPECT_EQ(refused[1]->LocalName(), "c.mp3");
+
+    auto read = xFerryTaskFile(wxString::FromUTF8(m_path)).Load();
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->Destination(),
+              wxString::FromUTF8("/music/" + performers.at("a.mp3") + "/a.mp3"));
+    EXPECT_TRUE(KeptAside(m_dir).empty());
 }
 
 // A generous limit that holds under the sanitizers on a loaded machine too (34 s
