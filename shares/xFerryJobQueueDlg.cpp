@@ -107,9 +107,12 @@ void xFerryJobQueueDlg::OnJobsChanged()
 
 void xFerryJobQueueDlg::OnSaveFailed(const wxString& reason)
 {
+    // The file keeps its last good save, which the next start reads. (Five lines at most
+    // fit the pop-up.)
     HDKPopWinWarning warning(
-        this, wxString::Format(_("The upload list cannot be saved (%s). Uploads go on, but those "
-                                 "unfinished are lost when HDK ends."),
+        this, wxString::Format(_("The upload list cannot be saved (%s). The next start finds its "
+                                 "last save: uploads done since may be sent again, new ones are "
+                                 "missing."),
                                reason));
     warning.ShowModal();
 }
