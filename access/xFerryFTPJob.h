@@ -18,14 +18,14 @@ enum JobState {
     JOB_DONE = 1,     // uploaded and confirmed by the server
     JOB_REQUEUED = 2, // waiting, taken before queued jobs
     JOB_TRANSFERRING = 3,
-    JOB_STOPPED = 4, // failed or paused; a retry resumes it
+    JOB_STOPPED = 4, // failed or paused (FAULT_PAUSED); a retry resumes it
     JOB_QUEUED = 5
 };
 
 // Why a job stopped, so its row can say what the user can do about it.
 enum JobFault {
     FAULT_NONE = 0,
-    FAULT_CONNECT,          // no connection or login (also: paused, transfer cut)
+    FAULT_CONNECT,          // no connection or login (also: transfer cut)
     FAULT_LOCAL_FILE,       // the local file is missing or unreadable
     FAULT_BAD_NAME,         // a name holds CR, LF or NUL and cannot be sent over FTP
     FAULT_REMOTE_FOLDER,    // the destination folder cannot be reached or created
@@ -39,6 +39,7 @@ enum JobFault {
     FAULT_TEMPORARY_FOLDER, // a folder has the name the file is sent under first
     FAULT_NOT_REPLACED,     // the new copy is whole, its rename is to be tried again
     FAULT_REPLACE_REFUSED,  // the device refused for good to replace its copy
+    FAULT_PAUSED,           // the user paused it: nothing failed
 };
 
 // Stable identity of a job for as long as the program runs; 0 is no job.

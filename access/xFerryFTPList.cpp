@@ -362,6 +362,25 @@ bool xFerryFTPList::ChangeState(JobId id, JobState from, JobState to)
     return true;
 }
 
+bool xFerryFTPList::MarkPaused(JobId id)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = At(id);
+    if (it == m_jobs.end())
+        return false;
+    xFerryFTPJob& job = **it;
+    // The stop ends a transfer as a lost connection; one never ended is paused as well.
+    const bool cut = (job.m_state == JOB_STOPPED && job.m_fault == FAULT_CONNECT) ||
+                     job.m_state == JOB_TRANSFERRING;
+    if (!cut)
+        return false;
+    const JobState old = job.m_state;
+    job.m_state = JOB_STOPPED;
+    job.m_fault = FAULT_PAUSED;
+    Track(job, old, job.m_started);
+    return true;
+}
+
 JobId xFerryFTPList::NextJob() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

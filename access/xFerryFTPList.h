@@ -76,6 +76,10 @@ public:
     bool Claim(const JobPtr& job);
     // Changes a job's state only when it is in the given state; true when it was.
     bool ChangeState(JobId id, JobState from, JobState to);
+    // The user paused the job and the worker has been stopped: a transfer that the stop
+    // cut off is stopped as paused. A job that finished, or failed for another reason,
+    // meanwhile keeps that; true when it was paused.
+    bool MarkPaused(JobId id);
 
     // The next job to upload: the first requeued one, else the first queued one; 0 for none.
     JobId NextJob() const;

@@ -582,7 +582,7 @@ void xFerryUploader::StopThread()
 void xFerryUploader::PauseJob(JobId id)
 {
     StopThread();
-    m_list.ChangeState(id, JOB_TRANSFERRING, JOB_STOPPED);
+    m_list.MarkPaused(id);
     StartThread();
 }
 

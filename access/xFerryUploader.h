@@ -67,8 +67,8 @@ public:
     void DeleteConnection();
 
     // The row actions, which touch the worker where they must.
-    // Pause: stops the worker, and a job still transferring then becomes stopped; a job
-    // that finished meanwhile stays done. Then a new worker starts.
+    // Pause: stops the worker, and the job it cut off becomes stopped as paused; a job
+    // that finished or failed meanwhile stays so. Then a new worker starts.
     void PauseJob(JobId id);
     // Retry: a stopped or queued job is requeued (taken before queued jobs).
     bool RetryJob(JobId id);

@@ -112,9 +112,14 @@ int ScrollJobQueue::RowY(int row) const
     return ROW_HEIGHT * row - SCROLL_UNIT * y;
 }
 
+bool ScrollJobQueue::ShowsFailure(const xFerryFTPJob& job)
+{
+    return job.m_state == JOB_STOPPED && job.m_fault != FAULT_PAUSED;
+}
+
 wxString ScrollJobQueue::RowText(const xFerryFTPJob& job)
 {
-    if (job.m_state == JOB_STOPPED) {
+    if (ShowsFailure(job)) {
         switch (job.m_fault) {
         case FAULT_LOCAL_FILE:
             return _("The file cannot be read. It may have been moved or deleted.");
@@ -272,30 +277,27 @@ void ScrollJobQueue::OnDraw(wxDC& dc)
         }
         JobState state = JOB_QUEUED;
         MediaType type = MEDIA_OTHER;
+        bool failed = false;
         wxString text;
         m_list.Modify(m_visible[r], [&](xFerryFTPJob& j) {
             state = j.m_state;
             type = j.m_mediaType;
+            failed = ShowsFailure(j);
             text = RowText(j);
         });
-        const wxBitmap& picture = KindPicture(type, state == JOB_STOPPED);
+        const wxBitmap& picture = KindPicture(type, failed);
         if (picture.IsOk())
             dc.DrawBitmap(picture, 14, y + 6, true);
-        switch (state) {
-        case JOB_DONE:
-            dc.SetTextForeground(m_doneColour);
-            break;
-        case JOB_TRANSFERRING:
-            dc.SetTextForeground(m_transferColour);
-            break;
-        case JOB_STOPPED:
+        // A paused job looks as a waiting one does.
+        if (failed)
             dc.SetTextForeground(m_failedColour);
-            break;
-        default:
+        else if (state == JOB_DONE)
+            dc.SetTextForeground(m_doneColour);
+        else if (state == JOB_TRANSFERRING)
+            dc.SetTextForeground(m_transferColour);
+        else
             dc.SetTextForeground(*wxBLACK);
-        }
-        dc.DrawText(FitToWidth(dc, text, state == JOB_STOPPED ? FAILURE_WIDTH : NAME_WIDTH), TEXT_X,
-                    y + 8);
+        dc.DrawText(FitToWidth(dc, text, failed ? FAILURE_WIDTH : NAME_WIDTH), TEXT_X, y + 8);
     }
 }
 

@@ -55,7 +55,8 @@ public:
     // The visible row of a job (cleared jobs have none), -1 when it has none.
     int GetRowOf(JobId id) const;
 
-    // The row text of a job: its name (cut at 50 characters) or why it stopped.
+    // The row text of a job: its name (cut at 50 characters) or why it failed. A paused
+    // job shows its name, as a waiting one does.
     static wxString RowText(const xFerryFTPJob& job);
 
     void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
@@ -70,6 +71,8 @@ private:
         JobId job = 0;
     };
 
+    // True when the job's row says it failed: its text in red and the error picture.
+    static bool ShowsFailure(const xFerryFTPJob& job);
     const wxBitmap& KindPicture(MediaType type, bool error) const;
     int FirstRowInView() const;
     int RowY(int row) const;

@@ -109,8 +109,10 @@ TEST_F(JobPage, PauseRetryClearRemoveAndCleanupFromTheRows)
     jobs.push_back(Job("song.mp3", "/pub/music/song.mp3"));
     jobs.push_back(Job(longName + ".txt", "/pub/" + longName + ".txt"));
     jobs.push_back(Job("gone.avi", "/pub/gone.avi"));
+    jobs.push_back(Job("song.mp3", "/pub/refused/song.mp3"));
+    jobs.back()->SetLogin(xFerryLogin{"127.0.0.1", m_server->Port(), "nobody", "wrong"});
     const std::vector<JobId> ids = m_page->AddJobs(std::move(jobs));
-    const JobId photo = ids[0], song = ids[1], text = ids[2], gone = ids[3];
+    const JobId photo = ids[0], song = ids[1], text = ids[2], gone = ids[3], refused = ids[4];
 
     // The first job transfers and shows its pause button; the others wait with retry.
     ASSERT_TRUE(WaitFor(
@@ -123,20 +125,45 @@ TEST_F(JobPage, PauseRetryClearRemoveAndCleanupFromTheRows)
     EXPECT_EQ(Rows()->GetRowOf(text), 2);
     EXPECT_EQ(Rows()->GetPercentText(song)->GetLabel(), "  0%");
     Screenshot(m_frame, "xferry_transferring");
+    const wxImage transferring = Grab(Rows());
 
-    // Pause: stopped with its partial progress and the failure text; the queue goes on.
+    // Pause: stopped with its partial progress, its name and its kind picture, as a
+    // waiting job; the queue goes on. Jobs that failed keep saying why, in red.
     Click(Rows()->GetActionButton(photo));
     EXPECT_EQ(State(photo), JOB_STOPPED);
     for (JobId id : {song, text})
         ASSERT_TRUE(WaitState(id, JOB_DONE));
-    ASSERT_TRUE(WaitState(gone, JOB_STOPPED));
+    for (JobId id : {gone, refused})
+        ASSERT_TRUE(WaitState(id, JOB_STOPPED));
     Pump(200);
+    const wxImage stopped = Grab(Rows());
+    const struct
     {
-        auto job = m_page->GetUploader().GetList().Find(text);
-        EXPECT_EQ(ScrollJobQueue::RowText(*job), wxString(longName.substr(0, 50)) + " ...");
-        job = m_page->GetUploader().GetList().Find(photo);
-        EXPECT_TRUE(ScrollJobQueue::RowText(*job).StartsWith("Failed to login or connect."));
+        JobId id;
+        wxString text;
+        bool failure;
+    } rows[] = {
+        {photo, "holiday.jpg", false},
+        {text, wxString(longName.substr(0, 50)) + " ...", false},
+        {gone, "The file cannot be read. It may have been moved or deleted.", true},
+        {refused, "Failed to login or connect. You may need to discover and login xFerry again.",
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(ScrollJobQueue::RowText(*m_page->GetUploader().GetList().Find(row.id)),
+                  row.text);
+        // The text is drawn in red only for a failure.
+        const int y = Rows()->GetRowOf(row.id) * ScrollJobQueue::ROW_HEIGHT;
+        int red = 0;
+        for (int py = y + 8; py < y + 22; ++py)
+            for (int px = 81; px < 500; ++px)
+                red += stopped.GetRed(px, py) > 200 && stopped.GetGreen(px, py) < 80 &&
+                       stopped.GetBlue(px, py) < 80;
+        EXPECT_EQ(red > 0, row.failure) << red;
     }
+    // The paused row keeps the picture it had while it was sent, not the error one.
+    EXPECT_TRUE(SamePixels(transferring, stopped, wxRect(14, 6, 44, 44)));
     EXPECT_EQ(Rows()->GetPercentText(song)->GetLabel(), "100%");
     EXPECT_FALSE(Rows()->GetActionButton(song)->IsShown());
     EXPECT_TRUE(Rows()->GetActionButton(photo)->IsShown());
@@ -159,17 +186,18 @@ TEST_F(JobPage, PauseRetryClearRemoveAndCleanupFromTheRows)
     EXPECT_EQ(State(photo), JOB_CLEARED);
     EXPECT_EQ(Rows()->GetRowOf(photo), -1);
     EXPECT_EQ(Rows()->GetRowOf(song), 0);
-    EXPECT_EQ(m_page->GetUploader().GetList().Count(), 4u);
+    EXPECT_EQ(m_page->GetUploader().GetList().Count(), 5u);
 
     // The stop button removes a job.
     Click(Rows()->GetStopButton(gone));
     EXPECT_EQ(State(gone), -1);
     Screenshot(m_frame, "xferry_cleared");
 
-    // Cleanup takes every done and cleared job out.
+    // Cleanup takes every done and cleared job out; the failed one stays.
     Click(m_page->FindWindow(8962));
-    EXPECT_EQ(m_page->GetUploader().GetList().Count(), 0u);
+    EXPECT_EQ(m_page->GetUploader().GetList().Count(), 1u);
     EXPECT_EQ(Rows()->GetActionButton(song), nullptr);
+    EXPECT_EQ(Rows()->GetRowOf(refused), 0);
 }
 
 // Rows take a stream of small jobs' changes a few dozen times a second, and the last
