@@ -331,6 +331,8 @@ TEST_F(FerryHostileServer, PauseRemoveAndExitAnswerAtOnce)
             case PAUSE:
                 uploader->PauseJob(id);
                 EXPECT_EQ(list.GetState(id), JOB_STOPPED);
+                // Paused by the user, not failed for the server's silence.
+                EXPECT_EQ(FaultOf(list, id), FAULT_PAUSED);
                 break;
             case REMOVE:
                 EXPECT_TRUE(uploader->RemoveJob(id) != nullptr);

@@ -813,6 +813,7 @@ TEST_F(FerryUpload, PauseRetryAndRemoveFromTheJobRows)
     // serving the data connection for up to two seconds at a time.)
     m_uploader->PauseJob(big);
     EXPECT_EQ(m_list.GetState(big), JOB_STOPPED);
+    EXPECT_EQ(FaultOf(big), FAULT_PAUSED);
     std::uint64_t transferred = 0;
     m_list.Modify(m_list.Find(big), [&](xFerryFTPJob& j) { transferred = j.m_transferred; });
     EXPECT_GT(transferred, 0u);
