@@ -131,6 +131,7 @@ bool HPTApp::Startup()
     OpenConfig();
     if (!CheckInstallLocation())
         return false;
+    RemoveInstallLeftovers();
     InitLanguage();
 
     delete wxLog::SetActiveTarget(new wxLogStream(&std::cerr));
@@ -211,10 +212,17 @@ void HPTApp::RemoveLeftovers()
     // and pages with a login token. Without the lock another HDK may be writing them now:
     // then only those it cannot still be writing go.
     const bool anotherMayRun = m_checker == nullptr;
-    const std::string folder(m_dataDir.fn_str());
-    for (const char* name : {"HDK.conf.", "DriveLetters.conf.", "FerryTask.conf."})
-        OwnFile::RemoveTemporaries(folder, name, "", anotherMayRun ? 60 : 0);
+    OwnFile::RemoveTemporaries(std::string(m_dataDir.fn_str()), "", anotherMayRun ? 60 : 0);
     BrowserHandOver::RemoveLeftPages(m_dataDir, anotherMayRun);
+}
+
+void HPTApp::RemoveInstallLeftovers()
+{
+    // The install folder takes the firmware backups, each written through a temporary copy
+    // that a run ended in the middle of a backup leaves behind. The lock covers only this
+    // home, and a run from another home may share the folder: only a copy that nobody can
+    // still be writing goes.
+    OwnFile::RemoveTemporaries(std::string(wxGetCwd().fn_str()), "", 60);
 }
 
 void HPTApp::OpenConfig()

@@ -66,6 +66,7 @@ protected:
 private:
     bool PrepareDataDir();
     void RemoveLeftovers();
+    void RemoveInstallLeftovers();
     void OpenConfig();
     void RestoreSavedDevice();
 

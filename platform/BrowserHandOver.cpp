@@ -19,7 +19,7 @@ int BrowserHandOver::s_keepSeconds = 60;
 
 namespace {
 
-const char* const PAGE_PREFIX = "handover-";
+const char* const PAGE_NAME = "handover";
 const char* const PAGE_SUFFIX = ".html";
 
 // The text of an HTML attribute value or script string, safe inside either.
@@ -63,7 +63,7 @@ wxString BrowserHandOver::WritePage(const wxString& url, const wxString& folder)
 {
     const std::string where(folder.fn_str());
     RemoveLeftPages(folder, true);
-    std::string path = where + "/" + PAGE_PREFIX + "XXXXXX" + PAGE_SUFFIX;
+    std::string path = OwnFile::TemporaryPattern(where + "/" + PAGE_NAME) + PAGE_SUFFIX;
     const int fd = mkostemps(&path[0], int(std::string(PAGE_SUFFIX).size()), O_CLOEXEC);
     if (fd < 0) {
         wxLogError("Cannot write the page that opens the device's web pages in %s.", folder);
@@ -99,6 +99,6 @@ void BrowserHandOver::RemoveWaitingPages()
 
 void BrowserHandOver::RemoveLeftPages(const wxString& folder, bool anotherMayRun)
 {
-    OwnFile::RemoveTemporaries(std::string(folder.fn_str()), PAGE_PREFIX, PAGE_SUFFIX,
+    OwnFile::RemoveTemporaries(std::string(folder.fn_str()), PAGE_SUFFIX,
                                anotherMayRun ? s_keepSeconds : 0);
 }

@@ -15,6 +15,8 @@
 namespace {
 
 const mode_t OWNER_ONLY = S_IRUSR | S_IWUSR;
+// In the name of every temporary file of ours, and in no name a user gives.
+const std::string TEMPORARY_MARKER = ".hdk-temp-";
 
 const char* KindOf(const struct stat& st)
 {
@@ -125,9 +127,21 @@ OwnFile::ReadResult OwnFile::Read(const std::string& path, size_t maxSize, std::
 
 std::string OwnFile::SetAside(const std::string& path, const std::string& base)
 {
-    return FirstFreeName(base, [&](const std::string& aside) {
-        return renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0;
+    const std::string aside = FirstFreeName(base, [&](const std::string& name) {
+        return renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0;
     });
+    // Only a regular file is opened (no device, no link) and made private; best effort.
+    struct stat st;
+    if (!aside.empty() && lstat(aside.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        const int fd =
+            open(aside.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd >= 0) {
+            if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
+                fchmod(fd, OWNER_ONLY);
+            close(fd);
+        }
+    }
+    return aside;
 }
 
 std::string OwnFile::WriteAside(const std::string& base, const std::string& bytes)
@@ -146,8 +160,13 @@ std::string OwnFile::WriteAside(const std::string& base, const std::string& byte
     });
 }
 
+std::string OwnFile::TemporaryPattern(const std::string& path)
+{
+    return path + TEMPORARY_MARKER + "XXXXXX";
+}
+
 OwnFile::Replacement::Replacement(const std::string& path)
-    : m_path(path), m_temp(path + ".XXXXXX")
+    : m_path(path), m_temp(TemporaryPattern(path))
 {
     // A new name each time, created for us alone: nothing planted beside the file is opened.
     m_fd = mkostemp(&m_temp[0], O_CLOEXEC);
@@ -196,17 +215,18 @@ int OwnFile::Replacement::Commit()
         unlink(m_temp.c_str());
         return m_error;
     }
-    // The rename itself lasts only once the folder is on the disk.
+    // The rename itself lasts only once the folder is on the disk: until then the save is
+    // not done. A file system that cannot flush a folder (EINVAL) has nothing more to do.
     const size_t slash = m_path.rfind('/');
     const std::string folder = slash == std::string::npos ? "."
                                : slash == 0               ? "/"
                                                           : m_path.substr(0, slash);
     const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return 0;
+    if (dir < 0)
+        return errno;
+    const int flushed = fsync(dir) == 0 || errno == EINVAL ? 0 : errno;
+    close(dir);
+    return flushed;
 }
 
 int OwnFile::Write(const std::string& path, const std::string& text)
@@ -216,19 +236,23 @@ int OwnFile::Write(const std::string& path, const std::string& text)
     return file.Commit();
 }
 
-void OwnFile::RemoveTemporaries(const std::string& folder, const std::string& prefix,
-                                const std::string& suffix, int minAgeSeconds)
+void OwnFile::RemoveTemporaries(const std::string& folder, const std::string& suffix,
+                                int minAgeSeconds)
 {
+    const std::string& marker = TEMPORARY_MARKER;
+    const size_t tail = marker.size() + 6 + suffix.size();
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr)
         return;
     const time_t now = time(nullptr);
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        // mkstemp's six letters and digits, nothing more or less: never a name of the user's.
-        if (name.size() != prefix.size() + 6 + suffix.size() || name.rfind(prefix, 0) != 0 ||
+        // A name, our marker, mkstemp's six letters and digits, the suffix: nothing more or
+        // less. A name the user gave never holds the marker.
+        if (name.size() <= tail || name.compare(name.size() - tail, marker.size(), marker) != 0 ||
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0 ||
-            !std::all_of(name.begin() + prefix.size(), name.end() - suffix.size(), IsLetterOrDigit))
+            !std::all_of(name.end() - suffix.size() - 6, name.end() - suffix.size(),
+                         IsLetterOrDigit))
             continue;
         struct stat st;
         if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&

@@ -27,16 +27,22 @@ public:
 
     // Moves whatever stands at path (nothing it points to is touched) to the first free name
     // of base, base-1, base-2, ...; returns the name taken, empty when it could not be moved.
+    // A regular file of ours moved so is made readable by its owner only: it may hold
+    // passwords, whatever mode it had.
     static std::string SetAside(const std::string& path, const std::string& base);
     // Writes bytes to a new 0600 file at the first free name of base, base-1, ...; returns the
     // name taken, empty when it could not be written (nothing is left behind then).
     static std::string WriteAside(const std::string& base, const std::string& bytes);
 
-    // A new 0600 file written piece by piece beside path (under path.XXXXXX), which takes its
-    // place only when committed: its data flushed to the disk, renamed over path, the rename
-    // flushed too. So a reader, a crash or a power loss sees the old or the new file, never a
-    // part, and a link standing at the path is replaced, not followed. One never committed
-    // is removed.
+    // The mkstemp pattern of a temporary file beside path: path, a marker of ours that no
+    // user gives a file (".hdk-temp-"), six X.
+    static std::string TemporaryPattern(const std::string& path);
+
+    // A new 0600 file written piece by piece beside path (under a TemporaryPattern name),
+    // which takes its place only when committed: its data flushed to the disk, renamed over
+    // path, the rename flushed too. So a reader, a crash or a power loss sees the old or the
+    // new file, never a part, and a link standing at the path is replaced, not followed. One
+    // never committed is removed.
     class Replacement
     {
     public:
@@ -50,8 +56,10 @@ public:
         bool Append(const std::string& bytes) { return Append(bytes.data(), bytes.size()); }
         // count zero bytes left as a hole, as a sparse file keeps them.
         bool Skip(size_t count);
-        // 0 once the new file stands at path; otherwise the errno of the first step that
-        // failed, and the file at path is as it was.
+        // 0 once the new file stands at path and the rename is on the disk; otherwise the
+        // errno of the first step that failed. The file at path is as it was, except when
+        // only the folder's flush failed: then the new file stands there, but a power loss
+        // may still undo the rename.
         int Commit();
 
     private:
@@ -64,11 +72,11 @@ public:
     // Replaces the file at path with text through a Replacement. Returns 0 or the errno.
     static int Write(const std::string& path, const std::string& text);
 
-    // Removes the files in folder named prefix, six letters or digits, suffix: the names
-    // this program gives its temporary files (a Replacement's prefix is "name."). Only
-    // regular files of our own go, and only those unchanged for minAgeSeconds.
-    static void RemoveTemporaries(const std::string& folder, const std::string& prefix,
-                                  const std::string& suffix, int minAgeSeconds = 0);
+    // Removes the files in folder named as TemporaryPattern names them, followed by suffix:
+    // a name, the marker, six letters or digits, suffix. Whatever the user named otherwise
+    // stays. Only regular files of our own go, and only those unchanged for minAgeSeconds.
+    static void RemoveTemporaries(const std::string& folder, const std::string& suffix,
+                                  int minAgeSeconds = 0);
 
     // Writes every byte to fd, again after an interruption; false when the system refused.
     static bool WriteAll(int fd, const char* bytes, size_t count);

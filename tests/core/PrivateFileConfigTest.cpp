@@ -9,9 +9,12 @@
 #include <sstream>
 #include <string>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,7 +74,21 @@ private:
     wxLog* m_previous;
 };
 
+// The error every fsync of this process fails with while it is not 0; the folder's flush is
+// the only fsync a save makes (the file's data goes by fdatasync).
+std::atomic<int> g_fsyncError{0};
+
 } // namespace
+
+extern "C" int fsync(int fd)
+{
+    if (const int error = g_fsyncError.load()) {
+        errno = error;
+        return -1;
+    }
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
 
 class PrivateFileConfigTest : public testing::Test
 {
@@ -112,6 +129,7 @@ TEST_F(PrivateFileConfigTest, WhatStandsInItsPlaceIsMovedAsideAndNothingElseIsTo
         {"dangling link", "ln -s " + m_dir + "/nowhere " + m_path, S_IFLNK},
         {"FIFO", "mkfifo " + m_path, S_IFIFO},
         {"folder", "mkdir " + m_path + " && touch " + m_path + "/inside", S_IFDIR},
+        {"file too large", "head -c 2M /dev/zero > " + m_path + " && chmod 644 " + m_path, S_IFREG},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,6 +147,9 @@ TEST_F(PrivateFileConfigTest, WhatStandsInItsPlaceIsMovedAsideAndNothingElseIsTo
 
         EXPECT_NE(std::string::npos, log.text.find(m_path + ".moved")) << log.text;
         EXPECT_EQ(c.kind, ModeOf(m_path + ".moved") & S_IFMT);
+        if (c.kind == S_IFREG) { // it may hold passwords
+            EXPECT_EQ(0600u, ModeOf(m_path + ".moved") & 07777);
+        }
         EXPECT_EQ(static_cast<mode_t>(S_IFREG | 0600), ModeOf(m_path));
         EXPECT_EQ("[General]\nLanguage=en\n[Selected]\nModelID=HDX430\n", ReadText(m_path));
         EXPECT_EQ((std::set<std::string>{"HDK.conf", "HDK.conf.moved"}), Names(m_dir));
@@ -199,37 +220,79 @@ TEST_F(PrivateFileConfigTest, AFailedWriteLeavesTheOldFileAndNoTemporaryOne)
     config->Write("/General/Language", "en"); // written when the configuration goes
 }
 
-// What a write cut short leaves beside the file goes by its name alone: the file's name, a
-// dot and mkstemp's six letters or digits, a regular file. When another running program
-// may be writing one, only a copy left unchanged for a while goes.
+// A save lasts only once the folder that took the new name is flushed: a failed flush is a
+// failed save. A file system that cannot flush a folder at all (EINVAL) still saves.
+TEST_F(PrivateFileConfigTest, ASaveWhoseFolderCannotBeFlushedFails)
+{
+    const struct
+    {
+        int fsyncError, result;
+    } cases[] = {{0, 0}, {EIO, EIO}, {ENOSPC, ENOSPC}, {EINVAL, 0}};
+    for (const auto& c : cases) {
+        const std::string text = "[General]\nLanguage=" + std::to_string(c.fsyncError) + "\n";
+        g_fsyncError = c.fsyncError;
+        const int result = OwnFile::Write(m_path, text);
+        g_fsyncError = 0;
+        EXPECT_EQ(c.result, result) << c.fsyncError;
+        EXPECT_EQ(text, ReadText(m_path)); // the new file stands there all the same
+        EXPECT_EQ((std::set<std::string>{"HDK.conf"}), Names(m_dir));
+    }
+}
+
+// What a write cut short leaves beside a file goes by our marker in its name: a name, the
+// marker, mkstemp's six letters or digits, a regular file of ours. The user's own copies
+// stay, whatever they are named. When another running program may be writing one, only a
+// copy left unchanged for a while goes.
 TEST_F(PrivateFileConfigTest, OnlyTheProgramsOwnLeftCopiesAreRemoved)
 {
+    const std::string touch = "touch";
     const struct
     {
         const char* name;
         std::string make;
         bool removed;
     } cases[] = {
-        {"HDK.conf.aB3xY9", "touch", true},
-        {"HDK.conf.moved", "touch", false},
-        {"HDK.conf.aB3xY", "touch", false},
-        {"HDK.conf.aB3xY9z", "touch", false},
-        {"HDK.conf.aB-xY9", "touch", false},
-        {"HDKxconf.aB3xY9", "touch", false},
-        {"HDK.conf.Folder", "mkdir", false},
-        {"HDK.conf.Link12", "ln -s " + m_other, false},
+        {"HDK.conf.hdk-temp-aB3xY9", touch, true},
+        {"DriveLetters.conf.hdk-temp-Q1w2E3", touch, true},
+        {"HDX-330 MAX_ras.bin.hdk-temp-zz9ZZ9", touch, true},
+        // The user's copies, also those of mkstemp's shape.
+        {"HDK.conf.backup", touch, false},
+        {"HDK.conf.before", touch, false},
+        {"HDK.conf.aB3xY9", touch, false},
+        {"FerryTask.conf.backup", touch, false},
+        {"HDK.conf.moved", touch, false},
+        // Near the shape but not it.
+        {"HDK.conf.hdk-temp-aB3xY", touch, false},
+        {"HDK.conf.hdk-temp-aB3xY9z", touch, false},
+        {"HDK.conf.hdk-temp-aB-xY9", touch, false},
+        {"HDK.conf.hdk-temp-aB3xY9.html", touch, false},
+        // Ours by name, but no regular file of ours.
+        {"HDK.conf.hdk-temp-Folder", "mkdir", false},
+        {"HDK.conf.hdk-temp-Link12", "ln -s " + m_other, false},
+        {"HDK.conf.hdk-temp-Other1", "install -o 65534 /dev/null", false},
     };
-    for (const auto& c : cases)
-        ASSERT_EQ(0, std::system((c.make + " " + m_dir + "/" + c.name).c_str()));
-    OwnFile::RemoveTemporaries(m_dir, "HDK.conf.", "");
-    for (const auto& c : cases)
+    // Only root can give a file to another owner.
+    const auto skipped = [](const auto& c) {
+        return geteuid() != 0 && c.make.rfind("install", 0) == 0;
+    };
+    for (const auto& c : cases) {
+        if (skipped(c))
+            continue;
+        ASSERT_EQ(0, std::system((c.make + " '" + m_dir + "/" + c.name + "'").c_str())) << c.name;
+    }
+    OwnFile::RemoveTemporaries(m_dir, "");
+    for (const auto& c : cases) {
+        if (skipped(c))
+            continue;
         EXPECT_EQ(!c.removed, Names(m_dir).count(c.name) == 1) << c.name;
+    }
     EXPECT_EQ("[General]\nLanguage=fr\nroot=$6$hash\n", ReadText(m_other));
 
-    WriteText(m_dir + "/HDK.conf.new000", "being written");
-    WriteText(m_dir + "/HDK.conf.old000", "left");
-    ASSERT_EQ(0, std::system(("touch -d '-2 minutes' " + m_dir + "/HDK.conf.old000").c_str()));
-    OwnFile::RemoveTemporaries(m_dir, "HDK.conf.", "", 60);
-    EXPECT_EQ(1u, Names(m_dir).count("HDK.conf.new000"));
-    EXPECT_EQ(0u, Names(m_dir).count("HDK.conf.old000"));
+    WriteText(m_dir + "/HDK.conf.hdk-temp-new000", "being written");
+    WriteText(m_dir + "/HDK.conf.hdk-temp-old000", "left");
+    ASSERT_EQ(
+        0, std::system(("touch -d '-2 minutes' " + m_dir + "/HDK.conf.hdk-temp-old000").c_str()));
+    OwnFile::RemoveTemporaries(m_dir, "", 60);
+    EXPECT_EQ(1u, Names(m_dir).count("HDK.conf.hdk-temp-new000"));
+    EXPECT_EQ(0u, Names(m_dir).count("HDK.conf.hdk-temp-old000"));
 }

@@ -318,26 +318,44 @@ TEST_F(Startup, ConfigurationFromAnEarlierVersionBecomesOwnerOnly)
 }
 
 // An earlier run that ended abruptly leaves copies of the files it was replacing (they hold
-// the passwords) and hand-over pages (they hold a login token): the next start removes them
-// and nothing else. A page of this run goes when the program ends, not a minute later.
+// the passwords), hand-over pages (they hold a login token) and a part of a firmware backup
+// in the install folder: the next start removes them by our marker and nothing of the
+// user's. A backup part younger than a minute may be another home's run still writing it.
+// A page of this run goes when the program ends, not a minute later.
 TEST_F(Startup, LeftoversOfAnEarlierRunGoAtStartAndAHandOverPageAtTheEnd)
 {
     SetLocation(HDK_BUILD_DIR);
     WriteConfig("[General]\nLanguage=en\n");
     const wxString data = Home() + "/HDK/";
-    const char* const stale[] = {"HDK.conf.aB3xY9", "DriveLetters.conf.Q1w2E3",
-                                 "FerryTask.conf.zz9ZZ9", "handover-Ab12Cd.html"};
-    const char* const kept[] = {"HDK.conf.moved", "FerryTask.conf.unreadable-20240101-000000",
-                                "handover-notes.txt"};
+    const char* const stale[] = {"HDK.conf.hdk-temp-aB3xY9", "DriveLetters.conf.hdk-temp-Q1w2E3",
+                                 "FerryTask.conf.hdk-temp-zz9ZZ9", "handover.hdk-temp-Ab12Cd.html"};
+    const char* const kept[] = {"HDK.conf.moved",
+                                "HDK.conf.backup",
+                                "HDK.conf.before",
+                                "DriveLetters.conf.aB3xY9",
+                                "FerryTask.conf.unreadable-20240101-000000",
+                                "handover-notes.txt",
+                                "handover-Ab12Cd.html"};
     for (const char* name : stale)
         wxFFile(data + name, "w").Write(wxString("Password=c2VjcmV0\n"));
     for (const char* name : kept)
         wxFFile(data + name, "w").Write(wxString("mine\n"));
+    const wxString install = HDK_BUILD_DIR "/";
+    const wxString oldPart = install + "Leftover_ras.bin.hdk-temp-Old123";
+    const wxString newPart = install + "Leftover_ras.bin.hdk-temp-New123";
+    wxFFile(oldPart, "w").Write(wxString("image"));
+    wxFFile(newPart, "w").Write(wxString("image"));
+    const wxDateTime before = wxDateTime::Now() - wxTimeSpan::Minutes(2);
+    wxFileName(oldPart).SetTimes(nullptr, &before, nullptr);
     ASSERT_TRUE(Start()) << m_log.str();
     for (const char* name : stale)
         EXPECT_FALSE(wxFileName::Exists(data + name)) << name;
     for (const char* name : kept)
         EXPECT_TRUE(wxFileName::FileExists(data + name)) << name;
+    EXPECT_FALSE(wxFileName::Exists(oldPart));
+    EXPECT_TRUE(wxFileName::FileExists(newPart));
+    for (const wxString& part : {oldPart, newPart})
+        unlink(part.fn_str());
 
     const wxString page = BrowserHandOver::WritePage("http://10.0.0.5/?cookie=authtok", data);
     ASSERT_FALSE(page.empty());
