@@ -39,7 +39,7 @@ const std::shared_ptr<const xFerryLogin>& NoLogin()
 xFerryFTPJob::xFerryFTPJob()
     : m_transferred(0), m_total(0), m_id(0), m_state(JOB_QUEUED), m_fault(FAULT_NONE),
       m_mediaType(MEDIA_OTHER), m_started(false), m_startedSize(0), m_startedTime(0),
-      m_temporary(false), m_ownRemoteName(false), m_login(NoLogin())
+      m_temporary(false), m_ownRemoteName(false), m_rootLength(0), m_login(NoLogin())
 {}
 
 void xFerryFTPJob::SetLocalBytes(const std::string& path, xFerryJobFolders* folders)
@@ -48,6 +48,19 @@ void xFerryFTPJob::SetLocalBytes(const std::string& path, xFerryJobFolders* fold
     SplitPath(path, folders ? &folders->local : nullptr, m_localFolder, m_localName);
     m_ownRemoteName = remoteName != m_localName;
     m_remoteName = m_ownRemoteName ? remoteName : std::string();
+    m_rootLength = 0;
+}
+
+bool xFerryFTPJob::SetRootLength(size_t length)
+{
+    m_rootLength = 0;
+    if (length == 0)
+        return true;
+    const std::string path = LocalBytes();
+    if (length >= path.size() || path[length] != '/' || length > UINT32_MAX)
+        return false;
+    m_rootLength = static_cast<std::uint32_t>(length);
+    return true;
 }
 
 void xFerryFTPJob::SetLocalPath(const wxString& path, xFerryJobFolders* folders)

@@ -80,6 +80,12 @@ public:
     wxString LocalPath() const;
     wxString LocalName() const; // the last part of the path
     bool HasLocalFile() const { return m_localFolder || !m_localName.empty(); }
+    // The dropped folder the file was found in, as the length of the local path's head
+    // that names it: the upload reaches the file from there down, one folder at a time.
+    // 0 for none (a file dropped by itself). False, and none, when the path does not go
+    // on below such a head. A new local path has none.
+    bool SetRootLength(size_t length);
+    size_t RootLength() const { return m_rootLength; }
 
     // The remote path with the file name, parts separated by "/".
     void SetDestination(const wxString& destination, xFerryJobFolders* folders = nullptr);
@@ -113,6 +119,7 @@ private:
     std::shared_ptr<const std::string> m_localFolder, m_remoteFolder;
     std::string m_localName, m_remoteName;
     bool m_ownRemoteName;
+    std::uint32_t m_rootLength;
     std::shared_ptr<const xFerryLogin> m_login;
 };
 

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "xFerryLocalFolder.h"
+
 static std::int64_t ModTimeOf(const struct stat& st)
 {
     return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
@@ -22,14 +24,25 @@ xFerryLocalFile::~xFerryLocalFile()
     Close();
 }
 
-xFerryLocalFile::OpenResult xFerryLocalFile::Open(const std::string& path)
+// A link, or anything else but a folder, where a folder or the file was planned.
+static bool TookThePlace(int error)
+{
+    return error == ELOOP || error == ENOTDIR;
+}
+
+xFerryLocalFile::OpenResult xFerryLocalFile::Open(const std::string& path, size_t rootLength)
 {
     Close();
     if (path.empty())
         return UNREADABLE;
     m_path = path;
+    m_rootLength = rootLength;
+    xFerryLocalFolder folder;
+    std::string name;
+    if (!folder.OpenParent(path, rootLength, name))
+        return TookThePlace(errno) ? NOT_A_FILE : UNREADABLE;
     // Not blocking: a FIFO put in the file's place must not hold the worker.
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    m_fd = ::openat(folder.Handle(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (m_fd < 0)
         return errno == ELOOP ? NOT_A_FILE : UNREADABLE;
     struct stat st;
@@ -66,9 +79,13 @@ bool xFerryLocalFile::SameContent() const
 
 bool xFerryLocalFile::Unchanged() const
 {
+    if (!SameContent())
+        return false;
+    xFerryLocalFolder folder;
+    std::string name;
     struct stat st;
-    return SameContent() && ::lstat(m_path.c_str(), &st) == 0 && st.st_dev == m_device &&
-           st.st_ino == m_inode;
+    return folder.OpenParent(m_path, m_rootLength, name) && folder.StatEntry(name, st) &&
+           st.st_dev == m_device && st.st_ino == m_inode;
 }
 
 void xFerryLocalFile::Close()
@@ -90,10 +107,22 @@ long xFerryLocalFile::ReadAt(std::uint64_t pos, char* buffer, std::size_t count)
     }
 }
 
-bool xFerryLocalFile::Stat(const std::string& path, std::uint64_t& size, std::int64_t& modTime)
+bool xFerryLocalFile::Stat(const std::string& path, size_t rootLength, std::uint64_t& size,
+                           std::int64_t& modTime)
 {
     struct stat st;
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (path.empty())
+        return false;
+    if (rootLength == 0) {
+        if (::stat(path.c_str(), &st) != 0)
+            return false;
+    } else {
+        xFerryLocalFolder folder;
+        std::string name;
+        if (!folder.OpenParent(path, rootLength, name) || !folder.StatEntry(name, st))
+            return false;
+    }
+    if (!S_ISREG(st.st_mode))
         return false;
     size = static_cast<std::uint64_t>(st.st_size);
     modTime = ModTimeOf(st);

@@ -21,8 +21,10 @@ public:
     };
     // Opens a regular file, named by the bytes of its path, for reading. A link in the
     // last part of the path is not followed: what was planned as a file and is a link
-    // now was replaced since.
-    OpenResult Open(const std::string& path);
+    // now was replaced since. A file planned in a dropped folder (the first rootLength
+    // bytes of the path) is reached from that folder down, one folder at a time, and a
+    // link in a folder's place is not followed either.
+    OpenResult Open(const std::string& path, size_t rootLength = 0);
     void Close();
     std::uint64_t Size() const { return m_size; }
     std::int64_t ModTime() const { return m_modTime; }
@@ -37,12 +39,15 @@ public:
     // Reads up to count bytes at pos; returns the number read, 0 at the end, -1 on error.
     long ReadAt(std::uint64_t pos, char* buffer, std::size_t count);
 
-    // Size and modification time of a file without opening it; false when absent.
-    static bool Stat(const std::string& path, std::uint64_t& size, std::int64_t& modTime);
+    // Size and modification time of a file without opening it; false when absent. With
+    // a dropped folder, only a file reached as Open reaches it counts.
+    static bool Stat(const std::string& path, size_t rootLength, std::uint64_t& size,
+                     std::int64_t& modTime);
 
 private:
     int m_fd = -1;
     std::string m_path;
+    size_t m_rootLength = 0;
     std::uint64_t m_size = 0;
     std::int64_t m_modTime = 0;
     std::int64_t m_changeTime = 0;

@@ -1,7 +1,6 @@
 // Planning a drop: walking dropped folders and choosing each file's destination.
 #include "xFerryPlanner.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -22,31 +21,12 @@ bool IsFolder(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::vector<std::string> ListFolder(const std::string& path)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(path.c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// True when path, its links resolved, names something inside the folder root (resolved).
-bool IsInside(const std::string& path, const std::string& root)
+// True when target, a path with its links resolved, names something inside the folder
+// root (resolved too).
+bool IsInside(const std::string& target, const std::string& root)
 {
     if (root.empty())
         return false;
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (resolved == nullptr)
-        return false;
-    const std::string target = resolved;
-    free(resolved);
     const std::string prefix = root == "/" ? root : root + "/";
     return target.compare(0, prefix.size(), prefix) == 0;
 }
@@ -90,40 +70,67 @@ bool xFerryPlanner::Step(size_t maxFiles, std::vector<std::unique_ptr<xFerryFTPJ
         }
         const std::string name = folder.names[folder.next++];
         const std::string path = folder.path + "/" + name;
+        // Everything is reached through the folder held open: a link put in a folder's
+        // place since it was listed is never walked into.
         struct stat st;
-        if (lstat(path.c_str(), &st) != 0)
+        if (!folder.open.StatEntry(name, st))
             continue;
         if (S_ISDIR(st.st_mode)) {
+            xFerryLocalFolder below;
+            if (!below.OpenIn(folder.open, name))
+                continue;
             const wxString relative = folder.relative + NameFromBytes(name) + "/";
-            EnterFolder(path, relative); // folder is no longer valid from here
+            EnterFolder(std::move(below), path, relative); // folder is no longer valid from here
             continue;
         }
-        // A link is taken for the file it names when that file lies inside the dropped tree:
-        // a link out of it (to a key, to the system's files) was not what the user dropped.
-        // Links to folders are not followed, so no walk can run in a circle. Pipes, sockets
-        // and devices are no files to send.
         if (S_ISLNK(st.st_mode)) {
-            if (stat(path.c_str(), &st) != 0)
-                continue;
-            if (S_ISREG(st.st_mode) && !IsInside(path, m_root)) {
-                wxLogMessage("xFerry: %s leads outside the dropped folder: skipped.",
-                             NameForDisplay(NameFromBytes(path)));
-                continue;
-            }
+            PlanLink(path, folder.relative, jobs);
+            continue;
         }
+        // Pipes, sockets and devices are no files to send.
         if (!S_ISREG(st.st_mode))
             continue;
-        jobs.push_back(MakeJob(m_share, true, folder.relative, wxFileName(NameFromBytes(path))));
+        jobs.push_back(NewJob(m_share, true, folder.relative, wxFileName(NameFromBytes(path)), path,
+                              m_droppedLength, static_cast<std::uint64_t>(st.st_size)));
     }
     return !Done();
 }
 
-void xFerryPlanner::EnterFolder(const std::string& path, const wxString& relative)
+void xFerryPlanner::PlanLink(const std::string& path, const wxString& relative,
+                             std::vector<std::unique_ptr<xFerryFTPJob>>& jobs)
+{
+    // A link is taken for the file it names when that file lies inside the dropped tree:
+    // a link out of it (to a key, to the system's files) was not what the user dropped.
+    // It is resolved once; the job is the file found there, reached from the dropped folder
+    // down like any other. Links to folders are not followed, so no walk can run in a circle.
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return;
+    const std::string target = resolved;
+    free(resolved);
+    if (!IsInside(target, m_root)) {
+        struct stat st;
+        if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            wxLogMessage("xFerry: %s leads outside the dropped folder: skipped.",
+                         NameForDisplay(NameFromBytes(path)));
+        return;
+    }
+    std::uint64_t size = 0;
+    std::int64_t modTime = 0;
+    if (!xFerryLocalFile::Stat(target, m_root.size(), size, modTime))
+        return;
+    jobs.push_back(NewJob(m_share, true, relative, wxFileName(NameFromBytes(path)), target,
+                          m_root.size(), size));
+}
+
+void xFerryPlanner::EnterFolder(xFerryLocalFolder open, const std::string& path,
+                                const wxString& relative)
 {
     Folder folder;
+    folder.open = std::move(open);
     folder.path = path;
     folder.relative = relative;
-    folder.names = ListFolder(path);
+    folder.names = folder.open.List();
     m_stack.push_back(std::move(folder));
 }
 
@@ -137,10 +144,14 @@ void xFerryPlanner::PlanPath(const wxString& path, std::vector<std::unique_ptr<x
     if (IsFolder(native)) {
         while (native.size() > 1 && native.back() == '/')
             native.pop_back();
+        xFerryLocalFolder open;
+        if (!open.Open(native))
+            return;
         char* root = realpath(native.c_str(), nullptr);
         m_root = root != nullptr ? root : std::string();
         free(root);
-        EnterFolder(native, TopFolder(path));
+        m_droppedLength = native.size();
+        EnterFolder(std::move(open), native, TopFolder(path));
         return;
     }
     jobs.push_back(MakeJob(m_share, true, wxString(), wxFileName(path)));
@@ -183,6 +194,30 @@ std::unique_ptr<xFerryFTPJob> xFerryPlanner::MakeJob(const wxString& base, bool 
                                                      const wxString& relative,
                                                      const wxFileName& file)
 {
+    // A link is planned as the file it names now, under the link's own name on the
+    // device: the upload never follows a link, so one put in a file's place later is
+    // refused instead of sending whatever it leads to.
+    std::string local = NameToBytes(file.GetFullPath());
+    struct stat st;
+    if (lstat(local.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* target = realpath(local.c_str(), nullptr)) {
+            local = target;
+            free(target);
+        }
+    }
+    std::uint64_t size = 0;
+    std::int64_t modTime = 0;
+    if (!xFerryLocalFile::Stat(local, 0, size, modTime))
+        size = 0;
+    return NewJob(base, dated, relative, file, local, 0, size);
+}
+
+std::unique_ptr<xFerryFTPJob> xFerryPlanner::NewJob(const wxString& base, bool dated,
+                                                    const wxString& relative,
+                                                    const wxFileName& file,
+                                                    const std::string& local, size_t rootLength,
+                                                    std::uint64_t size)
+{
     m_lastDate = Today();
     auto job = std::make_unique<xFerryFTPJob>();
     job->SetLocalPath(file.GetFullPath(), &m_folders);
@@ -190,20 +225,10 @@ std::unique_ptr<xFerryFTPJob> xFerryPlanner::MakeJob(const wxString& base, bool 
     job->SetDestination(
         Destination(base, dated, m_lastDate.Format("%Y-%m-%d"), relative, file.GetFullName()),
         &m_folders);
-    // A link is planned as the file it names now, under the link's own name on the
-    // device: the upload never follows a link, so one put in a file's place later is
-    // refused instead of sending whatever it leads to.
-    const std::string local = job->LocalBytes();
-    struct stat st;
-    if (lstat(local.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* target = realpath(local.c_str(), nullptr)) {
-            job->SetLocalBytes(target);
-            free(target);
-        }
-    }
-    std::int64_t modTime = 0;
-    if (!xFerryLocalFile::Stat(job->LocalBytes(), job->m_total, modTime))
-        job->m_total = 0;
+    if (job->LocalBytes() != local)
+        job->SetLocalBytes(local);
+    job->SetRootLength(rootLength);
+    job->m_total = size;
     job->m_transferred = 0;
     job->m_mediaType = GetMediaType(file);
     job->m_state = JOB_QUEUED;

@@ -16,6 +16,7 @@
 #include <wx/string.h>
 
 #include "xFerryFTPJob.h"
+#include "xFerryLocalFolder.h"
 
 class xFerryPlanner
 {
@@ -69,6 +70,7 @@ public:
 private:
     struct Folder
     {
+        xFerryLocalFolder open;         // held open while its entries are planned
         std::string path;               // native path of the folder
         wxString relative;              // its relative folder, ending in "/"
         std::vector<std::string> names; // its entries, sorted
@@ -77,7 +79,15 @@ private:
 
     void PlanPath(const wxString& path, std::vector<std::unique_ptr<xFerryFTPJob>>& jobs);
     void PlanAutomatic(const wxString& path, std::vector<std::unique_ptr<xFerryFTPJob>>& jobs);
-    void EnterFolder(const std::string& path, const wxString& relative);
+    // A link found in a dropped folder, planned as the file it names when that is inside.
+    void PlanLink(const std::string& path, const wxString& relative,
+                  std::vector<std::unique_ptr<xFerryFTPJob>>& jobs);
+    void EnterFolder(xFerryLocalFolder open, const std::string& path, const wxString& relative);
+    // A job for the file local (found as file, whose name it goes by), of the given size;
+    // rootLength as xFerryFTPJob::SetRootLength takes it.
+    std::unique_ptr<xFerryFTPJob> NewJob(const wxString& base, bool dated, const wxString& relative,
+                                         const wxFileName& file, const std::string& local,
+                                         size_t rootLength, std::uint64_t size);
     wxDateTime Today() const;
 
     bool m_shareMode;
@@ -91,6 +101,7 @@ private:
     TagReader m_tags;
     Clock m_clock;
     std::vector<Folder> m_stack;
-    std::string m_root; // the dropped folder being walked, its links resolved
+    std::string m_root;         // the dropped folder being walked, its links resolved
+    size_t m_droppedLength = 0; // the length of its path as dropped
     wxDateTime m_lastDate;
 };

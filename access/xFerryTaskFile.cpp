@@ -98,6 +98,9 @@ void xFerryTaskFile::TaskWriter::AddFixedKeys(std::string& out, const xFerryFTPJ
         AppendKey(m_addressKeys, "Port", login.port);
     }
     AppendKey(out, "FileName", job.LocalBytes());
+    // How much of FileName is the dropped folder, which the upload walks down from.
+    if (job.RootLength() != 0)
+        AppendKey(out, "RootLength", static_cast<long long>(job.RootLength()));
     out += m_accountKeys;
     AppendKey(out, "Destination", job.DestinationBytes());
     out += m_addressKeys;
@@ -216,6 +219,7 @@ struct ReadTask
     std::unique_ptr<xFerryFTPJob> job = std::make_unique<xFerryFTPJob>();
     std::string account, password, ip;
     int port = 21;
+    size_t rootLength = 0;
 
     xFerryLogin Login() const
     {
@@ -251,6 +255,11 @@ bool ReadTaskKey(ReadTask& task, xFerryJobFolders& folders, const std::string& k
         // it is written back as 0.
         task.port = std::max(ParsePort(value), 0);
         return ParsePort(value) >= 0;
+    } else if (key == "rootlength") {
+        unsigned long long length = 0;
+        if (!NameFromBytes(value).ToULongLong(&length) || length == 0)
+            return false;
+        task.rootLength = static_cast<size_t>(length);
     } else if (key == "started") {
         job.m_started = value == "1" || value == "2";
         job.m_temporary = value == "2";
@@ -455,8 +464,9 @@ QueueInOrder(TaskParser::Tasks& tasks, const std::atomic<bool>* stop, bool& dama
                                    std::make_shared<const xFerryLogin>(task.second.Login()));
         }
         job->SetLogin(login->second);
+        damaged = !job->SetRootLength(task.second.rootLength) || damaged;
         std::int64_t modTime = 0;
-        if (!xFerryLocalFile::Stat(job->LocalBytes(), job->m_total, modTime))
+        if (!xFerryLocalFile::Stat(job->LocalBytes(), job->RootLength(), job->m_total, modTime))
             job->m_total = 0;
         job->m_mediaType = GetMediaType(wxFileName(job->LocalPath()));
         job->m_state = JOB_QUEUED;

@@ -20,6 +20,7 @@
 struct xFerryUploader::Work
 {
     std::string local; // the bytes of the local path
+    size_t rootLength = 0;
     wxString account, password, destination, ip;
     int port = 0;
     bool started = false;
@@ -39,6 +40,7 @@ struct xFerryUploader::Work
     void Take(const xFerryFTPJob& j)
     {
         local = j.LocalBytes();
+        rootLength = j.RootLength();
         account = j.Login().account;
         password = j.Login().password;
         destination = j.Destination();
@@ -316,7 +318,7 @@ bool xFerryUploader::OpenTransfer(const xFerryFTPList::JobPtr& job, Work& work,
         return Fail(job, FAULT_BAD_PORT, false);
 
     // The local file is opened and checked before the server is touched.
-    switch (file.Open(work.local)) {
+    switch (file.Open(work.local, work.rootLength)) {
     case xFerryLocalFile::OPENED:
         break;
     case xFerryLocalFile::NOT_A_FILE:

@@ -624,7 +624,8 @@ TEST_F(FerryUpload, ResumesPastFourGibibytes)
 
     // This program had begun the upload of this very file.
     auto job = MakeJob("huge.bin", "/pub/huge.bin");
-    ASSERT_TRUE(xFerryLocalFile::Stat(job->LocalBytes(), job->m_startedSize, job->m_startedTime));
+    ASSERT_TRUE(
+        xFerryLocalFile::Stat(job->LocalBytes(), 0, job->m_startedSize, job->m_startedTime));
     job->m_started = true;
     const JobId id = m_list.Append(std::move(job));
     m_uploader->StartThread();
