@@ -325,3 +325,29 @@ TEST_F(Planner, NamesInDroppedFoldersStayTheirBytes)
     EXPECT_EQ(jobs[0]->m_total, 5u);
     EXPECT_EQ(jobs[0]->DestinationBytes(), "s/2011-03-05/Album/caf\xe9.jpg");
 }
+
+// A folder swapped for a link to another folder while the walk is inside it: the walk goes
+// on in the folder it listed and finds nothing of the other one, neither its files of the
+// same names nor its subfolders.
+TEST_F(Planner, AFolderSwappedWhileWalkedListsNothingFromOutside)
+{
+    Make("top/sub/a.txt", "a");
+    Make("top/sub/b.txt", "b");
+    Make("top/sub/deeper/c.txt", "c");
+    Make("outside/b.txt", "outside b");
+    Make("outside/deeper/secret.txt", "outside secret");
+    xFerryPlanner planner(true, "s", Paths({m_dir + "/top"}), DeviceWith({}), {},
+                          [] { return PLAN_DAY; });
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
+    ASSERT_TRUE(planner.Step(1, jobs));
+    ASSERT_EQ(jobs.size(), 1u);
+    ASSERT_EQ(jobs[0]->Destination(), "s/2011-03-05/top/sub/a.txt");
+    std::filesystem::rename(m_dir + "/top/sub", m_dir + "/moved");
+    std::filesystem::create_directory_symlink(m_dir + "/outside", m_dir + "/top/sub");
+    while (planner.Step(1, jobs)) {
+    }
+    ASSERT_EQ(jobs.size(), 3u);
+    EXPECT_EQ(jobs[1]->Destination(), "s/2011-03-05/top/sub/b.txt");
+    EXPECT_EQ(jobs[1]->m_total, 1u);
+    EXPECT_EQ(jobs[2]->Destination(), "s/2011-03-05/top/sub/deeper/c.txt");
+}
