@@ -36,13 +36,14 @@ HDKPopWinMessage::HDKPopWinMessage(wxWindow* parent, wxString message, const wxS
     m_okPicture = LoadPicture("resource/btn_ok.png");
     m_okButton = CreatePictureButton(m_canvas, okId, wxPoint(246, 141), "resource/btn_ok.png",
                                      "resource/btn_ok_on.png", BUTTON_PRESSED);
-    // The one answer has the keyboard from the start (its focus ring shows it); the
-    // pop-up asks for the keyboard itself on a desktop without a window manager.
-    m_okButton->SetFocus();
+    // OK has the keyboard from the start (its focus ring shows it); the pop-up asks for the
+    // keyboard itself on a desktop without a window manager.
+    m_startButton = m_okButton;
+    m_startButton->SetFocus();
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         if (event.IsShown()) {
             Raise();
-            m_okButton->SetFocus();
+            m_startButton->SetFocus();
         }
         event.Skip();
     });
@@ -56,6 +57,14 @@ void HDKPopWinMessage::AddCancel(int cancelId)
     // Both right-aligned where OK stood alone, OK first, 7 pixels apart.
     m_cancelButton->Move(right.x + m_okButton->GetSize().x - m_cancelButton->GetSize().x, right.y);
     m_okButton->Move(m_cancelButton->GetPosition().x - 7 - m_okButton->GetSize().x, right.y);
+}
+
+void HDKPopWinMessage::StartAtCancel()
+{
+    if (m_cancelButton == nullptr)
+        return;
+    m_startButton = m_cancelButton;
+    m_startButton->SetFocus();
 }
 
 std::vector<wxString> HDKPopWinMessage::GetMessageLines() const
@@ -90,9 +99,12 @@ void HDKPopWinMessage::OnPaint(wxPaintEvent&)
 void HDKPopWinMessage::OnKeyDown(wxKeyEvent& event)
 {
     // Esc, Enter and Space end the pop-up from whichever of its windows has the focus, as OK
-    // does (Esc as Cancel does, and Enter and Space as the focused button does, where it asks),
-    // and go no further (the main frame behind must not see them).
-    const bool onCancel = m_cancelButton != nullptr && wxWindow::FindFocus() == m_cancelButton;
+    // does (Esc as Cancel does, and Enter and Space as the focused button does, where it asks,
+    // or the button it started at when neither has the focus), and go no further (the main
+    // frame behind must not see them).
+    wxWindow* focus = wxWindow::FindFocus();
+    wxWindow* answer = focus == m_okButton || focus == m_cancelButton ? focus : m_startButton;
+    const bool onCancel = m_cancelButton != nullptr && answer == m_cancelButton;
     switch (event.GetKeyCode()) {
     case WXK_ESCAPE:
         if (IsModal())

@@ -10,9 +10,11 @@ wxBEGIN_EVENT_TABLE(HDKPopWinQuestion, wxDialog)
     EVT_BUTTON(ID_QUESTION_CANCEL, HDKPopWinMessage::OnCancel)
 wxEND_EVENT_TABLE()
 
-HDKPopWinQuestion::HDKPopWinQuestion(wxWindow* parent, wxString message)
+HDKPopWinQuestion::HDKPopWinQuestion(wxWindow* parent, wxString message, QuestionDefault answer)
     : HDKPopWinMessage(parent, message, "resource/popup/warning_bg.png", Palette::WARNING_KEY,
                        ID_QUESTION_OK)
 {
     AddCancel(ID_QUESTION_CANCEL);
+    if (answer == QUESTION_DEFAULT_CANCEL)
+        StartAtCancel();
 }

@@ -6,10 +6,14 @@
 
 enum { ID_QUESTION_OK = 14593, ID_QUESTION_CANCEL = 14594 };
 
+// The answer Enter and Space give until the user moves to the other button.
+enum QuestionDefault { QUESTION_DEFAULT_OK, QUESTION_DEFAULT_CANCEL };
+
 class HDKPopWinQuestion : public HDKPopWinMessage
 {
 public:
-    HDKPopWinQuestion(wxWindow* parent, wxString message);
+    HDKPopWinQuestion(wxWindow* parent, wxString message,
+                      QuestionDefault answer = QUESTION_DEFAULT_OK);
 
 private:
     wxDECLARE_EVENT_TABLE();

@@ -83,8 +83,14 @@ void FocusPageStart(wxWindow* page, wxWindow* button)
         start = button;
     if (start != nullptr)
         start->SetFocus();
-    else if (auto* panel = dynamic_cast<wxNavigationEnabled<wxWindow>*>(page))
-        panel->SetFocusIgnoringChildren(); // nothing to start at: the page has the keyboard
+    else
+        FocusPageItself(page); // nothing to start at
+}
+
+void FocusPageItself(wxWindow* page)
+{
+    if (auto* panel = dynamic_cast<wxNavigationEnabled<wxWindow>*>(page))
+        panel->SetFocusIgnoringChildren();
 }
 
 bool IsEnterForPage(const wxKeyEvent& event)

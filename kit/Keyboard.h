@@ -12,6 +12,10 @@ class wxWindow;
 // unasked on a page that has a way on.
 void FocusPageStart(wxWindow* page, wxWindow* button);
 
+// Gives the keyboard to the page itself, not to any of its controls: Enter then presses
+// nothing, and Tab goes to the page's first control.
+void FocusPageItself(wxWindow* page);
+
 // True for Enter (either key) typed where it means "go on": in a one-line text field, a combo
 // box, a check box or a radio. Buttons, lists and grids keep their own meaning of Enter.
 bool IsEnterForPage(const wxKeyEvent& event);

@@ -14,12 +14,15 @@ KeyboardPage::KeyboardPage(wxWindow* page) : m_page(page)
 
 void KeyboardPage::FocusStart()
 {
-    FocusPageStart(m_page, EnterButton());
+    if (NextNeedsIntent())
+        FocusPageItself(m_page);
+    else
+        FocusPageStart(m_page, EnterButton());
 }
 
 void KeyboardPage::OnCharHook(wxKeyEvent& event)
 {
-    if (IsEnterForPage(event) && PressButton(EnterButton()))
+    if (!NextNeedsIntent() && IsEnterForPage(event) && PressButton(EnterButton()))
         return;
     event.Skip();
 }

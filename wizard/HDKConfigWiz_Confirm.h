@@ -16,6 +16,8 @@ public:
     void PrepareSummary();
 
     void OnNext(wxCommandEvent& event) override;
+    // Next erases the disks: never on Enter alone.
+    bool NextNeedsIntent() const override { return true; }
     void PaintPage(wxDC& dc) override;
 
     // The summary values in row order: name, time zone, time, network, volume, shares, users.

@@ -82,9 +82,12 @@ void HDKConfigWiz_SetupPPPoE::OnSkip(wxCommandEvent&)
     int result = Send(pending);
     if (result == ENCODE_NO_KEY || result == ENCODE_ENCRYPT_FAILED) {
         // The device's own PPPoE password cannot travel protected; the only request that can
-        // go carries no PPPoE items, which turns PPPoE off on the device: only if the user says.
-        HDKPopWinQuestion question(this, _("The NAS's key cannot protect its PPPoE password. Send "
-                                           "the network settings with PPPoE turned off?"));
+        // go carries no PPPoE items, which turns PPPoE off on the device: only if the user says,
+        // so the keys that answer at once keep PPPoE.
+        HDKPopWinQuestion question(this,
+                                   _("The NAS's key cannot protect its PPPoE password. Send "
+                                     "the network settings with PPPoE turned off?"),
+                                   QUESTION_DEFAULT_CANCEL);
         if (question.ShowModal() != 0)
             return;
         NAS request(pending);

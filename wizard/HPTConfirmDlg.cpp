@@ -142,8 +142,3 @@ void HPTConfirmDlg::OnButtonCancel(wxCommandEvent&)
 {
     OlderChain::LeaveForDeviceList(m_device, NAS_UNINITIALIZED);
 }
-
-wxWindow* HPTConfirmDlg::EnterButton() const
-{
-    return m_next;
-}

@@ -21,8 +21,8 @@ class HPTConfirmDlg : public wxPanel, public KeyboardPage
 {
 public:
     explicit HPTConfirmDlg(wxWindow* parent);
-    // Enter in a field presses Next.
-    wxWindow* EnterButton() const override;
+    // Next starts an install that may initialise the disk: never on Enter alone.
+    bool NextNeedsIntent() const override { return true; }
 
     // Keeps the chain's device and writes the summary.
     void FillSettings(NAS* device);
