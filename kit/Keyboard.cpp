@@ -89,8 +89,17 @@ void FocusPageStart(wxWindow* page, wxWindow* button)
 
 void FocusPageItself(wxWindow* page)
 {
-    if (auto* panel = dynamic_cast<wxNavigationEnabled<wxWindow>*>(page))
-        panel->SetFocusIgnoringChildren();
+    auto* panel = dynamic_cast<wxNavigationEnabled<wxWindow>*>(page);
+    if (panel == nullptr)
+        return;
+    // GTK passes the keyboard of a page that has controls on to one of them: the page takes
+    // it this once, and stays a way through to its controls for Tab.
+    const bool controls = FindControl(page, [](wxWindow* window) {
+                              return window->AcceptsFocusFromKeyboard() ? window : nullptr;
+                          }) != nullptr;
+    panel->SetCanFocus(true);
+    panel->SetFocusIgnoringChildren();
+    panel->SetCanFocus(!controls);
 }
 
 bool IsEnterForPage(const wxKeyEvent& event)

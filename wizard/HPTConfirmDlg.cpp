@@ -46,6 +46,8 @@ HPTConfirmDlg::HPTConfirmDlg(wxWindow* parent)
     m_grid->EnableDragGridSize(false);
     m_grid->EnableDragColSize(true);
     m_grid->EnableGridLines(false);
+    // Tab goes through the summary on to the buttons, so Next can be reached from the keyboard.
+    m_grid->SetTabBehaviour(wxGrid::Tab_Leave);
     m_grid->SetColLabelValue(0, _("Item"));
     m_grid->SetColLabelValue(1, _("Value"));
     m_grid->SetColLabelSize(15);

@@ -2,7 +2,9 @@
 // control (or at Next where it has none), text typed right after a page is shown lands in its
 // first field, Enter in a control does what Next (or OK) does and never goes back, the older
 // install chain answers Enter too, the share chooser answers Enter and Esc, and a refused
-// password is ready to be typed again.
+// password is ready to be typed again. What erases the disks or turns PPPoE off never answers
+// the Enter typed to get there: those pages start on the page itself, and that question on
+// Cancel.
 #include <gtest/gtest.h>
 
 #include <wx/bmpbuttn.h>
@@ -21,13 +23,17 @@
 #include "AppFixture.h"
 #include "HDKConfigDlg.h"
 #include "HDKConfigWiz_Final.h"
+#include "HDKConfigWiz_Adduser.h"
+#include "HDKConfigWiz_Confirm.h"
 #include "HDKConfigWiz_General.h"
+#include "HDKConfigWiz_SetupPPPoE.h"
 #include "HDKConfigWiz_Start.h"
 #include "HDKMainDlg.h"
 #include "HDKMountNetDrive.h"
 #include "HDKTopologyDlg.h"
 #include "HDKPPPoEDlg.h"
 #include "HDKPopWinLogin.h"
+#include "HDKPopWinQuestion.h"
 #include "HDKPopWinWarning.h"
 #include "HPTConfirmDlg.h"
 #include "HPTFWPathDlg.h"
@@ -63,11 +69,19 @@ protected:
         keys.Text(text.utf8_str());
         return WaitFor([&] { return field->GetValue().EndsWith(text); }, 3000);
     }
-    static void PressEnter()
+    static void PressEnter() { PressKey(WXK_RETURN); }
+    static void PressKey(int key)
     {
         wxUIActionSimulator keys;
-        keys.Char(WXK_RETURN);
+        keys.Char(key);
         Pump(100);
+    }
+    // Presses Tab until target has the keyboard, at most `most` times.
+    static bool TabTo(wxWindow* target, int most = 6)
+    {
+        for (int k = 0; k < most && wxWindow::FindFocus() != target; ++k)
+            PressKey(WXK_TAB);
+        return WaitFor([target] { return wxWindow::FindFocus() == target; }, 500);
     }
 
     wxWindow* Page(int pageId) { return Notebook()->GetPage(Notebook()->GetPageIndexOfId(pageId)); }
@@ -195,7 +209,7 @@ TEST_F(Keyboard, EveryPageStartsAtAControlOrNextAndEnterNeverGoesBack)
         {PAGE_VOLUME, CHOICE, ID_PAGE_NEXT},
         {PAGE_MOUNT, CHOICE, ID_PAGE_NEXT},
         {PAGE_ADDUSER, FIELD, ID_PAGE_NEXT},
-        {PAGE_WIZ_CONFIRM, ENTER_BUTTON, ID_PAGE_NEXT},
+        {PAGE_WIZ_CONFIRM, THE_PAGE, 0}, // Next erases the disks
         {PAGE_FINAL, ENTER_BUTTON, ID_FINAL_FINISH},
         // The configuration pages and the drive page.
         {PAGE_CONFIGURATION, FIELD, ID_PAGE_NEXT},
@@ -204,7 +218,7 @@ TEST_F(Keyboard, EveryPageStartsAtAControlOrNextAndEnterNeverGoesBack)
         // The older install chain.
         {PAGE_INIT_NETWORK, FIELD, ID_INITNET_NEXT},
         {PAGE_FW_PATH, FIELD, ID_FWPATH_NEXT},
-        {PAGE_CONFIRM, ENTER_BUTTON, ID_CONFIRM_NEXT},
+        {PAGE_CONFIRM, THE_PAGE, 0}, // Next may initialise the disk
         {PAGE_INSTALL, ENTER_BUTTON, ID_INSTALL_DONE},
     };
     for (const auto& c : pages) {
@@ -261,9 +275,93 @@ TEST_F(Keyboard, TheOlderChainGoesOnWithEnter)
     ASSERT_TRUE(WaitForPage(PAGE_CONFIRM, 8000));
     EXPECT_EQ(caution, "All data will be erased for HDD initialization.");
 
-    // The confirmation has no field: it starts at Next, never at Back.
-    wxWindow* next = m_frame->m_confirmDlg->FindWindow(ID_CONFIRM_NEXT);
-    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == next; }, 3000));
+    // The confirmation starts on the page: one more Enter installs nothing; Tab to Next and
+    // Enter does.
+    HPTConfirmDlg* confirm = m_frame->m_confirmDlg;
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == confirm; }, 3000));
+    PressEnter();
+    Pump(300);
+    EXPECT_EQ(Current(), PAGE_CONFIRM);
+    ASSERT_TRUE(TabTo(confirm->m_next));
+    PressEnter();
+    EXPECT_TRUE(WaitForPage(PAGE_INSTALL, 3000));
+}
+
+TEST_F(Keyboard, TwoEntersFromTheAccountsPageEraseNothing)
+{
+    Start("default");
+    ASSERT_NE(SelectDevice(wxString::FromUTF8(m_lan->Find("fresh")->hostname)), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return m_frame->IsActive(); }, 3000));
+    Controller().SnapshotSelected();
+    ShowPage(PAGE_ADDUSER);
+    wxTextCtrl* user = m_frame->m_adduserPage->GetUserName(0);
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == user; }, 3000));
+    PressEnter();
+    ASSERT_TRUE(WaitForPage(PAGE_WIZ_CONFIRM, 3000));
+
+    HDKConfigWiz_Confirm* confirm = m_frame->m_confirmPage;
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == confirm; }, 3000));
+    Shot("keyboard_confirm_start");
+    PressEnter();
+    Pump(300);
+    EXPECT_EQ(Current(), PAGE_WIZ_CONFIRM);
+    EXPECT_TRUE(m_lan->Log("fresh", "WIZ_Config").empty());
+
+    // Next is a Tab or two away, and a click applies.
+    wxWindow* next = confirm->FindWindow(ID_PAGE_NEXT);
+    EXPECT_TRUE(TabTo(next));
+    Click(next);
+    EXPECT_TRUE(WaitFor([&] { return m_lan->Log("fresh", "WIZ_Config").size() == 1; }, 5000));
+}
+
+// Skip asks before it turns the device's PPPoE off: the keys that answer at once keep it, and
+// OK takes a Tab first.
+TEST_F(Keyboard, PPPoEQuestionKeepsPPPoEUnlessOKIsChosen)
+{
+    Start("default");
+    ASSERT_NE(SelectDevice(wxString::FromUTF8(m_lan->Find("fresh")->hostname)), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return m_frame->IsActive(); }, 3000));
+    Controller().SnapshotSelected();
+    ShowPage(PAGE_SETUPPPPOE);
+    Pending().m_key = "not a key"; // the password cannot travel protected
+    Pending().m_pppoeEnable = 1;
+    Pending().SetPPPoEUser("isp-user");
+    Pending().SetPPPoEPassword("isp-pw");
+    const struct
+    {
+        std::vector<int> keys;
+        size_t sent; // ConfigNetwork requests after the answer
+    } cases[] = {
+        {{WXK_RETURN}, 0},
+        {{WXK_SPACE}, 0},
+        {{WXK_ESCAPE}, 0},
+        {{WXK_TAB, WXK_RETURN}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keys.size() << " keys, first " << c.keys[0]);
+        bool asked = false;
+        OnNext<HDKPopWinQuestion>([&](HDKPopWinQuestion* question) {
+            asked = true;
+            WaitFor([&] { return question->IsActive(); }, 3000);
+            Pump(100);
+            for (int key : c.keys)
+                PressKey(key);
+            // A question left open is ended here so the test goes on (and fails).
+            wxTheApp->CallAfter([question] {
+                WaitFor([question] { return !question->IsModal(); }, 2000);
+                if (question->IsModal())
+                    question->EndModal(-5);
+            });
+        });
+        Click(m_frame->m_setupPPPoEPage->FindWindow(ID_PAGE_SKIP));
+        EXPECT_TRUE(WaitFor([&] { return asked; }, 3000));
+        Pump(300);
+        EXPECT_EQ(m_lan->Log("fresh", "ConfigNetwork").size(), c.sent);
+        if (c.sent == 0) {
+            EXPECT_EQ(Current(), PAGE_SETUPPPPOE);
+        }
+    }
+    EXPECT_EQ(Pending().m_pppoeEnable, 1);
 }
 
 TEST_F(Keyboard, ShareChooserAcceptsWithEnterAndCancelsWithEsc)
