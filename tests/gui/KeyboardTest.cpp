@@ -22,9 +22,9 @@
 
 #include "AppFixture.h"
 #include "HDKConfigDlg.h"
-#include "HDKConfigWiz_Final.h"
 #include "HDKConfigWiz_Adduser.h"
 #include "HDKConfigWiz_Confirm.h"
+#include "HDKConfigWiz_Final.h"
 #include "HDKConfigWiz_General.h"
 #include "HDKConfigWiz_SetupPPPoE.h"
 #include "HDKConfigWiz_Start.h"
@@ -244,7 +244,7 @@ TEST_F(Keyboard, EveryPageStartsAtAControlOrNextAndEnterNeverGoesBack)
     }
 }
 
-TEST_F(Keyboard, TheOlderChainGoesOnWithEnter)
+TEST_F(Keyboard, TheOlderChainGoesOnWithEnterUpToItsConfirmation)
 {
     Start("older");
     ASSERT_NE(SelectDevice("HDX310"), nullptr);
