@@ -84,6 +84,15 @@ protected:
         return WaitFor([target] { return wxWindow::FindFocus() == target; }, 500);
     }
 
+    // The default LAN with its new device selected, a pending copy made and the window active.
+    void StartOnFreshDevice()
+    {
+        Start("default");
+        ASSERT_NE(SelectDevice(wxString::FromUTF8(m_lan->Find("fresh")->hostname)), nullptr);
+        ASSERT_TRUE(WaitFor([&] { return m_frame->IsActive(); }, 3000));
+        Controller().SnapshotSelected();
+    }
+
     wxWindow* Page(int pageId) { return Notebook()->GetPage(Notebook()->GetPageIndexOfId(pageId)); }
 
     std::unique_ptr<WindowManager> m_windowManager;
@@ -289,10 +298,7 @@ TEST_F(Keyboard, TheOlderChainGoesOnWithEnterUpToItsConfirmation)
 
 TEST_F(Keyboard, TwoEntersFromTheAccountsPageEraseNothing)
 {
-    Start("default");
-    ASSERT_NE(SelectDevice(wxString::FromUTF8(m_lan->Find("fresh")->hostname)), nullptr);
-    ASSERT_TRUE(WaitFor([&] { return m_frame->IsActive(); }, 3000));
-    Controller().SnapshotSelected();
+    ASSERT_NO_FATAL_FAILURE(StartOnFreshDevice());
     ShowPage(PAGE_ADDUSER);
     wxTextCtrl* user = m_frame->m_adduserPage->GetUserName(0);
     ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == user; }, 3000));
@@ -318,10 +324,7 @@ TEST_F(Keyboard, TwoEntersFromTheAccountsPageEraseNothing)
 // OK takes a Tab first.
 TEST_F(Keyboard, PPPoEQuestionKeepsPPPoEUnlessOKIsChosen)
 {
-    Start("default");
-    ASSERT_NE(SelectDevice(wxString::FromUTF8(m_lan->Find("fresh")->hostname)), nullptr);
-    ASSERT_TRUE(WaitFor([&] { return m_frame->IsActive(); }, 3000));
-    Controller().SnapshotSelected();
+    ASSERT_NO_FATAL_FAILURE(StartOnFreshDevice());
     ShowPage(PAGE_SETUPPPPOE);
     Pending().m_key = "not a key"; // the password cannot travel protected
     Pending().m_pppoeEnable = 1;
