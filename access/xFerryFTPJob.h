@@ -60,6 +60,14 @@ struct xFerryLogin
     }
 };
 
+// The unfinished copy a removed job left on its device (the temporary file beside its
+// destination), until it is deleted there.
+struct xFerryLeftover
+{
+    std::shared_ptr<const xFerryLogin> login;
+    wxString destination; // the removed job's destination
+};
+
 // The folders of the last job made, so the next job of the same folders shares them.
 struct xFerryJobFolders
 {

@@ -481,6 +481,9 @@ void xFerryFTPList::Save()
             more = it != m_jobs.end();
             if (more)
                 next = (*it)->m_id;
+            else
+                for (const xFerryLeftover& leftover : m_leftovers)
+                    writer.Add(leftover);
         }
         file.Append(text);
         text.clear();
@@ -517,10 +520,50 @@ void xFerryFTPList::MarkSaved()
     m_dirty = false;
 }
 
+void xFerryFTPList::AddLeftovers(std::vector<xFerryLeftover> leftovers, bool save)
+{
+    if (leftovers.empty())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        xFerryTaskFile::TaskWriter sizer;
+        for (xFerryLeftover& leftover : leftovers) {
+            m_fileRoom += sizer.MaxSize(leftover);
+            m_leftovers.push_back(std::move(leftover));
+        }
+        m_dirty = true;
+    }
+    if (save)
+        Changed();
+}
+
+std::vector<xFerryLeftover> xFerryFTPList::Leftovers() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_leftovers;
+}
+
+void xFerryFTPList::DropLeftover(const xFerryLeftover& leftover)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = std::find_if(m_leftovers.begin(), m_leftovers.end(), [&](const xFerryLeftover& l) {
+            return l.login == leftover.login && l.destination == leftover.destination;
+        });
+        if (it == m_leftovers.end())
+            return;
+        m_fileRoom -= xFerryTaskFile::TaskWriter().MaxSize(*it);
+        m_leftovers.erase(it);
+        m_dirty = true;
+    }
+    Changed();
+}
+
 void xFerryFTPList::Clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_jobs.clear();
+    m_leftovers.clear();
     m_fileRoom = 0;
     m_requeued.clear();
     m_started.clear();

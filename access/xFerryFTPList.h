@@ -81,6 +81,13 @@ public:
     // meanwhile keeps that; true when it was paused.
     bool MarkPaused(JobId id);
 
+    // The unfinished copies removed jobs left on their devices, saved with the jobs until
+    // they are deleted there (save false: just read from the task file).
+    void AddLeftovers(std::vector<xFerryLeftover> leftovers, bool save = true);
+    std::vector<xFerryLeftover> Leftovers() const;
+    // Forgets one that was deleted or never can be.
+    void DropLeftover(const xFerryLeftover& leftover);
+
     // The next job to upload: the first requeued one, else the first queued one; 0 for none.
     JobId NextJob() const;
 
@@ -106,7 +113,7 @@ public:
     // that show the jobs change, and only then.
     std::uint64_t RowsVersion() const;
 
-    // Removes every job without saving (tests and program exit).
+    // Removes every job and copy without saving (tests and program exit).
     void Clear();
 
 private:
@@ -136,6 +143,7 @@ private:
 
     mutable std::mutex m_mutex;
     Order m_jobs;
+    std::vector<xFerryLeftover> m_leftovers;
     JobId m_lastId = 0;
     // The requeued jobs; and no queued job comes before m_queuedFrom.
     std::set<JobId> m_requeued;
@@ -144,8 +152,8 @@ private:
     std::unordered_multimap<size_t, JobId> m_started;
     std::uint64_t m_rowsVersion = 0;
     bool m_dirty = true; // the file may not hold the jobs as they are
-    // The most the listed jobs can take of the task file (TaskWriter::MaxSize), the
-    // finished ones counted too until they leave the list.
+    // The most the listed jobs and copies can take of the task file (TaskWriter::MaxSize),
+    // the finished jobs counted too until they leave the list.
     size_t m_fileRoom = 0;
 
     std::mutex m_saveMutex; // taken before m_mutex, so saves are written in order

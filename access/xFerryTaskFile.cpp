@@ -85,18 +85,23 @@ static const size_t MAX_PROGRESS_KEYS = sizeof("Started=2\n") - 1 +
 const size_t xFerryTaskFile::TaskWriter::MAX_FINISH =
     sizeof("[Info]\nTask_Num=2147483647\n") - 1;
 
+void xFerryTaskFile::TaskWriter::AddLoginKeys(const std::shared_ptr<const xFerryLogin>& shared)
+{
+    if (shared == m_login)
+        return;
+    const xFerryLogin& login = *shared;
+    m_login = shared;
+    m_accountKeys.clear();
+    AppendKey(m_accountKeys, "Account", login.account);
+    AppendKey(m_accountKeys, "Password", EncodeStoredPassword(login.password));
+    m_addressKeys.clear();
+    AppendKey(m_addressKeys, "IP", login.ip);
+    AppendKey(m_addressKeys, "Port", login.port);
+}
+
 void xFerryTaskFile::TaskWriter::AddFixedKeys(std::string& out, const xFerryFTPJob& job)
 {
-    if (job.SharedLogin() != m_login) {
-        const xFerryLogin& login = job.Login();
-        m_login = job.SharedLogin();
-        m_accountKeys.clear();
-        AppendKey(m_accountKeys, "Account", login.account);
-        AppendKey(m_accountKeys, "Password", EncodeStoredPassword(login.password));
-        m_addressKeys.clear();
-        AppendKey(m_addressKeys, "IP", login.ip);
-        AppendKey(m_addressKeys, "Port", login.port);
-    }
+    AddLoginKeys(job.SharedLogin());
     AppendKey(out, "FileName", job.LocalBytes());
     // How much of FileName is the dropped folder, which the upload walks down from.
     if (job.RootLength() != 0)
@@ -122,20 +127,51 @@ void xFerryTaskFile::TaskWriter::Add(const xFerryFTPJob& job)
     }
 }
 
+static const size_t MARK_LENGTH = sizeof(xFerryTaskFile::TaskWriter::LEFTOVER_MARK) - 1;
+
 size_t xFerryTaskFile::TaskWriter::MaxSize(const xFerryFTPJob& job, bool* linesFit)
 {
     m_scratch.clear();
     AddFixedKeys(m_scratch, job);
     if (linesFit) {
-        // The group line and the progress keys are short; the names may not be.
+        // The group line and the progress keys are short; the names may not be. Its
+        // removal may write them again, marked.
         *linesFit = true;
         for (size_t pos = 0; pos < m_scratch.size() && *linesFit;) {
             const size_t eol = m_scratch.find('\n', pos);
-            *linesFit = eol - pos <= MAX_LINE;
+            *linesFit = eol - pos + MARK_LENGTH <= MAX_LINE;
             pos = eol + 1;
         }
     }
     return MAX_GROUP + m_scratch.size() + MAX_PROGRESS_KEYS;
+}
+
+// Every line of text, the mark before each.
+static void AppendMarked(std::string& out, const std::string& text)
+{
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t eol = text.find('\n', pos);
+        out += xFerryTaskFile::TaskWriter::LEFTOVER_MARK;
+        out.append(text, pos, eol + 1 - pos);
+        pos = eol + 1;
+    }
+}
+
+void xFerryTaskFile::TaskWriter::Add(const xFerryLeftover& leftover)
+{
+    AddLoginKeys(leftover.login);
+    std::string group = "[Removed-" + std::to_string(m_leftoverCount++) + "]\n";
+    group += m_accountKeys;
+    AppendKey(group, "Destination", leftover.destination);
+    group += m_addressKeys;
+    AppendMarked(m_out, group);
+}
+
+size_t xFerryTaskFile::TaskWriter::MaxSize(const xFerryLeftover& leftover)
+{
+    std::string text;
+    TaskWriter(text).Add(leftover);
+    return text.size() + MAX_GROUP;
 }
 
 void xFerryTaskFile::TaskWriter::Finish()
@@ -339,7 +375,8 @@ class TaskParser
 public:
     using Tasks = std::map<long, ReadTask>;
 
-    explicit TaskParser(Tasks& tasks) : m_tasks(tasks) {}
+    // tasks: the jobs; removed: the removed jobs' copies still on their devices.
+    TaskParser(Tasks& tasks, Tasks& removed) : m_tasks(tasks), m_removed(removed) {}
 
     // Reads every line; false when a stop came first.
     bool Parse(const std::string& bytes, const std::atomic<bool>* stop)
@@ -367,6 +404,8 @@ private:
     {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        if (line.compare(0, MARK_LENGTH, xFerryTaskFile::TaskWriter::LEFTOVER_MARK) == 0)
+            line.erase(0, MARK_LENGTH);
         const size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == ';' || line[first] == '#')
             return;
@@ -385,16 +424,25 @@ private:
         group.erase(std::remove(group.begin(), group.end(), '\\'), group.end());
         m_inInfo = group == "info";
         m_current = nullptr;
-        char* end = nullptr;
-        if (group.rfind("task-", 0) == 0 && group.size() > 5 &&
-            std::isdigit(static_cast<unsigned char>(group[5]))) {
-            errno = 0;
-            const long n = std::strtol(group.c_str() + 5, &end, 10);
-            if (end && *end == '\0' && errno == 0) {
-                m_current = &m_tasks[n];
-            }
-        }
+        long n = 0;
+        if (Numbered(group, "task-", n))
+            m_current = &m_tasks[n];
+        else if (Numbered(group, "removed-", n))
+            m_current = &m_removed[n];
         m_damaged = m_damaged || close == std::string::npos || (!m_current && !m_inInfo);
+    }
+
+    // Whether group is prefix followed by a decimal number, which goes to n.
+    static bool Numbered(const std::string& group, const std::string& prefix, long& n)
+    {
+        const size_t at = prefix.size();
+        if (group.compare(0, at, prefix) != 0 || group.size() <= at ||
+            !std::isdigit(static_cast<unsigned char>(group[at])))
+            return false;
+        char* end = nullptr;
+        errno = 0;
+        n = std::strtol(group.c_str() + at, &end, 10);
+        return end && *end == '\0' && errno == 0;
     }
 
     void Key(const std::string& line)
@@ -428,6 +476,7 @@ private:
     }
 
     Tasks& m_tasks;
+    Tasks& m_removed;
     ReadTask* m_current = nullptr;
     xFerryJobFolders m_folders;
     bool m_inInfo = false;
@@ -480,18 +529,37 @@ QueueInOrder(TaskParser::Tasks& tasks, const std::atomic<bool>* stop, bool& dama
     return jobs;
 }
 
+// The removed jobs' copies in the order of their group numbers; one that does not say
+// where it lies marks the file damaged.
+static std::vector<xFerryLeftover> LeftoversInOrder(const TaskParser::Tasks& removed, bool& damaged)
+{
+    std::vector<xFerryLeftover> leftovers;
+    for (const auto& entry : removed) {
+        const ReadTask& task = entry.second;
+        const wxString destination = task.job->Destination();
+        if (destination.empty() || task.job->HasLocalFile()) {
+            damaged = true;
+            continue;
+        }
+        leftovers.push_back({std::make_shared<const xFerryLogin>(task.Login()), destination});
+    }
+    return leftovers;
+}
+
 std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load(const std::atomic<bool>* stop)
 {
     m_keptAside.clear();
+    m_leftovers.clear();
     std::string bytes;
     if (!ReadBytes(bytes))
         return {};
-    TaskParser::Tasks tasks;
-    TaskParser parser(tasks);
+    TaskParser::Tasks tasks, removed;
+    TaskParser parser(tasks, removed);
     if (!parser.Parse(bytes, stop))
         return {};
     bool damaged = parser.Damaged();
     std::vector<std::unique_ptr<xFerryFTPJob>> jobs = QueueInOrder(tasks, stop, damaged);
+    m_leftovers = LeftoversInOrder(removed, damaged);
     if (damaged && !Stopped(stop)) {
         KeepAside(bytes, false, "holds entries that cannot be understood");
         // What was read takes the damaged file's place, so it is kept aside once, not
@@ -501,6 +569,8 @@ std::vector<std::unique_ptr<xFerryFTPJob>> xFerryTaskFile::Load(const std::atomi
             TaskWriter writer(text);
             for (const auto& job : jobs)
                 writer.Add(*job);
+            for (const xFerryLeftover& leftover : m_leftovers)
+                writer.Add(leftover);
             writer.Finish();
             if (!Write(text))
                 wxLogWarning("xFerry: the task file %s could not be rewritten.",

@@ -22,21 +22,28 @@ public:
         TaskWriter() : m_out(m_scratch) {}
         explicit TaskWriter(std::string& out) : m_out(out) {}
         void Add(const xFerryFTPJob& job);
+        // A removed job's copy still to be deleted from its device: a "[Removed-n]" group
+        // whose lines begin with LEFTOVER_MARK, comments to a reader that knows no such
+        // group. After the jobs.
+        void Add(const xFerryLeftover& leftover);
         void Finish();
+        static constexpr char LEFTOVER_MARK[] = ";hdk:";
 
         // The most bytes Add can write for the job, whatever its number and however far
         // its upload got; and the most that Finish writes. linesFit, when given, tells
         // whether every line written for the job is short enough to be read back.
         size_t MaxSize(const xFerryFTPJob& job, bool* linesFit = nullptr);
+        size_t MaxSize(const xFerryLeftover& leftover);
         static const size_t MAX_FINISH;
 
     private:
         // The keys that never change while the job is listed.
         void AddFixedKeys(std::string& out, const xFerryFTPJob& job);
+        void AddLoginKeys(const std::shared_ptr<const xFerryLogin>& login);
 
         std::string m_scratch;
         std::string& m_out;
-        int m_count = 0;
+        int m_count = 0, m_leftoverCount = 0;
         // The keys of the last job's login, made once for the jobs that share it.
         std::shared_ptr<const xFerryLogin> m_login;
         std::string m_accountKeys, m_addressKeys;
@@ -68,6 +75,8 @@ public:
 
     // The name the last Load kept the file aside under; empty when it did not.
     const wxString& GetKeptAside() const { return m_keptAside; }
+    // The removed jobs' copies the last Load found still to be deleted.
+    std::vector<xFerryLeftover> TakeLeftovers() { return std::move(m_leftovers); }
 
 private:
     // The file's bytes; false when there are none to parse (no file, or one kept aside).
@@ -76,4 +85,5 @@ private:
 
     wxString m_path;
     wxString m_keptAside;
+    std::vector<xFerryLeftover> m_leftovers;
 };

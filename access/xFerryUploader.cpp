@@ -23,6 +23,7 @@ struct xFerryUploader::Work
     size_t rootLength = 0;
     wxString account, password, destination, ip;
     int port = 0;
+    std::shared_ptr<const xFerryLogin> login;
     bool started = false;
     std::uint64_t startedSize = 0;
     std::int64_t startedTime = 0;
@@ -46,6 +47,7 @@ struct xFerryUploader::Work
         destination = j.Destination();
         ip = j.Login().ip;
         port = j.Login().port;
+        login = j.SharedLogin();
         started = j.m_started;
         startedSize = j.m_startedSize;
         startedTime = j.m_startedTime;
@@ -65,9 +67,8 @@ static bool Sendable(const wxString& text)
     return bytes.data() && std::strlen(bytes.data()) > 0;
 }
 
-// The destination's folder and file name. A destination without "/" goes to the
-// working folder; one directly under the top goes to "/".
-static void SplitDestination(const wxString& destination, wxString& folder, wxString& name)
+void xFerryUploader::SplitDestination(const wxString& destination, wxString& folder,
+                                      wxString& name)
 {
     const size_t slash = destination.rfind('/');
     if (slash == wxString::npos) {
@@ -135,6 +136,7 @@ int xFerryUploader::Connect(const Work& work)
     m_ftpIp = work.ip;
     m_ftpPort = work.port;
     m_ftpAccount = work.account;
+    m_cleanup.Reached(xFerryLogin{work.ip, work.port, work.account, wxString()});
     return 0;
 }
 
@@ -160,6 +162,17 @@ int xFerryUploader::Reach(const Work& work, bool make)
             return 0;
         CloseConnection();
     }
+}
+
+int xFerryUploader::ReachFolder(const xFerryLogin& login, const wxString& folder)
+{
+    Work work;
+    work.ip = login.ip;
+    work.port = login.port;
+    work.account = login.account;
+    work.password = login.password;
+    work.folder = folder;
+    return Reach(work, false);
 }
 
 bool xFerryUploader::EnterFolder(const wxString& folder, bool make)
@@ -497,7 +510,7 @@ void xFerryUploader::FinishTransfer(const xFerryFTPList::JobPtr& job, Work& work
         // Whatever the server holds is no prefix of the file as it is now: the next
         // attempt sends it from the start, and a temporary file of it is of no use.
         if (work.temporary)
-            DropTemporary(work, true);
+            m_cleanup.DeleteHere(xFerryLeftover{work.login, work.destination});
         m_list.Modify(job, [](xFerryFTPJob& j) { j.m_started = false; });
     }
     if (fault == FAULT_TRANSFER && m_ftp)
@@ -521,7 +534,7 @@ void xFerryUploader::FinishTransfer(const xFerryFTPList::JobPtr& job, Work& work
             fault = FaultOf(m_ftp->GetFailure(), FAULT_NOT_REPLACED);
         } else if (m_ftp->GetLastResult().StartsWith("5")) {
             // Refused for good: the device keeps its copy, and ours goes.
-            DropTemporary(work, true);
+            m_cleanup.DeleteHere(xFerryLeftover{work.login, work.destination});
             m_list.Modify(job, [](xFerryFTPJob& j) { j.m_started = false; });
             fault = FAULT_REPLACE_REFUSED;
         } else {
@@ -616,54 +629,19 @@ xFerryFTPList::JobPtr xFerryUploader::RemoveJob(JobId id)
     // Looked at once no worker has the job: it may have begun its temporary file just
     // before it was stopped, or renamed it into place (done, or done and cleared).
     bool leftover = false;
+    xFerryLeftover copy;
     m_list.Modify(job, [&](xFerryFTPJob& j) {
         leftover =
             j.m_started && j.m_temporary && j.m_state != JOB_DONE && j.m_state != JOB_CLEARED;
+        copy = xFerryLeftover{j.SharedLogin(), j.Destination()};
     });
-    if (leftover) {
-        std::lock_guard<std::mutex> lock(m_leftoverMutex);
-        m_leftovers.push_back(job);
-    }
-    // The worker, which owns the connection, deletes the file before its next job.
+    // Kept in the task file until it is deleted: the worker, which owns the connection,
+    // deletes it before its next job.
+    if (leftover)
+        m_list.AddLeftovers({copy});
     if (restart)
         StartThread();
     else if (leftover)
         WakeWorker();
     return job;
-}
-
-void xFerryUploader::DropTemporary(const Work& work, bool reached)
-{
-    if (reached && m_ftp && m_ftp->IsConnected() &&
-        m_ftp->SendCommand("DELE " + work.storeName) == '2')
-        return;
-    if (!m_stop)
-        wxLogMessage("xFerry: the unfinished copy %s beside %s could not be removed from %s.",
-                     NameForDisplay(work.storeName), NameForDisplay(work.destination), work.ip);
-}
-
-void xFerryUploader::RemoveLeftovers()
-{
-    bool removed = false;
-    for (;;) {
-        xFerryFTPList::JobPtr job;
-        {
-            std::lock_guard<std::mutex> lock(m_leftoverMutex);
-            if (m_leftovers.empty() || m_stop)
-                break;
-            job = m_leftovers.front();
-        }
-        Work work;
-        m_list.Modify(job, [&](xFerryFTPJob& j) { work.Take(j); });
-        SplitDestination(work.destination, work.folder, work.name);
-        work.storeName = TemporaryName(work.name);
-        DropTemporary(work, Reach(work, false) > 0);
-        if (m_stop)
-            break; // the next worker tries again
-        removed = true;
-        std::lock_guard<std::mutex> lock(m_leftoverMutex);
-        m_leftovers.erase(m_leftovers.begin());
-    }
-    if (removed && m_ftp)
-        KeepOrCloseConnection(false);
 }

@@ -14,6 +14,7 @@
 #include <wx/string.h>
 
 #include "StopSignal.h"
+#include "xFerryCleanup.h"
 #include "xFerryFTPList.h"
 
 class xFerryFTPConnection;
@@ -38,6 +39,10 @@ public:
     // The name a file is sent under when the destination already holds one: hidden,
     // in the same folder, renamed over the old file once the new one is complete.
     static wxString TemporaryName(const wxString& name);
+    // A destination's folder and file name. A destination without "/" goes to the
+    // working folder; one directly under the top goes to "/".
+    static void SplitDestination(const wxString& destination, wxString& folder,
+                                 wxString& name);
 
     explicit xFerryUploader(xFerryFTPList& list);
     ~xFerryUploader();
@@ -76,7 +81,7 @@ public:
     bool ClearJob(JobId id);
     // Takes a job out of the list, stopping the worker first when it uploads that job.
     // The job's own temporary file on the device goes too: the worker deletes it before
-    // its next job.
+    // its next job, or after a restart (xFerryCleanup).
     xFerryFTPList::JobPtr RemoveJob(JobId id);
 
     // Bytes written since the last call; and whether the worker found nothing to do.
@@ -92,10 +97,11 @@ public:
     void WaitForWork();
     // For the worker thread: deletes the temporary files of removed jobs from their
     // devices; one a stop interrupts is left for the next worker.
-    void RemoveLeftovers();
+    void RemoveLeftovers() { m_cleanup.Run(); }
     void OnWorkerGone() { m_worker = nullptr; }
 
 private:
+    friend class xFerryCleanup;
     struct Work;
 
     bool Fail(const xFerryFTPList::JobPtr& job, JobFault fault, bool dropConnection);
@@ -107,9 +113,6 @@ private:
     // destination itself or, when a file is there, its temporary name.
     void ChooseStoreName(Work& work, const xFerryLocalFile& file);
     void FinishTransfer(const xFerryFTPList::JobPtr& job, Work& work, xFerryLocalFile& file);
-    // Deletes the job's temporary file on the device, when the connection reached its
-    // folder; logs what it could not delete.
-    void DropTemporary(const Work& work, bool reached);
     void Notify(const xFerryFTPJob& job);
     // Logs in for the job, or keeps the connection of the same device and account:
     // -1 failed, 0 a fresh connection, 1 the kept one.
@@ -119,6 +122,8 @@ private:
     // on the way is replaced once. -1 no connection, 0 the folder cannot be reached,
     // 1 there on the kept connection, 2 there on a fresh one.
     int Reach(const Work& work, bool make);
+    // Reach for a login and folder alone, making nothing.
+    int ReachFolder(const xFerryLogin& login, const wxString& folder);
     bool EnterFolder(const wxString& folder, bool make);
     long long RemoteSize(const wxString& name);
     bool Restart(std::uint64_t offset);
@@ -146,9 +151,7 @@ private:
 
     std::vector<char> m_buffer;
 
-    // Removed jobs whose temporary file is still on their device.
-    std::mutex m_leftoverMutex;
-    std::vector<xFerryFTPList::JobPtr> m_leftovers;
+    xFerryCleanup m_cleanup{*this, m_list};
 
     // The data connection's socket while a transfer runs, so a stop can cut a blocked
     // write short; -1 otherwise. The worker clears it before the socket is closed.

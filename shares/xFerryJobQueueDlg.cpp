@@ -283,12 +283,15 @@ void xFerryJobQueueDlg::TakeLoadedTasks(bool exiting)
     }
     m_loader.join();
     list.SetTaskFile(m_taskFile.get());
-    if (m_loaded.empty()) {
+    // Copies of removed jobs still on their devices: the worker deletes them.
+    std::vector<xFerryLeftover> leftovers = m_taskFile->TakeLeftovers();
+    if (m_loaded.empty() && leftovers.empty()) {
         if (addedMeanwhile)
             list.Save();
         return;
     }
-    // The file holds these jobs already: saved only when jobs were added meanwhile.
+    // The file holds these already: saved only when jobs were added meanwhile.
+    list.AddLeftovers(std::move(leftovers), false);
     list.AppendAll(std::move(m_loaded), addedMeanwhile);
     m_loaded.clear();
     if (!addedMeanwhile && m_taskFile->GetKeptAside().empty())
