@@ -547,9 +547,10 @@ void xFerryFTPList::DropLeftover(const xFerryLeftover& leftover)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = std::find_if(m_leftovers.begin(), m_leftovers.end(), [&](const xFerryLeftover& l) {
-            return l.login == leftover.login && l.destination == leftover.destination;
-        });
+        auto it =
+            std::find_if(m_leftovers.begin(), m_leftovers.end(), [&](const xFerryLeftover& l) {
+                return l.login == leftover.login && l.destination == leftover.destination;
+            });
         if (it == m_leftovers.end())
             return;
         m_fileRoom -= xFerryTaskFile::TaskWriter().MaxSize(*it);

@@ -31,7 +31,8 @@ public:
 
         // The most bytes Add can write for the job, whatever its number and however far
         // its upload got; and the most that Finish writes. linesFit, when given, tells
-        // whether every line written for the job is short enough to be read back.
+        // whether every line written for the job, also for its copy once it is removed,
+        // is short enough to be read back.
         size_t MaxSize(const xFerryFTPJob& job, bool* linesFit = nullptr);
         size_t MaxSize(const xFerryLeftover& leftover);
         static const size_t MAX_FINISH;

@@ -67,8 +67,7 @@ static bool Sendable(const wxString& text)
     return bytes.data() && std::strlen(bytes.data()) > 0;
 }
 
-void xFerryUploader::SplitDestination(const wxString& destination, wxString& folder,
-                                      wxString& name)
+void xFerryUploader::SplitDestination(const wxString& destination, wxString& folder, wxString& name)
 {
     const size_t slash = destination.rfind('/');
     if (slash == wxString::npos) {

@@ -41,8 +41,7 @@ public:
     static wxString TemporaryName(const wxString& name);
     // A destination's folder and file name. A destination without "/" goes to the
     // working folder; one directly under the top goes to "/".
-    static void SplitDestination(const wxString& destination, wxString& folder,
-                                 wxString& name);
+    static void SplitDestination(const wxString& destination, wxString& folder, wxString& name);
 
     explicit xFerryUploader(xFerryFTPList& list);
     ~xFerryUploader();

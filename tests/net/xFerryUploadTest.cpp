@@ -19,6 +19,7 @@
 #include <wx/mstream.h>
 #include <wx/sstream.h>
 
+#include "ControllerFixture.h"
 #include "FtpTestServer.h"
 #include "StoredPassword.h"
 #include "WireText.h"
@@ -476,6 +477,101 @@ TEST_F(FerryUpload, ARedropThatGoesWrongAtTheRenameLeavesNothingHalfDone)
         m_uploader->StopThread();
         m_list.SetTaskFile(nullptr);
         m_list.Clear();
+    }
+}
+
+// A removed job's unfinished copy never stays on the device. One HDK could not delete,
+// because the device was away or because HDK ended first, waits in the task file (in
+// lines an older reader takes for comments) and is deleted at the next connection to
+// the device: at the next start, or when a new job reaches the device again.
+TEST_F(FerryUpload, ARemovedJobsCopyIsDeletedAtTheNextConnectionAlsoAfterAnExit)
+{
+    enum Removal { DEVICE_AWAY, WORKER_STOPPED };
+    struct Case
+    {
+        const char* name;
+        Removal removal;
+        bool restart; // HDK ends and starts again; otherwise a new job comes
+    };
+    const Case cases[] = {
+        {"device away, then a restart", DEVICE_AWAY, true},
+        {"removed as HDK ends, then a restart", WORKER_STOPPED, true},
+        {"device away, then a new job for it", DEVICE_AWAY, false},
+    };
+    const std::string older = PatternBytes(300000, 97), newer = PatternBytes(8 * 1000 * 1000, 98);
+    WriteFile(m_local + "/film.mkv", newer);
+    WriteFile(m_local + "/next.txt", "next");
+    const std::string copy = "/pub/" + xFerryUploader::TemporaryName("film.mkv").ToStdString();
+    const wxString taskPath = wxString::FromUTF8(m_dir + "/FerryTask.conf");
+    const wxString notNow = "xFerry: the unfinished copy .film.mkv.hdkpart beside /pub/film.mkv "
+                            "could not be removed from 127.0.0.1 now; it is removed at the next "
+                            "connection to the device.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(m_root + "/pub/film.mkv", older);
+        m_taskFile = std::make_unique<xFerryTaskFile>(taskPath);
+        m_list.SetTaskFile(m_taskFile.get());
+        LogCapture log;
+        StartServer({"--throttle", "2000000"});
+        const JobId id = AddJob("film.mkv", "/pub/film.mkv");
+        m_uploader->StartThread();
+        ASSERT_TRUE(WaitRemoteSize(copy, 1000000));
+        if (c.removal == DEVICE_AWAY) {
+            m_server->Kill();
+            ASSERT_TRUE(WaitState(id, JOB_STOPPED));
+            EXPECT_TRUE(m_uploader->RemoveJob(id) != nullptr);
+            // The worker tried, and says so.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!log.Has(notNow) && std::chrono::steady_clock::now() < end) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                wxLog::FlushActive();
+            }
+            EXPECT_TRUE(log.Has(notNow));
+        } else {
+            m_uploader->StopThread();
+            m_server->Kill();
+            EXPECT_TRUE(m_uploader->RemoveJob(id) != nullptr);
+        }
+        EXPECT_TRUE(FileExists(m_root + copy));
+
+        if (c.restart) {
+            // HDK ends and starts again.
+            m_uploader.reset();
+            m_list.SaveIfChanged();
+            m_list.SetTaskFile(nullptr);
+            m_list.Clear();
+            const std::string text = ReadFile(m_dir + "/FerryTask.conf");
+            wxMemoryInputStream in(text.data(), text.size());
+            const wxFileConfig olderReader(in, wxConvUTF8);
+            EXPECT_EQ(olderReader.GetNumberOfGroups(), 1u) << text; // [Info] alone
+            EXPECT_EQ(olderReader.Read("/Info/Task_Num", -1L), 0L);
+
+            m_uploader = std::make_unique<xFerryUploader>(m_list);
+            m_uploader->SetTimeout(10);
+            m_taskFile = std::make_unique<xFerryTaskFile>(taskPath);
+            EXPECT_TRUE(m_taskFile->Load().empty());
+            EXPECT_TRUE(m_taskFile->GetKeptAside().empty());
+            std::vector<xFerryLeftover> leftovers = m_taskFile->TakeLeftovers();
+            ASSERT_EQ(leftovers.size(), 1u);
+            m_list.SetTaskFile(m_taskFile.get());
+            m_list.AddLeftovers(std::move(leftovers), false);
+            StartServer();
+            m_uploader->StartThread();
+        } else {
+            StartServer();
+            const JobId next = AddJob("next.txt", "/pub/next.txt");
+            m_uploader->WakeWorker();
+            ASSERT_TRUE(WaitState(next, JOB_DONE)) << "fault " << FaultOf(next);
+        }
+        EXPECT_TRUE(WaitGone(m_root + copy));
+        EXPECT_TRUE(ReadFile(m_root + "/pub/film.mkv") == older);
+        m_uploader->StopThread();
+        EXPECT_TRUE(m_list.Leftovers().empty());
+        m_list.SetTaskFile(nullptr);
+        EXPECT_EQ(ReadFile(m_dir + "/FerryTask.conf").find("Removed"), std::string::npos);
+        m_list.Clear();
+        m_server->Kill();
+        std::filesystem::remove(m_root + "/pub/next.txt");
     }
 }
 
