@@ -337,6 +337,42 @@ TEST_F(FerryTaskFileSafety, AJobWhoseLineCouldNotBeReadBackIsRefusedWhenAdded)
     EXPECT_TRUE(KeptAside(m_dir).empty());
 }
 
+// The copies of removed jobs still on their devices come back with their logins; a
+// group of them that does not say where its copy lies is damage, like any other.
+TEST_F(FerryTaskFileSafety, RemovedJobsCopiesAreReadBackAndDamagedOnesKeptAside)
+{
+    const std::string removed = ";hdk:[Removed-0]\n;hdk:Account=hdk\n;hdk:Password=c2VjcmV0\n"
+                                ";hdk:Destination=/pub/a b.mkv\n;hdk:IP=10.0.0.5\n;hdk:Port=2121\n";
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        size_t leftovers;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"with a job", Task(0, "/a") + removed + "[Info]\nTask_Num=1\n", 1, false},
+        {"alone, after the count", "[Info]\nTask_Num=0\n" + removed, 1, false},
+        {"without its destination", ";hdk:[Removed-0]\n;hdk:IP=10.0.0.5\n[Info]\nTask_Num=0\n", 0,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir);
+        fs::create_directory(m_dir);
+        WriteFile(m_path, c.text);
+        xFerryTaskFile file(wxString::FromUTF8(m_path));
+        file.Load();
+        const std::vector<xFerryLeftover> leftovers = file.TakeLeftovers();
+        ASSERT_EQ(leftovers.size(), c.leftovers);
+        EXPECT_EQ(!file.GetKeptAside().empty(), c.keptAside);
+        if (c.leftovers) {
+            EXPECT_EQ(leftovers[0].destination, "/pub/a b.mkv");
+            EXPECT_TRUE(*leftovers[0].login == (xFerryLogin{"10.0.0.5", 2121, "hdk", "secret"}));
+        }
+    }
+}
+
 // A generous limit that holds under the sanitizers on a loaded machine too (34 s
 // there, 1.5 s in an optimised build): the time itself is measured in the benchmark.
 TEST_F(FerryTaskFileSafety, TwoHundredThousandJobsLoad)
