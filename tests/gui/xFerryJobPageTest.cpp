@@ -457,6 +457,27 @@ TEST_F(JobPage, UnfinishedJobsComeBackAfterARestartAndFinish)
     Screenshot(m_frame, "xferry_reloaded_done");
 }
 
+// A start whose task file holds no job, only a removed job's copy still on the device,
+// deletes that copy there and then forgets it.
+TEST_F(JobPage, ACopyARemovedJobLeftOnTheDeviceGoesAtTheStart)
+{
+    ASSERT_TRUE(m_server->Start());
+    const std::string copy = m_root + "/pub/.film.mkv.hdkpart";
+    WriteFile(copy, PatternBytes(5000, 3));
+    WriteFile(m_root + "/pub/film.mkv", "theirs");
+    ClosePage();
+    const std::string path = m_dir + "/FerryTask.conf";
+    WriteFile(path, "[Info]\nTask_Num=0\n;hdk:[Removed-0]\n;hdk:Account=hdk\n"
+                    ";hdk:Password=c2VjcmV0\n;hdk:Destination=/pub/film.mkv\n;hdk:IP=127.0.0.1\n"
+                    ";hdk:Port=" +
+                        std::to_string(m_server->Port()) + "\n");
+    OpenPage();
+    m_page->LoadTasks();
+    EXPECT_TRUE(WaitFor([&] { return !FileExists(copy); }, 20000));
+    EXPECT_EQ(ReadFile(m_root + "/pub/film.mkv"), "theirs");
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(path).find("Removed") == std::string::npos; }, 5000));
+}
+
 } // namespace
 
 // A long task file is read while the page is already up; an exit before it is read
