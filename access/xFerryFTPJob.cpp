@@ -122,8 +122,7 @@ bool HasCommandBreak(const wxString& text)
 
 int ReadImporterPort(const wxConfigBase& config)
 {
-    // A port no connection can use would only fail every job made with it, and the task
-    // file could not keep it.
+    // A port no connection can use would only fail every job made with it.
     long port = 0;
     if (!config.Read("/xFerry/Port", &port) || port < 1 || port > 65535)
         return 21;
