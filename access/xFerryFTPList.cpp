@@ -181,8 +181,7 @@ JobId xFerryFTPList::Append(std::unique_ptr<xFerryFTPJob> job)
 }
 
 std::vector<JobId> xFerryFTPList::AppendAll(std::vector<std::unique_ptr<xFerryFTPJob>> jobs,
-                                            bool save,
-                                            std::vector<std::unique_ptr<xFerryFTPJob>>* refused)
+                                            bool save, Refused* refused)
 {
     std::vector<JobId> ids;
     ids.reserve(jobs.size());
@@ -209,9 +208,13 @@ std::vector<JobId> xFerryFTPList::AppendAll(std::vector<std::unique_ptr<xFerryFT
         m_jobs.reserve(m_jobs.size() + shared.size());
         const size_t bound = xFerryTaskFile::s_maxSize - xFerryTaskFile::TaskWriter::MAX_FINISH;
         for (size_t i = 0; i < shared.size(); ++i) {
-            if (refused && (!fits[i] || m_fileRoom > bound || room[i] > bound - m_fileRoom)) {
+            if (refused && !fits[i]) {
+                refused->unreadable.push_back(std::make_unique<xFerryFTPJob>(std::move(*shared[i])));
+                continue;
+            }
+            if (refused && (m_fileRoom > bound || room[i] > bound - m_fileRoom)) {
                 for (; i < shared.size(); ++i)
-                    refused->push_back(std::make_unique<xFerryFTPJob>(std::move(*shared[i])));
+                    refused->overflow.push_back(std::make_unique<xFerryFTPJob>(std::move(*shared[i])));
                 break;
             }
             JobPtr& job = shared[i];

@@ -46,16 +46,25 @@ public:
     void SetBackgroundSaves(bool on);
     static constexpr std::chrono::milliseconds SAVE_GAP{1000};
 
+    // The jobs AppendAll did not take, each kind in the order given.
+    struct Refused
+    {
+        // From the first job that could make the task file larger than its reader takes
+        // (xFerryTaskFile::s_maxSize): that job and every one after it.
+        std::vector<std::unique_ptr<xFerryFTPJob>> overflow;
+        // Jobs that would write a line longer than the reader reads
+        // (xFerryTaskFile::MAX_LINE), each left out alone.
+        std::vector<std::unique_ptr<xFerryFTPJob>> unreadable;
+    };
+
     // Appends jobs in order, gives each a new identity and saves once (unless save is
     // false: jobs just read from the task file). Returns the identities.
-    // refused, when given, bounds the list: the jobs from the first one that could make
-    // the task file larger than its reader takes (xFerryTaskFile::s_maxSize), or that
-    // would write a line longer than it reads (xFerryTaskFile::MAX_LINE), are not added
-    // but handed back there, in order. Without it every job is added (jobs read from the
+    // refused, when given, keeps the task file readable: the jobs it could not hold are
+    // not added but handed back there. Without it every job is added (jobs read from the
     // task file fit, having been read).
     JobId Append(std::unique_ptr<xFerryFTPJob> job);
     std::vector<JobId> AppendAll(std::vector<std::unique_ptr<xFerryFTPJob>> jobs, bool save = true,
-                                 std::vector<std::unique_ptr<xFerryFTPJob>>* refused = nullptr);
+                                 Refused* refused = nullptr);
 
     // Takes a job out of the list; the record lives on while someone still holds it.
     // stateAtRemoval gets the job's state at the moment it left the list.

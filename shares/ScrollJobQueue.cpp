@@ -83,7 +83,7 @@ ScrollJobQueue::ScrollJobQueue(wxWindow* parent, xFerryUploader& uploader)
 }
 
 std::vector<JobId> ScrollJobQueue::AddJobRows(std::vector<std::unique_ptr<xFerryFTPJob>> jobs,
-                                              std::vector<std::unique_ptr<xFerryFTPJob>>* refused)
+                                              xFerryFTPList::Refused* refused)
 {
     std::vector<JobId> ids = m_list.AppendAll(std::move(jobs), true, refused);
     UpdateRows();

@@ -31,7 +31,7 @@ public:
     // Appends jobs to the list (saved at once) and shows their rows; refused as the list's
     // AppendAll has it.
     std::vector<JobId> AddJobRows(std::vector<std::unique_ptr<xFerryFTPJob>> jobs,
-                                  std::vector<std::unique_ptr<xFerryFTPJob>>* refused = nullptr);
+                                  xFerryFTPList::Refused* refused = nullptr);
 
     // Takes the jobs' states and progress into the rows in view; the rows themselves are
     // gathered again only when jobs joined or left them.

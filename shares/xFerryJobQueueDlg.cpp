@@ -11,6 +11,7 @@
 #include <wx/socket.h>
 #include <wx/stopwatch.h>
 
+#include "FileNameBytes.h"
 #include "HDKPopWinWarning.h"
 #include "HPTAppBase.h"
 #include "PageId.h"
@@ -31,6 +32,28 @@ const size_t PLAN_FILES_PER_LOOK = 32;
 const long ROWS_REFRESH_MS = 40;
 // How often a drop made while the saved jobs are read looks whether they are in.
 const int PLAN_WAIT_MS = 50;
+// The characters of a file name a pop-up shows: about one of its lines.
+const size_t POPUP_NAME_LENGTH = 28;
+
+// The pop-up's text for files the upload list could not keep: the first named, the
+// others counted.
+wxString TooLongWarning(const std::vector<std::unique_ptr<xFerryFTPJob>>& jobs)
+{
+    wxString name = NameForDisplay(jobs.front()->LocalName());
+    if (name.length() > POPUP_NAME_LENGTH)
+        name = name.Left(POPUP_NAME_LENGTH) + " ...";
+    const unsigned others = static_cast<unsigned>(jobs.size() - 1);
+    if (others == 0)
+        return wxString::Format(
+            _("\"%s\" was not added: its path or music tags are too long for the upload list."),
+            name);
+    return wxString::Format(wxPLURAL("\"%s\" and %u more file were not added: their paths or "
+                                     "music tags are too long for the upload list.",
+                                     "\"%s\" and %u more files were not added: their paths or "
+                                     "music tags are too long for the upload list.",
+                                     others),
+                            name, others);
+}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(xFerryJobQueueDlg, wxPanel)
@@ -119,7 +142,7 @@ void xFerryJobQueueDlg::OnSaveFailed(const wxString& reason)
 
 std::vector<JobId> xFerryJobQueueDlg::AddJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs,
                                               const char* startFailure,
-                                              std::vector<std::unique_ptr<xFerryFTPJob>>* refused)
+                                              xFerryFTPList::Refused* refused)
 {
     std::vector<JobId> ids = m_jobList->AddJobRows(std::move(jobs), refused);
     m_uploader.StartThread(startFailure);
@@ -176,14 +199,19 @@ void xFerryJobQueueDlg::ContinuePlanning()
     }
     if (planner.LastDate().IsValid())
         m_today = planner.LastDate();
-    std::vector<std::unique_ptr<xFerryFTPJob>> refused;
+    xFerryFTPList::Refused refused;
     if (!jobs.empty())
         AddPlannedJobs(std::move(jobs), &refused);
-    // A drop that passed the list's bound ends there.
-    if (planner.Done() || !refused.empty())
+    // A drop that passed the list's bound ends there; one that the list could not keep
+    // a file of goes on without it.
+    if (planner.Done() || !refused.overflow.empty())
         m_planners.pop_front();
-    if (!refused.empty()) {
-        LogRefused(refused);
+    LogRefused(refused);
+    if (!refused.unreadable.empty()) {
+        HDKPopWinWarning warning(this, TooLongWarning(refused.unreadable));
+        warning.ShowModal();
+    }
+    if (!refused.overflow.empty()) {
         HDKPopWinWarning warning(this, _("The upload list is full, so part of this drop was not "
                                          "added. Remove finished uploads, then drop the rest "
                                          "again."));
@@ -208,17 +236,21 @@ void xFerryJobQueueDlg::FinishPlanning()
     if (jobs.empty())
         return;
     LogJobs(jobs);
-    std::vector<std::unique_ptr<xFerryFTPJob>> refused;
+    xFerryFTPList::Refused refused;
     m_uploader.GetList().AppendAll(std::move(jobs), false, &refused);
-    if (!refused.empty())
-        LogRefused(refused);
+    LogRefused(refused);
 }
 
-void xFerryJobQueueDlg::LogRefused(const std::vector<std::unique_ptr<xFerryFTPJob>>& refused)
+void xFerryJobQueueDlg::LogRefused(const xFerryFTPList::Refused& refused)
 {
-    wxLogWarning("xFerry: the upload list is full; %s and the files dropped after it were not "
-                 "added.",
-                 refused.front()->LocalPath());
+    for (const auto& job : refused.unreadable)
+        wxLogWarning("xFerry: %s was not added: what it would be saved with is too long to be "
+                     "read back from the upload list.",
+                     job->LocalPath());
+    if (!refused.overflow.empty())
+        wxLogWarning("xFerry: the upload list is full; %s and the files dropped after it were "
+                     "not added.",
+                     refused.overflow.front()->LocalPath());
 }
 
 JobId xFerryJobQueueDlg::AddJob(const wxString& base, bool dated, const wxString& relative,
@@ -233,7 +265,7 @@ JobId xFerryJobQueueDlg::AddJob(const wxString& base, bool dated, const wxString
 
 std::vector<JobId>
 xFerryJobQueueDlg::AddPlannedJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs,
-                                  std::vector<std::unique_ptr<xFerryFTPJob>>* refused)
+                                  xFerryFTPList::Refused* refused)
 {
     LogJobs(jobs);
     // The planner starts the worker itself, with a message of its own.

@@ -16,6 +16,7 @@
 
 #include "KeyboardPage.h"
 #include "xFerryFTPJob.h"
+#include "xFerryFTPList.h"
 #include "xFerryPlanner.h"
 #include "xFerryUploader.h"
 
@@ -47,13 +48,13 @@ public:
     // has it.
     std::vector<JobId> AddJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs,
                                const char* startFailure = "Can't create/run xFerryFTPThread!",
-                               std::vector<std::unique_ptr<xFerryFTPJob>>* refused = nullptr);
+                               xFerryFTPList::Refused* refused = nullptr);
 
     // Plans a drop: in share mode everything goes to share, dated, folders with their
     // structure; otherwise each file goes where its kind says. Large drops are planned
     // in short steps between which the event loop runs; their jobs appear step by step,
     // once the saved jobs are read. A drop that would pass the list's bound stops there,
-    // with a message.
+    // with a message; a file the list could not keep is left out alone, with another.
     void PlanJobs(bool shareMode, const wxString& share, const wxArrayString& paths);
     // Creates one job for a file: base "/" [date "/"] relative name.
     JobId AddJob(const wxString& base, bool dated, const wxString& relative,
@@ -93,10 +94,11 @@ private:
     void ContinuePlanning();
     void FinishPlanning();
     static void LogJobs(const std::vector<std::unique_ptr<xFerryFTPJob>>& jobs);
-    // Logs the first job of a drop that the full list did not take.
-    static void LogRefused(const std::vector<std::unique_ptr<xFerryFTPJob>>& refused);
+    // Logs the jobs the list did not take: each one it could not keep, and the first of
+    // those the full list cut off.
+    static void LogRefused(const xFerryFTPList::Refused& refused);
     std::vector<JobId> AddPlannedJobs(std::vector<std::unique_ptr<xFerryFTPJob>> jobs,
-                                      std::vector<std::unique_ptr<xFerryFTPJob>>* refused);
+                                      xFerryFTPList::Refused* refused);
 
     xFerryUploader m_uploader;
     wxBitmap m_background;

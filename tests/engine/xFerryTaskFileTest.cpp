@@ -242,9 +242,9 @@ TEST_F(FerryTaskFileSafety, AListFilledToItsBoundIsReadBackWhole)
     const auto logins = {std::make_shared<const xFerryLogin>(xFerryLogin{"10.0.0.5", 21, "hdk", "s"}),
                          std::make_shared<const xFerryLogin>(
                              xFerryLogin{"10.0.0.6", 2121, " \"quoted\" \\ name", "p\\w"})};
-    std::vector<std::unique_ptr<xFerryFTPJob>> refused;
+    xFerryFTPList::Refused refused;
     std::vector<JobId> ids;
-    for (int n = 0; refused.empty();) {
+    for (int n = 0; refused.overflow.empty();) {
         // A few at a time, as a drop's steps add them; names of many lengths, some escaped.
         std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
         for (int k = 0; k < 5; ++k, ++n) {
@@ -259,6 +259,7 @@ TEST_F(FerryTaskFileSafety, AListFilledToItsBoundIsReadBackWhole)
             ids.push_back(id);
     }
     ASSERT_GT(ids.size(), 50u);
+    EXPECT_TRUE(refused.unreadable.empty());
     list.VisitJobs([&](const xFerryFTPList::JobPtr& job) {
         job->m_started = true;
         job->m_temporary = true;
@@ -274,7 +275,7 @@ TEST_F(FerryTaskFileSafety, AListFilledToItsBoundIsReadBackWhole)
     EXPECT_TRUE(KeptAside(m_dir).empty());
 
     // A job that takes as much room as the refused one leaves.
-    const size_t room = xFerryTaskFile::TaskWriter().MaxSize(*refused.front());
+    const size_t room = xFerryTaskFile::TaskWriter().MaxSize(*refused.overflow.front());
     JobId leaving = 0;
     list.VisitJobs([&](const xFerryFTPList::JobPtr& job) {
         if (!leaving && xFerryTaskFile::TaskWriter().MaxSize(*job) >= room)
@@ -282,14 +283,14 @@ TEST_F(FerryTaskFileSafety, AListFilledToItsBoundIsReadBackWhole)
     });
     ASSERT_NE(list.Remove(leaving), nullptr);
     std::vector<std::unique_ptr<xFerryFTPJob>> last;
-    last.push_back(std::move(refused.front()));
+    last.push_back(std::move(refused.overflow.front()));
     EXPECT_EQ(list.AppendAll(std::move(last), true, &refused).size(), 1u);
     list.SetTaskFile(nullptr);
 }
 
-// A job whose line the reader would skip is refused where it is made, as a job that
-// does not fit the file is: a music tag of 64 KiB makes such a destination, and the drop
-// ends there. A long tag that fits is written and read back whole.
+// A job whose line the reader would skip is refused where it is made: a music tag of
+// 64 KiB makes such a destination. It is left out alone, the jobs after it are added; a
+// long tag that fits is written and read back whole.
 TEST_F(FerryTaskFileSafety, AJobWhoseLineCouldNotBeReadBackIsRefusedWhenAdded)
 {
     const std::string dropped = m_dir + "/drop";
@@ -316,7 +317,7 @@ TEST_F(FerryTaskFileSafety, AJobWhoseLineCouldNotBeReadBackIsRefusedWhenAdded)
         [&](const wxString& path, wxString& performer, wxString&) {
             performer = wxString::FromUTF8(performers.at(fs::path(path.ToStdString()).filename()));
         });
-    std::vector<std::unique_ptr<xFerryFTPJob>> jobs, refused;
+    std::vector<std::unique_ptr<xFerryFTPJob>> jobs;
     while (planner.Step(10, jobs)) {
     }
     ASSERT_EQ(jobs.size(), 3u);
@@ -324,16 +325,18 @@ TEST_F(FerryTaskFileSafety, AJobWhoseLineCouldNotBeReadBackIsRefusedWhenAdded)
     xFerryTaskFile file(wxString::FromUTF8(m_path));
     xFerryFTPList list;
     list.SetTaskFile(&file);
-    EXPECT_EQ(list.AppendAll(std::move(jobs), true, &refused).size(), 1u);
+    xFerryFTPList::Refused refused;
+    EXPECT_EQ(list.AppendAll(std::move(jobs), true, &refused).size(), 2u);
     list.SetTaskFile(nullptr);
-    ASSERT_EQ(refused.size(), 2u);
-    EXPECT_EQ(refused[0]->LocalName(), "b.mp3");
-    EXPECT_EQ(refused[1]->LocalName(), "c.mp3");
+    EXPECT_TRUE(refused.overflow.empty());
+    ASSERT_EQ(refused.unreadable.size(), 1u);
+    EXPECT_EQ(refused.unreadable[0]->LocalName(), "b.mp3");
 
     auto read = xFerryTaskFile(wxString::FromUTF8(m_path)).Load();
-    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0]->Destination(),
               wxString::FromUTF8("/music/" + performers.at("a.mp3") + "/a.mp3"));
+    EXPECT_EQ(read[1]->Destination(), "/music/Short/c.mp3");
     EXPECT_TRUE(KeptAside(m_dir).empty());
 }
 
