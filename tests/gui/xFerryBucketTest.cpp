@@ -19,6 +19,7 @@
 #include "FtpTestServer.h"
 #include "AppFixture.h"
 #include "GuiTest.h"
+#include "HDKPopWinWarning.h"
 #include "HDKTaskBarIcon.h"
 #include "HPTApp.h"
 #include "HPTGUI.h"
@@ -327,4 +328,63 @@ TEST_F(DropWindow, ADropPastTheListsBoundStopsThereWithOneMessage)
     const std::string taskFile = std::string(wxGetHomeDir().utf8_str()) + "/HDK/FerryTask.conf";
     EXPECT_LE(std::filesystem::file_size(taskFile), xFerryTaskFile::s_maxSize);
     EXPECT_EQ(xFerryTaskFile(wxString::FromUTF8(taskFile)).Load().size(), added);
+}
+
+// A file whose music tags are too long for the upload list to keep is left out alone: the
+// files dropped with it are added, and a warning names it instead of calling the list full.
+// When the full list cuts the same step, both are said.
+TEST_F(DropWindow, AFileTheListCannotKeepIsLeftOutAloneWithItsOwnMessage)
+{
+    StartApp();
+    m_server->Kill(); // the jobs stop at once: only the list is looked at
+    const std::string raw = m_local + "/silence.raw";
+    WriteFile(raw, std::string(44100, '\0'));
+    const auto mp3 = [&](const std::string& name, const std::string& performer) {
+        const std::string path = m_local + "/" + name;
+        const std::string command = "lame --quiet -r -s 44.1 --bitwidth 16 --signed -m m --ta '" +
+                                    performer + "' '" + raw + "' '" + path + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << name;
+        return path;
+    };
+    const std::string huge(66000, 'q');
+    const std::string a = mp3("a.mp3", "Short"), b = mp3("b.mp3", huge),
+                      c = mp3("c.mp3", "Other"), d = mp3(std::string(40, 'n') + ".mp3", huge);
+    const auto listed = [&] {
+        std::vector<wxString> names;
+        Page()->GetUploader().GetList().VisitJobs(
+            [&](const xFerryFTPList::JobPtr& job) { names.push_back(job->LocalName()); });
+        return names;
+    };
+    AnswerEvery<HDKPopWinWarning> warnings;
+    CapturedLog log;
+    ASSERT_TRUE(Drop({a, b, c}));
+    ASSERT_TRUE(WaitFor([&] { return !Page()->IsPlanning(); }, 30000));
+    Pump(200);
+    EXPECT_EQ(listed(), (std::vector<wxString>{"a.mp3", "c.mp3"}));
+    ASSERT_EQ(warnings.m_seen.size(), 1u);
+    EXPECT_EQ(warnings.Last(), "\"b.mp3\" was not added: its path or music tags are too long for "
+                               "the upload list.");
+    EXPECT_NE(log.text.str().find("xFerry: " + b +
+                                  " was not added: what it would be saved with is too long to be "
+                                  "read back from the upload list."),
+              std::string::npos)
+        << log.text.str();
+    EXPECT_EQ(log.text.str().find("upload list is full"), std::string::npos);
+
+    // Two such files and a full list in one step: the first named, the other counted, then
+    // the full list's message.
+    {
+        const TaskFileBound bound(xFerryTaskFile::TaskWriter::MAX_FINISH);
+        ASSERT_TRUE(Drop({d, b, a}));
+        ASSERT_TRUE(WaitFor([&] { return !Page()->IsPlanning(); }, 30000));
+        Pump(200);
+    }
+    EXPECT_EQ(listed().size(), 2u);
+    ASSERT_EQ(warnings.m_seen.size(), 3u);
+    EXPECT_EQ(warnings.m_seen[1], "\"" + std::string(28, 'n') +
+                                      " ...\" and 1 more file were not added: their paths or music "
+                                      "tags are too long for the upload list.");
+    EXPECT_LE(HDKPopWinWarning(Page(), warnings.m_seen[1]).GetMessageLines().size(), 5u);
+    EXPECT_TRUE(warnings.m_seen[2].StartsWith("The upload list is full")) << warnings.m_seen[2];
+    EXPECT_NE(log.text.str().find("the upload list is full; " + a), std::string::npos);
 }
