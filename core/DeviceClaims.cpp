@@ -1,44 +1,73 @@
 // Which hosts answer for which device, and when two of them answer for the same one.
 #include "DeviceClaims.h"
 
-#include <algorithm>
+const wxString DeviceClaims::NO_IDENTITY = "00:00:00:00:00:00";
 
 bool DeviceClaims::ContestOver(const Device& device, int64_t now)
 {
     return device.lastRound > device.contestRound && now - device.lastAt >= WINDOW_MS;
 }
 
-bool DeviceClaims::Hear(const wxString& identity, uint32_t sender, const Addresses& listed,
-                        int64_t askedAt, int64_t now)
+bool DeviceClaims::SameDevice(uint32_t a, const Addresses& aListed, uint32_t b,
+                              const Addresses& bListed, const Move* move)
 {
-    Device& device = m_devices[identity];
+    // Two ports: each reply lists the other's sender.
+    if (aListed.count(b) != 0 && bListed.count(a) != 0)
+        return true;
+    if (move == nullptr)
+        return false;
+    const bool aOwn = move->own.count(a) != 0;
+    const bool bOwn = move->own.count(b) != 0;
+    // Where it was and where it was sent; with DHCP, one of them may be the new lease.
+    return (aOwn && bOwn) || (move->anyNew && (aOwn || bOwn));
+}
+
+bool DeviceClaims::Hear(const std::vector<wxString>& identities, uint32_t sender,
+                        const Addresses& listed, const Move* move, int64_t now)
+{
+    bool taken = true;
+    for (size_t i = 0; i < identities.size(); ++i) {
+        const wxString& identity = identities[i];
+        bool repeated = false;
+        for (size_t j = 0; j < i; ++j)
+            repeated = repeated || identities[j] == identity;
+        if (identity.empty() || identity == NO_IDENTITY || repeated)
+            continue;
+        taken = HearOne(m_devices[identity], sender, listed, move, now) && taken;
+    }
+    return taken;
+}
+
+bool DeviceClaims::HearOne(Device& device, uint32_t sender, const Addresses& listed,
+                           const Move* move, int64_t now)
+{
     if (device.contested && ContestOver(device, now)) {
         device.contested = false;
         device.rivals.clear();
     }
-    auto& claims = device.claims;
-    // A reply of an earlier round counts only within the window; one from where the device
-    // was before it was asked to move counts no longer (a host that answered for it since
-    // still does).
-    claims.erase(std::remove_if(claims.begin(), claims.end(),
-                                [&](const Claim& claim) {
-                                    return (claim.round != m_round &&
-                                            now - claim.at >= WINDOW_MS) ||
-                                           (claim.at < askedAt && listed.count(claim.sender) == 0);
-                                }),
-                 claims.end());
+    if (device.claimsRound != m_round) {
+        device.claims.clear(); // an earlier round's senders are where the device was
+        device.claimsRound = m_round;
+    }
+    device.lastAt = now;
+    // Contested in this round: every further sender joins the rivals, and no claim is kept,
+    // so a flood costs no more per reply than the first.
+    if (device.contested && device.contestRound == m_round) {
+        device.rivals.insert(sender);
+        return false;
+    }
 
     Addresses against;
-    for (const Claim& claim : claims)
-        if (claim.sender != sender &&
-            (claim.listed.count(sender) == 0 || listed.count(claim.sender) == 0))
-            against.insert(claim.sender);
-    claims.push_back(Claim{sender, listed, m_round, now});
-    device.lastAt = now;
+    for (const auto& claim : device.claims)
+        if (claim.first != sender && !SameDevice(claim.first, claim.second, sender, listed, move))
+            against.insert(claim.first);
     if (against.empty()) {
+        // The claims kept are those of one device: a few addresses at most.
+        device.claims[sender] = listed;
         device.lastRound = m_round;
         return true;
     }
+    device.claims.clear();
     device.contested = true;
     device.contestRound = m_round;
     device.rivals.insert(against.begin(), against.end());
@@ -46,17 +75,32 @@ bool DeviceClaims::Hear(const wxString& identity, uint32_t sender, const Address
     return false;
 }
 
-DeviceClaims::Addresses DeviceClaims::Rivals(const wxString& identity, int64_t now) const
+DeviceClaims::Addresses DeviceClaims::Rivals(const std::vector<wxString>& identities,
+                                             int64_t now) const
 {
-    const auto found = m_devices.find(identity);
-    if (found == m_devices.end() || !found->second.contested ||
-        ContestOver(found->second, now))
-        return Addresses();
-    return found->second.rivals;
+    Addresses rivals;
+    for (const wxString& identity : identities) {
+        if (identity == NO_IDENTITY)
+            continue;
+        const auto found = m_devices.find(identity);
+        if (found == m_devices.end() || !found->second.contested ||
+            ContestOver(found->second, now))
+            continue;
+        rivals.insert(found->second.rivals.begin(), found->second.rivals.end());
+    }
+    return rivals;
 }
 
 int64_t DeviceClaims::LastHeard(const wxString& identity) const
 {
     const auto found = m_devices.find(identity);
     return found == m_devices.end() ? -1 : found->second.lastAt;
+}
+
+size_t DeviceClaims::ClaimCount() const
+{
+    size_t count = 0;
+    for (const auto& device : m_devices)
+        count += device.second.claims.size();
+    return count;
 }

@@ -291,7 +291,7 @@ void HPTController::SendDiscover(bool newRound)
     if (m_networkStarted)
         RefreshNetwork();
     if (newRound)
-        StartRound();
+        StartRound(true);
     for (NAS* record : m_wiredDevices)
         record->m_status = NAS_DOWN;
     for (NAS* record : m_wirelessDevices)
@@ -306,16 +306,19 @@ void HPTController::SendDiscover(bool newRound)
 void HPTController::SendGetConfig(bool newRound)
 {
     if (newRound)
-        StartRound();
+        StartRound(true);
     GetConfigPacket packet;
     if (packet.Encode(m_activeNIC.GetMAC(), *m_selected) == ENCODE_OK)
         Broadcast(packet.GetBuffer(), packet.GetLength());
 }
 
-void HPTController::StartRound()
+void HPTController::StartRound(bool endMove)
 {
     m_testedInRound.clear();
     m_claims.NewRound();
+    // A query of our own: the device answers from where it is now, moved or not.
+    if (endMove)
+        m_move.End();
 }
 
 void HPTController::OnUDPInput(wxSocketBase* socket)
@@ -467,18 +470,6 @@ void HPTController::ChooseDeviceAddress(NAS& record)
         record.SetWebHost(record.GetIP1());
 }
 
-void HPTController::SetSelected(NAS* record)
-{
-    if (record != m_selected)
-        m_selectedAlsoAt.clear();
-    m_selected = record;
-    if (m_config == nullptr)
-        return;
-    m_config->Write("/Selected/MAC1", record->GetMAC1Text());
-    m_config->Write("/Selected/ModelID", record->GetModelID());
-    m_config->Flush();
-}
-
 NAS* HPTController::SnapshotSelected()
 {
     delete m_pending;
@@ -527,7 +518,8 @@ int HPTController::SendConfiguration(NAS& device, NAS& edited)
     if (result != ENCODE_OK)
         return Refused(result, "Configuration");
     Broadcast(packet.GetBuffer(), packet.GetLength());
-    StartRound(); // the device's answer is tested afresh
+    StartRound(false); // the device's answer is tested afresh
+    m_move.Begin(device, edited);
     device.m_status = NAS_CONFIGURING;
     m_configurationSent = true;
     m_configurationSentTo = edited.m_mac1;
@@ -544,6 +536,8 @@ int HPTController::SendConfigNetwork(NAS& record)
     if (result != ENCODE_OK)
         return Refused(result, "ConfigNetwork");
     Broadcast(packet.GetBuffer(), packet.GetLength());
+    StartRound(false);
+    m_move.Begin(*m_selected, record);
     m_sentNetworkTask = record.GetTask();
     KnowSelectedAt(record); // it answers from the address it was asked to take
     return ENCODE_OK;
@@ -572,6 +566,9 @@ int HPTController::SendWizConfig(NAS& record)
     if (result != ENCODE_OK)
         return Refused(result, "WIZ_Config");
     KnowSelectedAt(record); // its progress comes from the address it was asked to take
+    // After the wizard's network settings it may still be on its way to its new address.
+    if (m_move.Moves(m_selected->m_mac1))
+        m_move.Begin(*m_selected, record);
     for (wxDatagramSocket* socket : m_udpSockets)
         if (socket == record.m_replySocket)
             SendOn(socket, packet.GetBuffer(), packet.GetLength());

@@ -15,6 +15,7 @@
 
 #include "ActiveNICInfo.h"
 #include "DeviceClaims.h"
+#include "DeviceMove.h"
 #include "NAS.h"
 #include "NASHashMap.h"
 #include "NICInfo.h"
@@ -90,6 +91,8 @@ public:
     // Writes the saved device's address ("/xFerry/IP") once its reply has stood unrivalled for
     // a while, so a host playing the device never gets there; a timer runs it.
     void SettleClaims();
+    // The claims on devices' identities (the tests read them).
+    const DeviceClaims& Claims() const { return m_claims; }
 
     // Requests and the system-initialisation exchange.
     // The request senders return ENCODE_OK when the request went out; any other code
@@ -162,24 +165,35 @@ private:
     // Handles received datagrams for a slice of time; what is left waits for the next slice.
     void HandleReceived();
     void ScheduleHandling();
-    // Forgets the reachability tests made so far; replies of earlier rounds contest new ones
-    // only within a short time (DeviceClaims).
-    void StartRound();
+    // Forgets the reachability tests made so far; replies of earlier rounds contest no new ones
+    // (DeviceClaims). endMove: our query, which the device answers from where it is now.
+    void StartRound(bool endMove);
     // The reachability test of a reply's record, run once per sender address in a round.
     bool TestSenderOnce(NAS& record);
 
-    // Reply handling (HPTControllerReplies.cpp).
+    // Who answers for a device (HPTControllerClaims.cpp).
     // A reply about the selected device counts only from an address it is known at: those its
     // record holds, one it was asked to take, or one its own replies announced.
     bool IsSelectedAt(uint32_t sender) const;
     // The selected device was asked to take the record's addresses, or announced it took them.
     void KnowSelectedAt(const NAS& record);
+    // Whether a reply about the selected device (or the device the install page installs)
+    // counts from the sender being handled; logged when it does not.
+    bool ReplyCounts(int code, const unsigned char* bytes, size_t count);
+    // The moving device answered from sender: it is there now.
+    void Follow(uint32_t sender);
+    bool IsInstalledAt(const MACBytes& device, uint32_t sender) const;
     // A Discover or Configuration reply under key, from the sender being handled, is taken
-    // unless another host answers for the same device; then both are logged.
+    // unless another host answers for the same device in this round; then both are logged.
     bool Claim(const wxString& key, const NAS& record);
-    bool IsAboutSelected(const wxString& key, const NAS& record);
+    bool ClaimFor(const std::vector<wxString>& identities, const DeviceClaims::Addresses& listed,
+                  const DeviceClaims::Move* move);
     // The selected device's key in the maps; empty while it is in none.
     wxString SelectedKey() const;
+    // The saved device answered under key: its address is written once settled.
+    void NoteSavedAddress(const wxString& key, const NAS& record);
+
+    // Reply handling (HPTControllerReplies.cpp).
 
     void OnDiscoverReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
     void OnConfigurationReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
@@ -194,7 +208,7 @@ private:
     NASHashMap& MapFor(const NAS& record);
     bool IsSenderOurs(const MACBytes& mac) const;
     bool IsSavedDevice(const NAS& record) const;
-    void RefreshSavedDevice(const NAS& record);
+    void RefreshSavedDevice(const wxString& key, const NAS& record);
     void LogRecord(const NAS& record) const;
 
     wxConfigBase* m_config = nullptr;
@@ -208,14 +222,19 @@ private:
     // and address, so a discovery can tell which adapters changed since.
     std::vector<NICInfo> m_socketNICs;
     bool m_networkStarted = false; // sockets were opened: discoveries follow adapter changes
-    // See IsSelectedAt: address, and when the device was asked to take it or said it took
-    // it. Emptied when another device is selected.
-    std::map<uint32_t, int64_t> m_selectedAlsoAt;
+    // See IsSelectedAt: addresses the device was asked to take or said it took. Emptied when
+    // another device is selected.
+    std::set<uint32_t> m_selectedAlsoAt;
     uint32_t m_sender = 0; // where the datagram being handled came from
     DeviceClaims m_claims;
-    // The saved device answered at m_savedAddressSince: its address is written once settled.
+    DeviceMove m_move; // a request that may move the selected device, while outstanding
+    // The saved device answered at m_savedAddressSince from m_savedAddress: written once
+    // settled.
     bool m_savedAddressDue = false;
     int64_t m_savedAddressSince = 0;
+    wxString m_savedAddress;
+    MACBytes m_savedDevice{};
+    std::vector<wxString> m_savedIdentities;
     std::unique_ptr<wxTimer> m_settleTimer; // made when first needed, with a running application
 
     std::deque<Received> m_received;

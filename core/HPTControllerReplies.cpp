@@ -15,6 +15,7 @@
 #include "ConfigNetworkRespPacket.h"
 #include "ConfigurationRespPacket.h"
 #include "DevicePageReport.h"
+#include "DeviceURL.h"
 #include "DiscoverRespPacket.h"
 #include "GoSetupPageReport.h"
 #include "InitNetworkPageReport.h"
@@ -90,133 +91,10 @@ void HPTController::OnDatagram(wxDatagramSocket* socket, uint32_t sender,
     for (const auto& reply : REPLIES) {
         if (reply.code != code)
             continue;
-        if (reply.aboutSelected && !IsSelectedAt(sender)) {
-            wxLogMessage("A reply (pcode %d) from %s, where the selected device is not known: "
-                         "dropped.",
-                         code, InetNtoa(sender));
+        if (reply.aboutSelected && !ReplyCounts(code, bytes, header.length))
             return;
-        }
-        // Either of the hosts may be playing the device, so neither answers for it.
-        if (reply.aboutSelected && !SelectedRivals().empty()) {
-            wxLogMessage("A reply (pcode %d) from %s, while more than one host answers for the "
-                         "selected device: dropped.",
-                         code, InetNtoa(sender));
-            return;
-        }
         (this->*reply.handle)(socket, bytes, header.length);
     }
-}
-
-bool HPTController::IsSelectedAt(uint32_t sender) const
-{
-    if (!IsHostAddress(sender))
-        return false;
-    return sender == m_selected->GetIP1Addr() || sender == m_selected->GetIP2Addr() ||
-           m_selectedAlsoAt.count(sender) != 0;
-}
-
-void HPTController::KnowSelectedAt(const NAS& record)
-{
-    const int64_t now = m_clock();
-    for (const uint32_t address : {record.GetIP1Addr(), record.GetIP2Addr()})
-        if (IsHostAddress(address))
-            m_selectedAlsoAt[address] = now;
-}
-
-namespace {
-
-// The device's first MAC as a second identity beside its key: a host may copy the MAC of the
-// saved device under an identity text of its own. None for a MAC of zeros.
-wxString MACIdentity(const NAS& record)
-{
-    if (record.m_mac1 == MACBytes{})
-        return wxString();
-    return "mac " + record.GetMAC1Text();
-}
-
-} // namespace
-
-bool HPTController::IsAboutSelected(const wxString& key, const NAS& record)
-{
-    return m_allDevices.Find(key) == m_selected || MapFor(record).Find(key) == m_selected ||
-           record.m_mac1 == m_selected->m_mac1;
-}
-
-bool HPTController::Claim(const wxString& key, const NAS& record)
-{
-    DeviceClaims::Addresses listed;
-    for (const uint32_t address : {record.GetIP1Addr(), record.GetIP2Addr()})
-        if (IsHostAddress(address))
-            listed.insert(address);
-    // An address the selected device was asked to take is where it answers after the move.
-    int64_t askedAt = -1;
-    const auto asked = m_selectedAlsoAt.find(m_sender);
-    if (asked != m_selectedAlsoAt.end() && IsAboutSelected(key, record))
-        askedAt = asked->second;
-
-    const int64_t now = m_clock();
-    const wxString mac = MACIdentity(record);
-    bool taken = m_claims.Hear(key, m_sender, listed, askedAt, now);
-    if (!mac.empty())
-        taken = m_claims.Hear(mac, m_sender, listed, askedAt, now) && taken;
-    if (taken)
-        return true;
-    DeviceClaims::Addresses rivals = m_claims.Rivals(key, now);
-    if (!mac.empty()) {
-        const DeviceClaims::Addresses more = m_claims.Rivals(mac, now);
-        rivals.insert(more.begin(), more.end());
-    }
-    wxLogMessage("More than one host answers for the device %s: %s. Neither is believed until "
-                 "a discovery hears it from one host only.",
-                 key, AddressListText(std::vector<uint32_t>(rivals.begin(), rivals.end())));
-    return false;
-}
-
-wxString HPTController::SelectedKey() const
-{
-    for (const NASHashMap* map : {&m_wiredDevices, &m_wirelessDevices, &m_allDevices}) {
-        const wxString key = map->KeyOf(m_selected);
-        if (!key.empty())
-            return key;
-    }
-    return wxString();
-}
-
-std::vector<uint32_t> HPTController::SelectedRivals() const
-{
-    const int64_t now = m_clock();
-    DeviceClaims::Addresses rivals = m_claims.Rivals(MACIdentity(*m_selected), now);
-    const wxString key = SelectedKey();
-    if (!key.empty()) {
-        const DeviceClaims::Addresses more = m_claims.Rivals(key, now);
-        rivals.insert(more.begin(), more.end());
-    }
-    return std::vector<uint32_t>(rivals.begin(), rivals.end());
-}
-
-void HPTController::SettleClaims()
-{
-    if (!m_savedAddressDue)
-        return;
-    if (!SelectedRivals().empty()) {
-        m_savedAddressDue = false; // a host that may be playing the device is never saved
-        return;
-    }
-    const int64_t since =
-        std::max(m_savedAddressSince, m_claims.LastHeard(MACIdentity(*m_selected)));
-    int64_t left = since + DeviceClaims::WINDOW_MS - m_clock();
-    // A reply that contests it may be among those that wait to be handled.
-    if (!m_received.empty())
-        left = std::max<int64_t>(left, 100);
-    if (left > 0) {
-        ArmSettleTimer(left);
-        return;
-    }
-    m_savedAddressDue = false;
-    if (m_config == nullptr || !IsSavedDevice(*m_selected))
-        return;
-    m_config->Write("/xFerry/IP", m_selected->GetIP1());
-    m_config->Flush();
 }
 
 bool HPTController::IsSenderOurs(const MACBytes& mac) const
@@ -279,7 +157,7 @@ void HPTController::OnDiscoverReply(wxDatagramSocket* socket, const unsigned cha
         m_topologyPage->UpdateDeviceSlots();
 
     if (IsSavedDevice(record))
-        RefreshSavedDevice(record);
+        RefreshSavedDevice(key, record);
 
     LogRecord(record);
 }
@@ -295,7 +173,7 @@ bool HPTController::IsSavedDevice(const NAS& record) const
     return std::memcmp(saved, record.m_mac1.data(), 6) == 0;
 }
 
-void HPTController::RefreshSavedDevice(const NAS& record)
+void HPTController::RefreshSavedDevice(const wxString& key, const NAS& record)
 {
     *m_selected = record;
     if (TestSenderOnce(*m_selected))
@@ -313,9 +191,7 @@ void HPTController::RefreshSavedDevice(const NAS& record)
         }
     }
     // Written once no other host answered for the device meanwhile (SettleClaims).
-    m_savedAddressDue = true;
-    m_savedAddressSince = m_clock();
-    ArmSettleTimer(DeviceClaims::WINDOW_MS);
+    NoteSavedAddress(key, record);
 }
 
 void HPTController::LogRecord(const NAS& record) const
@@ -351,7 +227,14 @@ void HPTController::OnConfigurationReply(wxDatagramSocket*, const unsigned char*
     NAS& all = m_allDevices.Store(key, record);
     NAS& listed = MapFor(record).Store(key, record);
 
-    if (record.m_status != NAS_CONFIG_FAILED && TestSenderOnce(record)) {
+    // A device that answered before it moved names the address it is leaving: nothing will
+    // answer there for long, and the follow-up query hears where it went.
+    const bool leaving = m_move.Moves(record.m_mac1) &&
+                         m_move.Leaves(InetAddr(HostOfURL(record.GetURL())));
+    if (leaving)
+        wxLogMessage("%s answered from the address it was asked to leave: not tested there.",
+                     record.GetURL());
+    if (record.m_status != NAS_CONFIG_FAILED && !leaving && TestSenderOnce(record)) {
         all.m_status = NAS_ONLINE;
         listed.m_status = NAS_ONLINE;
     }
@@ -509,7 +392,8 @@ void HPTController::OnProgress(wxDatagramSocket*, const unsigned char* bytes, si
 
     // The gauges run from 0 to 100; a device may report more.
     const int shown = std::min<int>(percent, 100);
-    if (m_selected->GetModelID() == "HDX310") {
+    // The install page hears the device it installs, whichever device is selected meanwhile.
+    if (IsInstalledAt(record.m_mac1, m_sender) || m_selected->GetModelID() == "HDX310") {
         if (m_installPage != nullptr)
             m_installPage->OnTaskProgress(shown);
         return;

@@ -262,6 +262,12 @@ void HPTInstallDlg::ShowMarks(int percent)
     Layout();
 }
 
+const NAS* HPTInstallDlg::InstalledDevice() const
+{
+    const bool running = m_state == INITIALISING || m_state == UPLOADING || m_state == INSTALLING;
+    return running ? m_device : nullptr;
+}
+
 void HPTInstallDlg::OnTaskProgress(int percent)
 {
     // A report that arrives after the device announced its reboot (UDP and TCP overtake each

@@ -44,6 +44,7 @@ public:
     bool BackupFirmware();
     void OnButtonDone(wxCommandEvent& event);
 
+    const NAS* InstalledDevice() const override;
     void OnTaskProgress(int percent) override;
     void OnInvalidFirmware() override;
     void OnInitHDDDone() override;

@@ -848,16 +848,6 @@ TEST(ControllerFollowing, TwoHostsForOneDeviceAreNeitherBelievedUntilOneAnswersA
              s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
          },
          ADDRESS_A},
-        {"later, the stranger a second into the next discovery",
-         [](Session& s) {
-             s.Answered(false);
-             s.m_ctrl.SendDiscover();
-             s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
-             s.Later(1000);
-             s.m_ctrl.SendDiscover();
-             s.Receive(DiscoverListing(STRANGER), STRANGER);
-         },
-         ADDRESS_A},
         {"after the device was asked to move, the stranger first",
          [](Session& s) {
              s.Answered(true);

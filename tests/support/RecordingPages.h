@@ -34,6 +34,7 @@ public:
     void SetStatusText(const wxString& text) override;
     void ResetTicks() override { calls.push_back("ResetTicks"); }
     wxString AwaitedTask() const override { return awaitedTask; }
+    const NAS* InstalledDevice() const override { return installed; }
     void UploadToolpack(const NAS& reply) override;
     void ShowFirmwarePage(bool initDisk) override;
     void ShowConnectionFail() override { calls.push_back("ShowConnectionFail"); }
@@ -53,5 +54,6 @@ public:
     bool Has(const std::string& call) const { return Count(call) > 0; }
 
     std::vector<std::string> calls;
-    wxString awaitedTask; // what the older network page waits for
+    wxString awaitedTask;          // what the older network page waits for
+    const NAS* installed = nullptr; // the device the install page installs
 };

@@ -1,0 +1,39 @@
+// A request that may move the selected device, while it is outstanding.
+#include "DeviceMove.h"
+
+#include "InetAddress.h"
+#include "NAS.h"
+
+void DeviceMove::Begin(const NAS& device, const NAS& request)
+{
+    if (!Moves(device.m_mac1))
+        End();
+    m_open = true;
+    m_device = device.m_mac1;
+
+    DeviceClaims::Addresses before;
+    for (const uint32_t address : {device.GetIP1Addr(), device.GetIP2Addr()})
+        if (IsHostAddress(address))
+            before.insert(address);
+    if (request.m_dhcp != 0)
+        m_where.anyNew = true;
+    else if (IsHostAddress(request.GetIP1Addr()))
+        m_asked.insert(request.GetIP1Addr());
+    if (request.m_dhcp2 == 0 && IsHostAddress(request.GetIP2Addr()))
+        m_asked.insert(request.GetIP2Addr());
+
+    m_where.own.insert(before.begin(), before.end());
+    m_where.own.insert(m_asked.begin(), m_asked.end());
+    m_left.insert(before.begin(), before.end());
+    for (const uint32_t address : m_asked)
+        m_left.erase(address);
+}
+
+void DeviceMove::End()
+{
+    m_open = false;
+    m_device = MACBytes{};
+    m_where = DeviceClaims::Move();
+    m_asked.clear();
+    m_left.clear();
+}

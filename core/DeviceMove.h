@@ -1,0 +1,42 @@
+// A request that may move the selected device, while it is outstanding.
+#pragma once
+
+#include <cstdint>
+
+#include "ByteReader.h" // MACBytes
+#include "DeviceClaims.h"
+
+class NAS;
+
+// Settings that may give the device another address (Configuration, ConfigNetwork, the
+// wizard's apply step) were sent: whether it answers before or after it moves, the address it
+// was at and the address it was asked to take are both its own, and with DHCP so is the one
+// it then answers from.
+class DeviceMove
+{
+public:
+    // The device is sent request. A move of the same device that is still open grows by it;
+    // one of another device ends.
+    void Begin(const NAS& device, const NAS& request);
+    void End();
+
+    // Open, and about the device with this MAC.
+    bool Moves(const MACBytes& device) const { return m_open && device == m_device; }
+    // The device may answer from sender while it moves (another host answering for it in the
+    // same round still contests it).
+    bool MayAnswerFrom(uint32_t sender) const
+    {
+        return m_where.anyNew || m_where.own.count(sender) != 0;
+    }
+    const DeviceClaims::Move& Where() const { return m_where; }
+    // An address the device was asked to leave: a reply that still names it was sent before
+    // the device moved, and nothing will answer there for long.
+    bool Leaves(uint32_t address) const { return m_left.count(address) != 0; }
+
+private:
+    bool m_open = false;
+    MACBytes m_device{};
+    DeviceClaims::Move m_where;
+    DeviceClaims::Addresses m_asked;
+    DeviceClaims::Addresses m_left;
+};

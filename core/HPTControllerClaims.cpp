@@ -1,0 +1,216 @@
+// The controller's side of who answers for a device: where the selected device is known,
+// where it may answer from while a request of ours moves it, the hosts that contest it, and
+// when the saved device's address is written.
+#include "HPTController.h"
+
+#include <algorithm>
+
+#include <wx/config.h>
+#include <wx/log.h>
+
+#include "HPTPacket.h"
+#include "InetAddress.h"
+#include "InstallPageReport.h"
+#include "MACText.h"
+
+namespace {
+
+// The device's first MAC as an identity beside its key: a host may copy the MAC of the saved
+// device under an identity text of its own. For a version 1 reply it is the key itself.
+wxString MACIdentity(const MACBytes& mac)
+{
+    if (mac == MACBytes{})
+        return wxString();
+    return MACToText(mac);
+}
+
+// The addresses a reply's record gives for the device.
+DeviceClaims::Addresses Listed(const NAS& record)
+{
+    DeviceClaims::Addresses listed;
+    for (const uint32_t address : {record.GetIP1Addr(), record.GetIP2Addr()})
+        if (IsHostAddress(address))
+            listed.insert(address);
+    return listed;
+}
+
+// The device MAC that opens the block of a reply (ConfigNetwork, InitSystem, Progress,
+// WIZ_Config); an Auth reply has no block.
+bool BlockMAC(int code, const unsigned char* bytes, size_t count, MACBytes& mac)
+{
+    if (code == PCODE_AUTH_RESP || count < HPTPacket::HEADER_SIZE + mac.size())
+        return false;
+    std::copy(bytes + HPTPacket::HEADER_SIZE, bytes + HPTPacket::HEADER_SIZE + mac.size(),
+              mac.begin());
+    return true;
+}
+
+} // namespace
+
+bool HPTController::IsSelectedAt(uint32_t sender) const
+{
+    if (!IsHostAddress(sender))
+        return false;
+    return sender == m_selected->GetIP1Addr() || sender == m_selected->GetIP2Addr() ||
+           m_selectedAlsoAt.count(sender) != 0;
+}
+
+void HPTController::KnowSelectedAt(const NAS& record)
+{
+    for (const uint32_t address : Listed(record))
+        m_selectedAlsoAt.insert(address);
+}
+
+bool HPTController::ReplyCounts(int code, const unsigned char* bytes, size_t count)
+{
+    MACBytes device{};
+    const bool named = BlockMAC(code, bytes, count, device);
+    // The install page hears the device it installs, whichever device is selected meanwhile.
+    if (named && (code == PCODE_PROGRESS || code == PCODE_INIT_SYSTEM_RESP) &&
+        IsInstalledAt(device, m_sender))
+        return true;
+
+    const bool moving = named && device == m_selected->m_mac1 && m_move.Moves(device) &&
+                        m_move.MayAnswerFrom(m_sender);
+    if (!moving && !IsSelectedAt(m_sender)) {
+        wxLogMessage("A reply (pcode %d) from %s, where the selected device is not known: "
+                     "dropped.",
+                     code, InetNtoa(m_sender));
+        return false;
+    }
+    // While it moves, its replies count from where it may be, unless another host answers for
+    // it in the same round.
+    if (moving && !ClaimFor({MACIdentity(device)}, DeviceClaims::Addresses(), &m_move.Where()))
+        return false;
+    // Either of the hosts may be playing the device, so neither answers for it.
+    if (!SelectedRivals().empty()) {
+        wxLogMessage("A reply (pcode %d) from %s, while more than one host answers for the "
+                     "selected device: dropped.",
+                     code, InetNtoa(m_sender));
+        return false;
+    }
+    if (moving)
+        Follow(m_sender);
+    return true;
+}
+
+void HPTController::Follow(uint32_t sender)
+{
+    // The next login, the device page and the saved address go where it answers now.
+    m_selectedAlsoAt.insert(sender);
+    if (sender == m_selected->GetIP1Addr() || sender == m_selected->GetIP2Addr())
+        return;
+    const bool webAtFirst = m_selected->GetWebHost().empty() ||
+                            m_selected->GetWebHost() == m_selected->GetIP1();
+    m_selected->m_ip1 = InetNtoa(sender);
+    if (webAtFirst)
+        m_selected->SetWebHost(m_selected->m_ip1);
+}
+
+bool HPTController::IsInstalledAt(const MACBytes& device, uint32_t sender) const
+{
+    const NAS* installed = m_installPage != nullptr ? m_installPage->InstalledDevice() : nullptr;
+    if (installed == nullptr || installed->m_mac1 != device || !IsHostAddress(sender) ||
+        (sender != installed->GetIP1Addr() && sender != installed->GetIP2Addr()))
+        return false;
+    return m_claims.Rivals({MACIdentity(device)}, m_clock()).empty();
+}
+
+bool HPTController::Claim(const wxString& key, const NAS& record)
+{
+    const bool moving = m_move.Moves(m_selected->m_mac1) &&
+                        (record.m_mac1 == m_selected->m_mac1 || m_allDevices.Find(key) == m_selected ||
+                         MapFor(record).Find(key) == m_selected);
+    return ClaimFor({key, MACIdentity(record.m_mac1)}, Listed(record),
+                    moving ? &m_move.Where() : nullptr);
+}
+
+bool HPTController::ClaimFor(const std::vector<wxString>& identities,
+                             const DeviceClaims::Addresses& listed, const DeviceClaims::Move* move)
+{
+    const int64_t now = m_clock();
+    if (m_claims.Hear(identities, m_sender, listed, move, now))
+        return true;
+    const DeviceClaims::Addresses rivals = m_claims.Rivals(identities, now);
+    wxLogMessage("More than one host answers for the device %s: %s. Neither is believed until "
+                 "a discovery hears it from one host only.",
+                 identities.front(),
+                 AddressListText(std::vector<uint32_t>(rivals.begin(), rivals.end())));
+    return false;
+}
+
+wxString HPTController::SelectedKey() const
+{
+    for (const NASHashMap* map : {&m_wiredDevices, &m_wirelessDevices, &m_allDevices}) {
+        const wxString key = map->KeyOf(m_selected);
+        if (!key.empty())
+            return key;
+    }
+    return wxString();
+}
+
+std::vector<uint32_t> HPTController::SelectedRivals() const
+{
+    const DeviceClaims::Addresses rivals =
+        m_claims.Rivals({MACIdentity(m_selected->m_mac1), SelectedKey()}, m_clock());
+    return std::vector<uint32_t>(rivals.begin(), rivals.end());
+}
+
+void HPTController::SetSelected(NAS* record)
+{
+    if (record != m_selected) {
+        m_selectedAlsoAt.clear();
+        m_move.End();
+    }
+    m_selected = record;
+    if (m_config == nullptr)
+        return;
+    m_config->Write("/Selected/MAC1", record->GetMAC1Text());
+    m_config->Write("/Selected/ModelID", record->GetModelID());
+    m_config->Flush();
+}
+
+void HPTController::NoteSavedAddress(const wxString& key, const NAS& record)
+{
+    // What is written is this reply's, whatever the user selects meanwhile.
+    m_savedAddressDue = true;
+    m_savedAddressSince = m_clock();
+    m_savedAddress = record.GetIP1();
+    m_savedDevice = record.m_mac1;
+    m_savedIdentities = {MACIdentity(record.m_mac1), key};
+    ArmSettleTimer(DeviceClaims::WINDOW_MS);
+}
+
+void HPTController::SettleClaims()
+{
+    if (!m_savedAddressDue)
+        return;
+    const int64_t now = m_clock();
+    if (!m_claims.Rivals(m_savedIdentities, now).empty()) {
+        m_savedAddressDue = false; // a host that may be playing the device is never saved
+        return;
+    }
+    int64_t since = m_savedAddressSince;
+    for (const wxString& identity : m_savedIdentities)
+        since = std::max(since, m_claims.LastHeard(identity));
+    int64_t left = since + DeviceClaims::WINDOW_MS - now;
+    // A reply that contests it may be among those that wait to be handled.
+    if (!m_received.empty())
+        left = std::max<int64_t>(left, 100);
+    if (left > 0) {
+        ArmSettleTimer(left);
+        return;
+    }
+    m_savedAddressDue = false;
+    if (m_config == nullptr)
+        return;
+    // The importer's login names the device whose address it uses.
+    wxString text;
+    unsigned char loginDevice[6];
+    if (m_config->Read("/xFerry/MAC", &text) &&
+        (!ParseMACText(text, loginDevice) ||
+         !std::equal(loginDevice, loginDevice + 6, m_savedDevice.begin())))
+        return;
+    m_config->Write("/xFerry/IP", m_savedAddress);
+    m_config->Flush();
+}
