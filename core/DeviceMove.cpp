@@ -16,7 +16,7 @@ void DeviceMove::Begin(const NAS& device, const NAS& request)
         if (IsHostAddress(address))
             before.insert(address);
     if (request.m_dhcp != 0)
-        m_where.anyNew = true;
+        m_where.anyNew = !m_leaseTaken;
     else if (IsHostAddress(request.GetIP1Addr()))
         m_asked.insert(request.GetIP1Addr());
     if (request.m_dhcp2 == 0 && IsHostAddress(request.GetIP2Addr()))
@@ -29,8 +29,18 @@ void DeviceMove::Begin(const NAS& device, const NAS& request)
         m_left.erase(address);
 }
 
+void DeviceMove::Heard(uint32_t sender)
+{
+    if (!m_open || !m_where.anyNew || m_where.own.count(sender) != 0)
+        return;
+    m_where.own.insert(sender);
+    m_where.anyNew = false;
+    m_leaseTaken = true;
+}
+
 void DeviceMove::End()
 {
+    m_leaseTaken = false;
     m_open = false;
     m_device = MACBytes{};
     m_where = DeviceClaims::Move();

@@ -29,6 +29,9 @@ public:
         return m_where.anyNew || m_where.own.count(sender) != 0;
     }
     const DeviceClaims::Move& Where() const { return m_where; }
+    // A reply of the device was taken from sender: a new address is its lease, and no further
+    // one is.
+    void Heard(uint32_t sender);
     // An address the device was asked to leave: a reply that still names it was sent before
     // the device moved, and nothing will answer there for long.
     bool Leaves(uint32_t address) const { return m_left.count(address) != 0; }
@@ -37,6 +40,7 @@ private:
     bool m_open = false;
     MACBytes m_device{};
     DeviceClaims::Move m_where;
+    bool m_leaseTaken = false;
     DeviceClaims::Addresses m_asked;
     DeviceClaims::Addresses m_left;
 };

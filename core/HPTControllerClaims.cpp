@@ -70,18 +70,19 @@ bool HPTController::ReplyCounts(int code, const unsigned char* bytes, size_t cou
         IsInstalledAt(device, m_sender))
         return true;
 
-    const bool moving = named && device == m_selected->m_mac1 && m_move.Moves(device) &&
-                        m_move.MayAnswerFrom(m_sender);
+    // While it moves, its replies count from where it may be, unless another host answers for
+    // it in the same round: every host that names it then is heard.
+    const bool aboutMoving = named && device == m_selected->m_mac1 && m_move.Moves(device);
+    if (aboutMoving &&
+        !ClaimFor({MACIdentity(device)}, DeviceClaims::Addresses(), &m_move.Where()))
+        return false;
+    const bool moving = aboutMoving && m_move.MayAnswerFrom(m_sender);
     if (!moving && !IsSelectedAt(m_sender)) {
         wxLogMessage("A reply (pcode %d) from %s, where the selected device is not known: "
                      "dropped.",
                      code, InetNtoa(m_sender));
         return false;
     }
-    // While it moves, its replies count from where it may be, unless another host answers for
-    // it in the same round.
-    if (moving && !ClaimFor({MACIdentity(device)}, DeviceClaims::Addresses(), &m_move.Where()))
-        return false;
     // Either of the hosts may be playing the device, so neither answers for it.
     if (!SelectedRivals().empty()) {
         wxLogMessage("A reply (pcode %d) from %s, while more than one host answers for the "
@@ -129,8 +130,11 @@ bool HPTController::ClaimFor(const std::vector<wxString>& identities,
                              const DeviceClaims::Addresses& listed, const DeviceClaims::Move* move)
 {
     const int64_t now = m_clock();
-    if (m_claims.Hear(identities, m_sender, listed, move, now))
+    if (m_claims.Hear(identities, m_sender, listed, move, now)) {
+        if (move != nullptr)
+            m_move.Heard(m_sender);
         return true;
+    }
     const DeviceClaims::Addresses rivals = m_claims.Rivals(identities, now);
     wxLogMessage("More than one host answers for the device %s: %s. Neither is believed until "
                  "a discovery hears it from one host only.",

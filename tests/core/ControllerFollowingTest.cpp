@@ -2,6 +2,7 @@
 // two hosts answering for it in one round are neither believed. No socket is opened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -213,5 +214,184 @@ TEST(ControllerFollowing, ADeviceWithTwoPortsAnswersFromBothWithoutAContest)
         EXPECT_EQ(ENCODE_OK, s.m_ctrl.SendAuth("admin", "pw", false, false));
         s.Later(DeviceClaims::WINDOW_MS);
         EXPECT_EQ(ADDRESS_A, s.SavedAddress());
+    }
+}
+
+namespace {
+
+// A Configuration reply (code 4) or the wizard's ConfigNetwork and WIZ_Config replies (6,
+// 0x4A) whose block gives the address listed.
+ByteString ConfigurationReply(const char* listed, const std::string& extra = "")
+{
+    return NetworkReply(0x04, 5, "MOD_ID:HDX-500" + extra).Set(36, Quad(listed));
+}
+ByteString NetworkSetReply(const char* listed)
+{
+    return NetworkReply(0x06, 0, "ERROR:WizardNetworkSetting").Set(36, Quad(listed));
+}
+ByteString WizResultReply(const char* listed)
+{
+    return NetworkReply(0x4A, 0, "ERR_CODE:0").Set(36, Quad(listed));
+}
+
+void StrangerAnswers(Session& s)
+{
+    s.Receive(DiscoverListing(STRANGER), STRANGER);
+}
+
+// The configuration page asks the device to take asked (DHCP when null); it answers from
+// answersFrom, and its answer to the follow-up query comes from then.
+void ConfigurationPage(Session& s, bool stranger, const char* asked, const char* answersFrom,
+                       const char* then, const std::string& extra = "")
+{
+    NAS edited = AskedToMove(s, asked);
+    s.probes.clear();
+    ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), edited));
+    s.Receive(ConfigurationReply(answersFrom, extra), answersFrom);
+    if (stranger)
+        StrangerAnswers(s);
+    s.Receive(DiscoverListing(then, extra), then);
+}
+
+// The wizard's Default run: network settings by DHCP, which hands the device ADDRESS_C; it
+// answers them from answersFrom, then the apply step from its lease, and the final page asks
+// again.
+void WizardDefaultRun(Session& s, bool stranger, const char* answersFrom)
+{
+    NAS* pending = s.m_ctrl.SnapshotSelected();
+    *pending = AskedToMove(s, nullptr);
+    pending->SetTask("WizardNetworkSetting");
+    ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfigNetwork(*pending));
+    s.m_ctrl.m_acceptNetworkReply = 1;
+    s.Receive(NetworkSetReply(answersFrom), answersFrom);
+    ASSERT_TRUE(s.m_pages.Has("OnNetworkSetDone WizardNetworkSetting"));
+    // As the network check page does.
+    s.m_ctrl.m_acceptNetworkReply = 0;
+    s.Selected().m_ip1 = answersFrom;
+
+    s.Selected().m_result = WIZ_RESULT_PENDING;
+    ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendWizConfig(*pending));
+    s.Receive(Progress(50, 6), ADDRESS_C);
+    if (stranger)
+        s.Receive(Progress(60, 6), STRANGER);
+    s.Receive(WizResultReply(ADDRESS_C), ADDRESS_C);
+    EXPECT_EQ(stranger ? WIZ_RESULT_PENDING : WIZ_RESULT_OK, s.Selected().m_result)
+        << answersFrom << (stranger ? ", stranger" : "");
+    EXPECT_EQ(1u, s.m_pages.Count("ResetTicks")); // the device's progress only
+    if (stranger)
+        return; // the apply page waits in vain
+    s.m_ctrl.SendGetConfig();
+    s.Receive(DiscoverListing(ADDRESS_C), ADDRESS_C);
+}
+
+} // namespace
+
+TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
+{
+    using Script = void (*)(Session&, bool stranger);
+    const struct
+    {
+        const char* what;
+        Script script;
+        const char* ends;     // where the device answers last
+        const char* untested; // an address no reachability test may go to meanwhile
+        bool picksAnother = false;
+    } cases[] = {
+        {"settings: the device answers, then moves",
+         [](Session& s, bool stranger) {
+             ConfigurationPage(s, stranger, ADDRESS_B, ADDRESS_A, ADDRESS_B);
+         },
+         ADDRESS_B, ADDRESS_A},
+        {"settings: the device moves, then answers",
+         [](Session& s, bool stranger) {
+             ConfigurationPage(s, stranger, ADDRESS_B, ADDRESS_B, ADDRESS_B);
+         },
+         ADDRESS_B, nullptr},
+        {"settings: DHCP, the device answers, then takes its lease",
+         [](Session& s, bool stranger) {
+             ConfigurationPage(s, stranger, nullptr, ADDRESS_A, ADDRESS_C);
+         },
+         ADDRESS_C, ADDRESS_A},
+        {"settings: the first of two ports moved, the device answering first",
+         [](Session& s, bool stranger) {
+             const std::string second = SecondPortItem(SECOND_PORT) + "\tDeviceNum:2";
+             s.m_ctrl.SendDiscover();
+             s.Receive(DiscoverListing(ADDRESS_A, second), ADDRESS_A);
+             s.Receive(DiscoverListing(ADDRESS_A, second), SECOND_PORT);
+             ConfigurationPage(s, stranger, ADDRESS_B, ADDRESS_A, ADDRESS_B, second);
+             s.Receive(DiscoverListing(ADDRESS_B, second), SECOND_PORT);
+         },
+         ADDRESS_B, ADDRESS_A},
+        {"wizard: the device answers the network settings, then takes its lease",
+         [](Session& s, bool stranger) { WizardDefaultRun(s, stranger, ADDRESS_A); }, ADDRESS_C,
+         nullptr},
+        {"wizard: the device takes its lease, then answers",
+         [](Session& s, bool stranger) { WizardDefaultRun(s, stranger, ADDRESS_C); }, ADDRESS_C,
+         nullptr},
+        {"a lease renewed between two discoveries half a second apart",
+         [](Session& s, bool stranger) {
+             s.m_ctrl.SendDiscover();
+             s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
+             s.Later(500);
+             s.m_ctrl.SendDiscover();
+             s.Receive(DiscoverListing(ADDRESS_C), ADDRESS_C);
+             if (stranger)
+                 StrangerAnswers(s);
+         },
+         ADDRESS_C, nullptr},
+        {"a hundred repeats from one sender",
+         [](Session& s, bool stranger) {
+             s.m_ctrl.SendDiscover();
+             for (int i = 0; i < 100; ++i)
+                 s.Receive(DiscoverListing(ADDRESS_B), ADDRESS_B);
+             // One claim per sender, under the one identity a version 1 reply has.
+             EXPECT_EQ(1u, s.m_ctrl.Claims().ClaimCount());
+             if (stranger)
+                 StrangerAnswers(s);
+         },
+         ADDRESS_B, nullptr},
+        {"another device picked while the saved device's answer settles",
+         [](Session& s, bool stranger) {
+             s.SetConfigValue("/xFerry/MAC", "00:1a:2b:3c:4d:5e");
+             s.m_ctrl.SendGetConfig();
+             s.Receive(DiscoverListing(ADDRESS_B), ADDRESS_B);
+             if (stranger)
+                 StrangerAnswers(s);
+             s.Later(500);
+             s.m_ctrl.SendDiscover();
+             s.Receive(DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x77}, 10, 77, 0, 33),
+                       "10.77.0.33");
+             s.m_ctrl.SetSelected(s.m_ctrl.m_wiredDevices.Find("00:1a:2b:3c:4d:77"));
+         },
+         ADDRESS_B, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        for (const bool stranger : {false, true}) {
+            for (const bool picked : {true, false}) {
+                const std::string what = std::string(c.what) + (picked ? ", picked" : ", saved") +
+                                         (stranger ? ", a stranger in the round" : "");
+                Session s;
+                s.Answered(picked);
+                c.script(s, stranger);
+                if (c.untested != nullptr) {
+                    EXPECT_EQ(0, std::count(s.probes.begin(), s.probes.end(), c.untested))
+                        << what;
+                }
+                if (!c.picksAnother) {
+                    EXPECT_EQ(stranger, s.Rivals().count(STRANGER) == 1) << what;
+                    EXPECT_EQ(stranger ? int(SEND_CONTESTED) : int(ENCODE_OK),
+                              s.m_ctrl.SendAuth("admin", "pw", false, false))
+                        << what;
+                    EXPECT_FALSE(s.LoginAnswerCountsFrom(STRANGER)) << what;
+                }
+                if (!c.picksAnother && !stranger) {
+                    EXPECT_EQ(c.ends, s.Selected().GetIP1()) << what;
+                    EXPECT_TRUE(s.LoginAnswerCountsFrom(c.ends)) << what;
+                }
+                // A contested device's address is never saved: the last session's stays.
+                s.Later(DeviceClaims::WINDOW_MS);
+                EXPECT_EQ(stranger ? ADDRESS_A : c.ends, s.SavedAddress()) << what;
+            }
+        }
     }
 }
