@@ -395,3 +395,32 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
         }
     }
 }
+
+TEST(ControllerFollowing, RepliesWithoutAnIdentityShareOneSlotAndNeverContest)
+{
+    // Header version 2 without a NAS_ID item: the key is the identity of zeros.
+    const auto anonymous = [](const std::vector<int>& mac, const char* address) {
+        const std::vector<int> q = Quad(address);
+        return DiscoverReply(mac, q[0], q[1], q[2], q[3]).Set(2, {2});
+    };
+    const std::vector<int> other = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x77};
+    for (const bool stranger : {false, true}) {
+        Session s;
+        for (int round = 0; round < 2; ++round) {
+            s.m_ctrl.SendDiscover();
+            s.Receive(anonymous(other, "10.77.0.33"), "10.77.0.33");
+            s.Receive(anonymous(DEVICE_MAC, ADDRESS_B), ADDRESS_B);
+        }
+        // A host copying the saved device's MAC still contests it.
+        if (stranger)
+            s.Receive(anonymous(DEVICE_MAC, STRANGER), STRANGER);
+        const NAS* slot = s.m_ctrl.m_allDevices.Find(DeviceClaims::NO_IDENTITY);
+        ASSERT_NE(nullptr, slot);
+        EXPECT_EQ(ADDRESS_B, slot->GetIP1()) << stranger; // the last reply taken
+        const std::set<std::string> rivals =
+            stranger ? std::set<std::string>{ADDRESS_B, STRANGER} : std::set<std::string>{};
+        EXPECT_EQ(rivals, s.Rivals());
+        s.Later(DeviceClaims::WINDOW_MS);
+        EXPECT_EQ(stranger ? ADDRESS_A : ADDRESS_B, s.SavedAddress());
+    }
+}

@@ -536,3 +536,45 @@ TEST_F(ControllerRouting, ANetworkReplyCountsOnlyWithTheTaskThatWasSent)
     Receive(NetworkReply(0x06, 0, "ERROR:WizardNetworkSetting"));
     EXPECT_EQ(std::vector<std::string>{"OnNetworkSetDone WizardNetworkSetting"}, m_pages.calls);
 }
+
+TEST_F(ControllerRouting, TheInstallPageHearsTheDeviceItInstallsWhicheverDeviceIsSelected)
+{
+    // An older device under install (the one the replies speak for), while the user looks at
+    // another one.
+    NAS installed;
+    installed.m_mac1 = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e};
+    installed.m_ip1 = "10.77.0.20";
+    installed.m_modelID = "HDX-330";
+    m_ctrl.m_selected->m_modelID = "HDX430";
+    const char* const at = "10.77.0.20";
+    ByteString selectedProgress = Progress(50, 6);
+    selectedProgress.Set(17, {0x77}); // another device's MAC: the selected one's
+    const struct
+    {
+        const char* what;
+        bool installing;
+        ByteString datagram;
+        const char* from;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"progress of the install", true, Progress(40, 0), at, {"OnTaskProgress 40"}},
+        {"and again", true, Progress(45, 0), at, {"OnTaskProgress 45"}},
+        {"its disk initialised", true, InitSystemReply(7, "InitHDD"), at, {"OnInitHDDDone"}},
+        {"its image refused", true, InitSystemReply(8, "InstallFirmware"), at,
+         {"OnInvalidFirmware"}},
+        {"a stranger naming it", true, Progress(40, 0), "10.77.0.99", {}},
+        {"its progress once no install runs", false, Progress(40, 0), at, {}},
+        {"the selected device's progress meanwhile",
+         true,
+         selectedProgress,
+         DEVICE_IP,
+         {"SetGauge 50", "SetStatusText Creating volume...", "ResetTicks"}},
+    };
+    for (const auto& c : cases) {
+        m_pages.calls.clear();
+        m_pages.installed = c.installing ? &installed : nullptr;
+        Receive(c.datagram, 0, c.from);
+        EXPECT_EQ(c.calls, m_pages.calls) << c.what;
+    }
+    m_pages.installed = nullptr;
+}
