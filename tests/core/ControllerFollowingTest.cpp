@@ -424,3 +424,29 @@ TEST(ControllerFollowing, RepliesWithoutAnIdentityShareOneSlotAndNeverContest)
         EXPECT_EQ(stranger ? ADDRESS_A : ADDRESS_B, s.SavedAddress());
     }
 }
+
+TEST(ControllerFollowing, TheSavedAddressWaitsForRepliesThatWaitToBeHandled)
+{
+    Session s;
+    s.m_ctrl.SendGetConfig();
+    s.Receive(DiscoverListing(ADDRESS_B), ADDRESS_B);
+    // The settle time runs out while a stranger's reply for the device waits behind another
+    // device's (the settle timer runs during that one's reachability test).
+    bool settled = false;
+    s.m_ctrl.m_reachabilityProbe = [&](const wxString&, const wxString&, int& error) {
+        s.Later(DeviceClaims::WINDOW_MS);
+        settled = true;
+        error = 0;
+        return true;
+    };
+    const auto queued = [](const ByteString& datagram, const char* from) {
+        return HPTController::Received{nullptr, InetAddr(std::string(from)), datagram.bytes};
+    };
+    s.m_ctrl.QueueReceived(
+        {queued(DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x77}, 10, 77, 0, 33), "10.77.0.33"),
+         queued(DiscoverListing(STRANGER), STRANGER)});
+    ASSERT_TRUE(settled);
+    EXPECT_EQ((std::set<std::string>{ADDRESS_B, STRANGER}), s.Rivals());
+    s.Later(DeviceClaims::WINDOW_MS);
+    EXPECT_EQ(ADDRESS_A, s.SavedAddress());
+}
