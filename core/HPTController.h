@@ -194,7 +194,6 @@ private:
     void NoteSavedAddress(const wxString& key, const NAS& record);
 
     // Reply handling (HPTControllerReplies.cpp).
-
     void OnDiscoverReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
     void OnConfigurationReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
     void OnConfigNetworkReply(wxDatagramSocket* socket, const unsigned char* bytes, size_t count);
