@@ -25,7 +25,6 @@
 #include "HDKConfigWiz_Passwd.h"
 #include "HDKConfigWiz_Start.h"
 #include "HDKConfigWiz_WizType.h"
-#include "HDKMainDlg.h"
 #include "TimeZoneChoice.h"
 #include "WizardDrives.h"
 #include "HDKConfigWiz_Adduser.h"
@@ -283,24 +282,12 @@ TEST_F(WizardApply, ManualRunFromGeneralPageToFinalPage)
 TEST_F(WizardApply, DefaultSetupFromTheDevicePageToTheFinalPage)
 {
     StartWith("fresh");
-    ShowPage(PAGE_MAIN);
-    Press(m_frame->m_mainDlg, ID_MAIN_WIZARD);
-    ASSERT_TRUE(WaitForPage(PAGE_START, 2000));
 
     // Login, the Default type, the network step, a new admin password.
-    std::vector<wxTextCtrl*> login = Fields(m_frame->m_startPage);
-    ASSERT_EQ(login.size(), 2u);
-    login[0]->SetValue("admin");
-    login[1]->SetValue(wxString::FromUTF8(m_lan->Find(m_device)->adminPassword));
-    Press(m_frame->m_startPage, ID_PAGE_NEXT);
-    ASSERT_TRUE(WaitForPage(PAGE_WIZTYPE, 5000));
+    ASSERT_TRUE(EnterWizardAsAdmin(m_device));
     Press(m_frame->m_wizTypePage, ID_PAGE_NEXT);
     ASSERT_TRUE(WaitForPage(PAGE_PASSWD, 10000));
-    std::vector<wxTextCtrl*> passwords = Fields(m_frame->m_passwdPage);
-    ASSERT_EQ(passwords.size(), 2u);
-    passwords[0]->SetValue("n3wAdmin");
-    passwords[1]->SetValue("n3wAdmin");
-    Press(m_frame->m_passwdPage, ID_PAGE_NEXT);
+    TypeNewAdminPassword("n3wAdmin");
     ASSERT_EQ(Current(), PAGE_ADDUSER);
     EXPECT_EQ(m_frame->m_adduserPage->GetSubtitle(), "Create User Accounts - optional");
 
@@ -583,18 +570,8 @@ TEST_F(WizardApply, ConfigurationPageSetsStaticAddressAndPPPoE)
     Shot("configuration_followed");
 
     // A later login reaches it at its new address.
-    const auto browser = HDKMainDlg::s_openBrowser;
-    HDKMainDlg::s_openBrowser = [](const wxString&) { return true; };
-    OnNext<HDKPopWinLogin>([](HDKPopWinLogin* login) {
-        login->GetUserField()->SetValue("admin");
-        login->GetPasswordField()->SetValue("secret");
-        Click(login->GetLoginButton());
-    });
-    Click(m_frame->m_mainDlg->GetMediaButton());
-    const bool loggedIn = WaitFor([&] { return !m_lan->Log(m_device, "weblogin").empty(); }, 20000);
-    HDKMainDlg::s_openBrowser = browser;
-    ASSERT_TRUE(loggedIn);
-    const SimJson login = m_lan->Log(m_device, "weblogin")[0];
+    const SimJson login = WebLoginAsAdmin(m_device, "secret");
+    ASSERT_FALSE(login.IsNull());
     EXPECT_TRUE(login["ok"].Truthy());
     EXPECT_EQ(login["headers"]["Host"].Str(), "10.77.0.60");
 }

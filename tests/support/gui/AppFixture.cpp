@@ -1,14 +1,21 @@
 // The running program in a window test.
 #include "AppFixture.h"
 
+#include <wx/bmpbuttn.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <filesystem>
 #include <cstdlib>
 
+#include "HDKConfigWiz_Passwd.h"
+#include "HDKConfigWiz_Start.h"
+#include "HDKMainDlg.h"
+#include "HDKPageBase.h"
+#include "HDKPopWinLogin.h"
 #include "InetAddress.h"
 #include "MACText.h"
 #include "TestLoop.h"
@@ -147,6 +154,45 @@ void AppFixture::AnswerAs(const std::string& device, const std::string& address)
 bool AppFixture::WaitForPage(int pageId, int ms)
 {
     return WaitFor([&] { return Current() == pageId; }, ms);
+}
+
+bool AppFixture::EnterWizardAsAdmin(const std::string& device)
+{
+    ShowPage(PAGE_MAIN);
+    Click(m_frame->m_mainDlg->FindWindow(ID_MAIN_WIZARD));
+    if (!WaitForPage(PAGE_START, 2000))
+        return false;
+    std::vector<wxTextCtrl*> login = Fields(m_frame->m_startPage);
+    if (login.size() != 2)
+        return false;
+    login[0]->SetValue("admin");
+    login[1]->SetValue(wxString::FromUTF8(m_lan->Find(device)->adminPassword));
+    Click(m_frame->m_startPage->FindWindow(ID_PAGE_NEXT));
+    return WaitForPage(PAGE_WIZTYPE, 5000);
+}
+
+void AppFixture::TypeNewAdminPassword(const wxString& password)
+{
+    std::vector<wxTextCtrl*> fields = Fields(m_frame->m_passwdPage);
+    ASSERT_EQ(fields.size(), 2u);
+    fields[0]->SetValue(password);
+    fields[1]->SetValue(password);
+    Click(m_frame->m_passwdPage->FindWindow(ID_PAGE_NEXT));
+}
+
+SimJson AppFixture::WebLoginAsAdmin(const std::string& device, const wxString& password)
+{
+    const auto browser = HDKMainDlg::s_openBrowser;
+    HDKMainDlg::s_openBrowser = [](const wxString&) { return true; };
+    OnNext<HDKPopWinLogin>([password](HDKPopWinLogin* login) {
+        login->GetUserField()->SetValue("admin");
+        login->GetPasswordField()->SetValue(password);
+        Click(login->GetLoginButton());
+    });
+    Click(m_frame->m_mainDlg->GetMediaButton());
+    const bool loggedIn = WaitFor([&] { return !m_lan->Log(device, "weblogin").empty(); }, 20000);
+    HDKMainDlg::s_openBrowser = browser;
+    return loggedIn ? m_lan->Log(device, "weblogin")[0] : SimJson();
 }
 
 void AppFixture::Shot(const wxString& name)

@@ -109,6 +109,16 @@ protected:
     // Saves a screenshot of the main frame after it painted again (build/test-artifacts).
     void Shot(const wxString& name);
 
+    // From the device page into the wizard, logged in as the scenario device's admin; true
+    // when the wizard type page shows.
+    bool EnterWizardAsAdmin(const std::string& device);
+    // Types the new admin password in both fields of the password page and presses Next.
+    void TypeNewAdminPassword(const wxString& password);
+
+    // Presses the device page's media button and logs in as admin with the password, with a
+    // browser that opens nothing; the device's first web login, Null when none came.
+    SimJson WebLoginAsAdmin(const std::string& device, const wxString& password);
+
     // Makes the page current (its OnPageShown runs) and lets it paint.
     void ShowPage(int pageId);
     template <class Page>
