@@ -135,6 +135,12 @@ bool HPTController::ClaimFor(const std::vector<wxString>& identities,
             m_move.Heard(m_sender);
         return true;
     }
+    // The address noted for the saved device may be the other host's: it is not written,
+    // even once the contest is over.
+    for (const wxString& identity : identities)
+        if (!identity.empty() && std::find(m_savedIdentities.begin(), m_savedIdentities.end(),
+                                           identity) != m_savedIdentities.end())
+            m_savedAddressDue = false;
     const DeviceClaims::Addresses rivals = m_claims.Rivals(identities, now);
     wxLogMessage("More than one host answers for the device %s: %s. Neither is believed until "
                  "a discovery hears it from one host only.",

@@ -450,3 +450,19 @@ TEST(ControllerFollowing, TheSavedAddressWaitsForRepliesThatWaitToBeHandled)
     s.Later(DeviceClaims::WINDOW_MS);
     EXPECT_EQ(ADDRESS_A, s.SavedAddress());
 }
+
+TEST(ControllerFollowing, AnAddressHeardBeforeAContestIsNeverSaved)
+{
+    // The stranger answers first and is noted as the saved device; the device contests it
+    // before the settle timer runs.
+    Session s;
+    s.m_ctrl.SendGetConfig();
+    s.Receive(DiscoverListing(STRANGER), STRANGER);
+    s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
+    // A later round hears the device alone, in an answer that notes no address of its own.
+    s.m_ctrl.SendGetConfig();
+    s.Receive(NetworkReply(0x04, 5, "MOD_ID:HDX-500"), ADDRESS_A);
+    s.Later(DeviceClaims::WINDOW_MS);
+    EXPECT_TRUE(s.Rivals().empty());
+    EXPECT_EQ(ADDRESS_A, s.SavedAddress());
+}
