@@ -1,6 +1,7 @@
 // Replies as the devices send them, built byte by byte, for the controller's core tests.
 #include "ControllerPackets.h"
 
+#include <map>
 #include <memory>
 
 #include <openssl/evp.h>
@@ -72,16 +73,18 @@ ByteString DiscoverReply(const std::vector<int>& deviceMAC, int a, int b3, int c
         .SetLengthField();
 }
 
-wxString DeviceKeyText()
+wxString DeviceKeyText(int device)
 {
-    static const wxString text = [] {
+    static std::map<int, wxString> texts;
+    wxString& text = texts[device];
+    if (text.empty()) {
         std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> key(EVP_RSA_gen(1024), EVP_PKEY_free);
         unsigned char* der = nullptr;
         const int size = i2d_PublicKey(key.get(), &der);
-        const wxString base64 = size > 0 ? Base64Encode(der, size_t(size)) : wxString();
+        if (size > 0)
+            text = Base64Encode(der, size_t(size));
         OPENSSL_free(der);
-        return base64;
-    }();
+    }
     return text;
 }
 

@@ -33,9 +33,9 @@ ByteString Progress(int percent, int stage);
 // gateway, DNS flag and servers, then the text (with the extra items).
 ByteString DiscoverReply(const std::vector<int>& deviceMAC, int a, int b3, int c, int d,
                          const std::string& extra = "");
-// A device key as the devices report it (Base64 DER), made once: requests that carry a
-// password are encrypted with it.
-wxString DeviceKeyText();
+// A device key as the devices report it (Base64 DER), made once for each device number:
+// requests that carry a password are encrypted with it.
+wxString DeviceKeyText(int device = 0);
 
 // The four bytes of a dotted quad.
 std::vector<int> Quad(const char* address);

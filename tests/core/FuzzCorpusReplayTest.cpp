@@ -27,7 +27,8 @@ TEST(FuzzCorpus, EveryInputThroughEveryDecoder)
             // An exact-size heap copy, so a read past the input is a sanitizer error.
             std::vector<uint8_t> data(bytes.begin(), bytes.end());
             for (int decoder = 0; decoder < hdkfuzz::DECODER_COUNT; ++decoder)
-                hdkfuzz::DecodeAs(decoder, data.data(), data.size());
+                EXPECT_EQ("", hdkfuzz::DecodeAs(decoder, data.data(), data.size()))
+                    << entry.path() << " as " << hdkfuzz::DECODER_NAMES[decoder];
             ++files;
         }
     }

@@ -2,6 +2,7 @@
 #include "FuzzDecoders.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -13,6 +14,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    hdkfuzz::DecodeAs(HDK_FUZZ_KIND, data, size);
+    const std::string broken = hdkfuzz::DecodeAs(HDK_FUZZ_KIND, data, size);
+    if (!broken.empty()) {
+        std::fprintf(stderr, "broken: %s\n", broken.c_str());
+        std::abort();
+    }
     return 0;
 }

@@ -1,4 +1,5 @@
-// The decoders that read what devices send, one entry per fuzz target; shared by the fuzz targets and the corpus replay test.
+// The decoders that read what devices send, and the controller that hears them on a LAN of
+// a few hosts, one entry per fuzz target; shared by the fuzz targets and the corpus replay test.
 #pragma once
 
 #include "AuthRespPacket.h"
@@ -6,6 +7,7 @@
 #include "ConfigurationRespPacket.h"
 #include "DevicePublicKey.h"
 #include "DiscoverRespPacket.h"
+#include "FuzzedLan.h"
 #include "InitSystemRespPacket.h"
 #include "ProgressPacket.h"
 #include "WIZ_ConfigRespPacket.h"
@@ -24,6 +26,8 @@ static const char* const DECODER_NAMES[] = {
 #undef HDK_FUZZ_TARGET
 };
 static const int DECODER_COUNT = int(sizeof DECODER_NAMES / sizeof DECODER_NAMES[0]);
+// The kind of controller_replies, the last in the list.
+static const int CONTROLLER_KIND = DECODER_COUNT - 1;
 
 // Decodes the bytes as a reply packet of type P into the record.
 template <typename P>
@@ -33,9 +37,12 @@ void DecodeReply(const uint8_t* data, size_t size, NAS& record)
     p.Decode(data, size, record);
 }
 
-// Decodes the bytes as one kind; the input is exactly the bytes received.
-inline void DecodeAs(int kind, const uint8_t* data, size_t size)
+// Decodes the bytes as one kind; the input is exactly the bytes received. The controller's
+// kind plays them as a script instead; its answer is the rule it broke (empty when none).
+inline std::string DecodeAs(int kind, const uint8_t* data, size_t size)
 {
+    if (kind == CONTROLLER_KIND)
+        return FuzzedLan().Play(data, size);
     NAS record;
     HPTPacket::PeekPcode(data, size);
     switch (kind) {
@@ -79,5 +86,6 @@ inline void DecodeAs(int kind, const uint8_t* data, size_t size)
     wxString info;
     record.GetInfoText(info);
     (void)ToWire(info + record.GetMAC2Text() + record.GetNASIDText());
+    return std::string();
 }
 } // namespace hdkfuzz
