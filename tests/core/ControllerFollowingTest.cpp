@@ -328,6 +328,23 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
         {"wizard: the device takes its lease, then answers",
          [](Session& s, bool stranger) { WizardDefaultRun(s, stranger, ADDRESS_C); }, ADDRESS_C,
          nullptr},
+        {"older network page: DHCP, the device answering from its lease",
+         [](Session& s, bool stranger) {
+             NAS request = AskedToMove(s, nullptr);
+             request.SetTask("NetworkSetting");
+             s.m_pages.awaitedTask = "NetworkSetting";
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfigNetwork(request));
+             s.Receive(NetworkReply(0x06, 0, "ERROR:NetworkSetting").Set(36, Quad(ADDRESS_C)),
+                       ADDRESS_C);
+             EXPECT_TRUE(s.m_pages.Has("UploadToolpack 00:1a:2b:3c:4d:5e"));
+             if (stranger) {
+                 StrangerAnswers(s);
+                 return; // the page waits in vain
+             }
+             s.m_ctrl.SendDiscover();
+             s.Receive(DiscoverListing(ADDRESS_C), ADDRESS_C);
+         },
+         ADDRESS_C, nullptr},
         {"a lease renewed between two discoveries half a second apart",
          [](Session& s, bool stranger) {
              s.m_ctrl.SendDiscover();
