@@ -190,6 +190,10 @@ private:
                   const DeviceClaims::Move* move);
     // The selected device's key in the maps; empty while it is in none.
     wxString SelectedKey() const;
+    // Another host answers for the device known under identities: the records that name it
+    // are not believed until a reply heard alone replaces them.
+    void MarkContested(const std::vector<wxString>& identities,
+                       const std::vector<uint32_t>& rivals);
     // The saved device answered under key: its address is written once settled.
     void NoteSavedAddress(const wxString& key, const NAS& record);
 

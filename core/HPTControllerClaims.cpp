@@ -146,7 +146,29 @@ bool HPTController::ClaimFor(const std::vector<wxString>& identities,
                  "a discovery hears it from one host only.",
                  identities.front(),
                  AddressListText(std::vector<uint32_t>(rivals.begin(), rivals.end())));
+    MarkContested(identities, std::vector<uint32_t>(rivals.begin(), rivals.end()));
     return false;
+}
+
+void HPTController::MarkContested(const std::vector<wxString>& identities,
+                                  const std::vector<uint32_t>& rivals)
+{
+    // A reply taken before the contest showed may be the other host's: the records it filled
+    // (under any key, with the device's MAC) are believed again only once replaced.
+    const auto named = [&](const wxString& identity) {
+        return !identity.empty() &&
+               std::find(identities.begin(), identities.end(), identity) != identities.end();
+    };
+    for (NASHashMap* map : {&m_allDevices, &m_wiredDevices, &m_wirelessDevices}) {
+        for (const wxString& identity : identities)
+            if (NAS* record = map->Find(identity))
+                record->m_contestedBy = rivals;
+        for (NAS* record : *map)
+            if (named(MACIdentity(record->m_mac1)))
+                record->m_contestedBy = rivals;
+    }
+    if (named(MACIdentity(m_selected->m_mac1)))
+        m_selected->m_contestedBy = rivals;
 }
 
 wxString HPTController::SelectedKey() const
@@ -161,8 +183,9 @@ wxString HPTController::SelectedKey() const
 
 std::vector<uint32_t> HPTController::SelectedRivals() const
 {
-    const DeviceClaims::Addresses rivals =
+    DeviceClaims::Addresses rivals =
         m_claims.Rivals({MACIdentity(m_selected->m_mac1), SelectedKey()}, m_clock());
+    rivals.insert(m_selected->m_contestedBy.begin(), m_selected->m_contestedBy.end());
     return std::vector<uint32_t>(rivals.begin(), rivals.end());
 }
 

@@ -101,6 +101,7 @@ void NAS::CopyFrom(const NAS& o)
     m_disk2Size = o.m_disk2Size;
     m_ftpPort = o.m_ftpPort;
     m_authToken = o.m_authToken;
+    m_contestedBy = o.m_contestedBy;
 }
 
 wxString NAS::GetMAC1Text() const

@@ -4,6 +4,7 @@
 #include "ByteReader.h"
 
 #include <cstdint>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -228,6 +229,9 @@ public:
     wxString m_disk2Size = "0";
     uint16_t m_ftpPort = 21;
     wxString m_authToken;
+    // The hosts that answered for the device in the round this record's reply was heard in,
+    // when more than one did: nothing goes to it until a reply heard alone replaces it.
+    std::vector<uint32_t> m_contestedBy;
     wxString m_revision;
 
 private:

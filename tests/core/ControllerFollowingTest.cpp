@@ -480,6 +480,30 @@ TEST(ControllerFollowing, AnAddressHeardBeforeAContestIsNeverSaved)
     s.m_ctrl.SendGetConfig();
     s.Receive(NetworkReply(0x04, 5, "MOD_ID:HDX-500"), ADDRESS_A);
     s.Later(DeviceClaims::WINDOW_MS);
-    EXPECT_TRUE(s.Rivals().empty());
     EXPECT_EQ(ADDRESS_A, s.SavedAddress());
+}
+
+TEST(ControllerFollowing, ARecordAStrangerLeftBeforeAContestIsNotBelievedAfterIt)
+{
+    // The stranger, under an identity text of its own with the device's MAC, answers first and
+    // is listed; the device contests it. A later discovery hears the device alone.
+    Session s;
+    s.m_ctrl.SendDiscover();
+    s.Receive(DiscoverListing(STRANGER, "\tNAS_ID:1@2").Set(2, {2}), STRANGER);
+    s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
+    s.m_ctrl.SendDiscover();
+    s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
+    s.Later(DeviceClaims::WINDOW_MS);
+    // The device's own slot is believed again; the one the stranger filled is not.
+    const struct
+    {
+        const char* key;
+        int sent;
+    } slots[] = {{"00:00:01:00:00:02", SEND_CONTESTED}, {"00:1a:2b:3c:4d:5e", ENCODE_OK}};
+    for (const auto& slot : slots) {
+        NAS* record = s.m_ctrl.m_wiredDevices.Find(slot.key);
+        ASSERT_NE(nullptr, record) << slot.key;
+        s.m_ctrl.SetSelected(record);
+        EXPECT_EQ(slot.sent, s.m_ctrl.SendAuth("admin", "pw", true, false)) << slot.key;
+    }
 }
