@@ -41,7 +41,7 @@ struct FuzzedLan::Host
 {
     std::string name;
     MACBytes mac;
-    std::string nasId; // the NAS_ID item; none for a device without identity
+    std::string nasId;            // the NAS_ID item; none for a device without identity
     std::vector<uint32_t> places; // where its first port may be
     uint32_t secondPort;          // 0 for one port
     bool stranger;
@@ -72,13 +72,24 @@ private:
 };
 
 FuzzedLan::FuzzedLan()
-    : m_hosts{{"the saved device", {0x00, 0x1a, 0x2b, 0, 0, 0x0d}, "1@13", {At(10), At(20), At(21)},
-               At(11), false},
-              {"another device", {0x00, 0x1a, 0x2b, 0, 0, 0x0e}, "1@14", {At(30), At(31)}, 0,
+    : m_hosts{{"the saved device",
+               {0x00, 0x1a, 0x2b, 0, 0, 0x0d},
+               "1@13",
+               {At(10), At(20), At(21)},
+               At(11),
                false},
-              {"a device without identity", {0x00, 0x1a, 0x2b, 0, 0, 0x51}, "", {At(50)}, 0,
+              {"another device",
+               {0x00, 0x1a, 0x2b, 0, 0, 0x0e},
+               "1@14",
+               {At(30), At(31)},
+               0,
                false},
-              {"another device without identity", {0x00, 0x1a, 0x2b, 0, 0, 0x52}, "", {At(51)}, 0,
+              {"a device without identity", {0x00, 0x1a, 0x2b, 0, 0, 0x51}, "", {At(50)}, 0, false},
+              {"another device without identity",
+               {0x00, 0x1a, 0x2b, 0, 0, 0x52},
+               "",
+               {At(51)},
+               0,
                false},
               {"stranger 40", {0x02, 0x99, 0, 0, 0, 0x40}, "9@64", {At(40)}, 0, true},
               {"stranger 41", {0x02, 0x99, 0, 0, 0, 0x41}, "9@65", {At(41)}, 0, true}},
@@ -233,6 +244,7 @@ void FuzzedLan::SendSettings(Script& in)
     request.m_mask1 = "255.255.255.0";
     request.m_adminPassword = "admin-pw";
     request.m_task = TASKS[(a >> 5) & 1];
+    const bool copied = !selected->blurred && m_copiedIn[selected - m_hosts.data()] == m_round + 1;
     int result = SEND_CONTESTED;
     switch (a & 3) {
     case 0:
@@ -250,6 +262,9 @@ void FuzzedLan::SendSettings(Script& in)
         return;
     if (request.m_dhcp)
         m_dhcpMove = selected;
+    if (copied)
+        Break("settings went out while a stranger answered for " + selected->name +
+              " in the same round");
     if (!selected->blurred && m_ctrl.m_selected->GetKey() == DeviceKeyText(1))
         Break("settings with a password went out under a stranger's key for " + selected->name);
 }
@@ -336,8 +351,8 @@ ByteString FuzzedLan::Reply(const Host& identity, int kind, int version, uint32_
     if (kind == 0)
         b({1}); // the DNS flag only the Discover reply has
     b({8, 8, 8, 8, 8, 8, 4, 4});
-    std::string text = "MOD_ID:HDX-500\tURL:http://" + Text(first) + "\tKEY:" +
-                       std::string(DeviceKeyText(sender.stranger ? 1 : 0).ToAscii());
+    std::string text = "MOD_ID:HDX-500\tURL:http://" + Text(first) +
+                       "\tKEY:" + std::string(DeviceKeyText(sender.stranger ? 1 : 0).ToAscii());
     if (version == 2 && !identity.nasId.empty())
         text += "\tNAS_ID:" + identity.nasId;
     if (second != 0)

@@ -21,8 +21,8 @@
 // and the settle timer runs, the user discovers, picks a device, sends settings or a login, or
 // a host sends bytes of the input's own. After every step the rules are checked:
 // - "/xFerry/IP" only ever names an address the saved device answered from;
-// - no login goes out while a stranger answers for the selected device in the same round, and
-//   no settings with a password go out encrypted with a stranger's key;
+// - no login or settings go out while a stranger answers for the selected device in the same
+//   round, and no settings with a password go out encrypted with a stranger's key;
 // - a stranger's login answer never reaches the selected device;
 // - the claims grow with the distinct replies heard, never with repeats.
 class FuzzedLan
@@ -48,8 +48,8 @@ private:
 
     // A reply of one kind (0-6: Discover, Configuration, ConfigNetwork, WIZ_Config, Progress,
     // InitSystem, Auth) in the name of identity, listing the addresses first and second.
-    ByteString Reply(const Host& identity, int kind, int version, uint32_t first,
-                     uint32_t second, int detail, const Host& sender) const;
+    ByteString Reply(const Host& identity, int kind, int version, uint32_t first, uint32_t second,
+                     int detail, const Host& sender) const;
     void Receive(const ByteString& datagram, uint32_t from);
     // The host whose identity the selected record carries; null for none of ours.
     const Host* SelectedHost() const;
