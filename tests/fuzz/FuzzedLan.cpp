@@ -8,7 +8,6 @@
 #include "ControllerPackets.h"
 #include "HPTPacket.h"
 #include "InetAddress.h"
-#include "MACText.h"
 
 namespace {
 
