@@ -37,20 +37,30 @@ std::vector<wxString> WrapForDrawing(const wxString& text, unsigned width)
     return lines;
 }
 
+namespace {
+// What stands after a text that was cut.
+const wxString CUT_TAIL = " ...";
+} // namespace
+
+wxString CutToLength(const wxString& text, size_t length)
+{
+    return text.length() > length ? text.Left(length) + CUT_TAIL : text;
+}
+
 wxString FitToWidth(const wxDC& dc, const wxString& text, int width)
 {
     if (dc.GetTextExtent(text).x <= width)
         return text;
-    static const wxString tail = " ...";
-    const wxString kept = text.EndsWith(tail) ? text.Left(text.length() - tail.length()) : text;
+    const wxString kept =
+        text.EndsWith(CUT_TAIL) ? text.Left(text.length() - CUT_TAIL.length()) : text;
     // The longest start that fits with the tail: widths grow with the length.
     size_t low = 0, high = kept.length();
     while (low < high) {
         const size_t middle = (low + high + 1) / 2;
-        if (dc.GetTextExtent(kept.Left(middle) + tail).x <= width)
+        if (dc.GetTextExtent(kept.Left(middle) + CUT_TAIL).x <= width)
             low = middle;
         else
             high = middle - 1;
     }
-    return kept.Left(low) + tail;
+    return kept.Left(low) + CUT_TAIL;
 }

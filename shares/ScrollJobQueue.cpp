@@ -151,10 +151,7 @@ wxString ScrollJobQueue::RowText(const xFerryFTPJob& job)
             return "Failed to login or connect. You may need to discover and login xFerry again.";
         }
     }
-    wxString name = NameForDisplay(job.LocalName());
-    if (name.length() > 50)
-        name = name.Left(50) + " ...";
-    return name;
+    return CutToLength(NameForDisplay(job.LocalName()), 50);
 }
 
 void ScrollJobQueue::UpdateRows()

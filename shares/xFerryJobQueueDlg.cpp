@@ -19,6 +19,7 @@
 #include "Pictures.h"
 #include "ScrollJobQueue.h"
 #include "StoredPassword.h"
+#include "TextWrap.h"
 #include "xFerryMediaInfo.h"
 #include "xFerryTaskFile.h"
 
@@ -39,9 +40,7 @@ const size_t POPUP_NAME_LENGTH = 28;
 // others counted.
 wxString TooLongWarning(const std::vector<std::unique_ptr<xFerryFTPJob>>& jobs)
 {
-    wxString name = NameForDisplay(jobs.front()->LocalName());
-    if (name.length() > POPUP_NAME_LENGTH)
-        name = name.Left(POPUP_NAME_LENGTH) + " ...";
+    const wxString name = CutToLength(NameForDisplay(jobs.front()->LocalName()), POPUP_NAME_LENGTH);
     const unsigned others = static_cast<unsigned>(jobs.size() - 1);
     if (others == 0)
         return wxString::Format(
