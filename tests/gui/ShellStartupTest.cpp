@@ -343,10 +343,14 @@ TEST_F(Startup, LeftoversOfAnEarlierRunGoAtStartAndAHandOverPageAtTheEnd)
     const wxString install = HDK_BUILD_DIR "/";
     const wxString oldPart = install + "Leftover_ras.bin.hdk-temp-Old123";
     const wxString newPart = install + "Leftover_ras.bin.hdk-temp-New123";
-    wxFFile(oldPart, "w").Write(wxString("image"));
-    wxFFile(newPart, "w").Write(wxString("image"));
+    // The user's own copies there, old enough that only their names keep them.
+    const wxString mine[] = {install + "Leftover_ras.bin.aB3xY9",
+                             install + "Leftover_ras.bin.backup"};
     const wxDateTime before = wxDateTime::Now() - wxTimeSpan::Minutes(2);
-    wxFileName(oldPart).SetTimes(nullptr, &before, nullptr);
+    for (const wxString& file : {oldPart, newPart, mine[0], mine[1]})
+        wxFFile(file, "w").Write(wxString("image"));
+    for (const wxString& file : {oldPart, mine[0], mine[1]})
+        wxFileName(file).SetTimes(nullptr, &before, nullptr);
     ASSERT_TRUE(Start()) << m_log.str();
     for (const char* name : stale)
         EXPECT_FALSE(wxFileName::Exists(data + name)) << name;
@@ -354,8 +358,10 @@ TEST_F(Startup, LeftoversOfAnEarlierRunGoAtStartAndAHandOverPageAtTheEnd)
         EXPECT_TRUE(wxFileName::FileExists(data + name)) << name;
     EXPECT_FALSE(wxFileName::Exists(oldPart));
     EXPECT_TRUE(wxFileName::FileExists(newPart));
-    for (const wxString& part : {oldPart, newPart})
-        unlink(part.fn_str());
+    for (const wxString& file : mine)
+        EXPECT_TRUE(wxFileName::FileExists(file)) << file;
+    for (const wxString& file : {oldPart, newPart, mine[0], mine[1]})
+        unlink(file.fn_str());
 
     const wxString page = BrowserHandOver::WritePage("http://10.0.0.5/?cookie=authtok", data);
     ASSERT_FALSE(page.empty());
