@@ -41,10 +41,8 @@ bool DeviceClaims::Hear(const std::vector<wxString>& identities, uint32_t sender
 bool DeviceClaims::HearOne(Device& device, uint32_t sender, const Addresses& listed,
                            const Move* move, int64_t now)
 {
-    if (device.contested && ContestOver(device, now)) {
-        device.contested = false;
+    if (ContestOver(device, now))
         device.rivals.clear();
-    }
     if (device.claimsRound != m_round) {
         device.claims.clear(); // an earlier round's senders are where the device was
         device.claimsRound = m_round;
@@ -52,7 +50,7 @@ bool DeviceClaims::HearOne(Device& device, uint32_t sender, const Addresses& lis
     device.lastAt = now;
     // Contested in this round: every further sender joins the rivals, and no claim is kept,
     // so a flood costs no more per reply than the first.
-    if (device.contested && device.contestRound == m_round) {
+    if (!device.rivals.empty() && device.contestRound == m_round) {
         device.rivals.insert(sender);
         return false;
     }
@@ -68,7 +66,6 @@ bool DeviceClaims::HearOne(Device& device, uint32_t sender, const Addresses& lis
         return true;
     }
     device.claims.clear();
-    device.contested = true;
     device.contestRound = m_round;
     device.rivals.insert(against.begin(), against.end());
     device.rivals.insert(sender);
@@ -83,8 +80,7 @@ DeviceClaims::Addresses DeviceClaims::Rivals(const std::vector<wxString>& identi
         if (identity == NO_IDENTITY)
             continue;
         const auto found = m_devices.find(identity);
-        if (found == m_devices.end() || !found->second.contested ||
-            ContestOver(found->second, now))
+        if (found == m_devices.end() || ContestOver(found->second, now))
             continue;
         rivals.insert(found->second.rivals.begin(), found->second.rivals.end());
     }

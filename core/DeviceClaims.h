@@ -63,8 +63,7 @@ private:
     {
         std::map<uint32_t, Addresses> claims; // this round's, by sender: what each listed
         unsigned claimsRound = 0;
-        Addresses rivals; // every host heard while contested
-        bool contested = false;
+        Addresses rivals; // every host heard while contested; none when it is not
         unsigned contestRound = 0;
         unsigned lastRound = 0; // of the last reply taken
         int64_t lastAt = -1;    // of the last reply, taken or contesting
