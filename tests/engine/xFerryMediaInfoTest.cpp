@@ -20,11 +20,8 @@ protected:
     // Half a second of silence as MP3, with the given lame tag options.
     std::string Mp3(const std::string& name, const std::string& tagOptions)
     {
-        const std::string raw = m_dir + "/silence.raw", mp3 = m_dir + "/" + name;
-        WriteFile(raw, std::string(44100, '\0'));
-        const std::string command = "lame --quiet -r -s 44.1 --bitwidth 16 --signed -m m " +
-                                    tagOptions + " '" + raw + "' '" + mp3 + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string mp3 = m_dir + "/" + name;
+        EXPECT_TRUE(WriteSilentMp3(mp3, tagOptions)) << tagOptions;
         return mp3;
     }
 

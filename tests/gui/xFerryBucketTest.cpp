@@ -337,18 +337,14 @@ TEST_F(DropWindow, AFileTheListCannotKeepIsLeftOutAloneWithItsOwnMessage)
 {
     StartApp();
     m_server->Kill(); // the jobs stop at once: only the list is looked at
-    const std::string raw = m_local + "/silence.raw";
-    WriteFile(raw, std::string(44100, '\0'));
     const auto mp3 = [&](const std::string& name, const std::string& performer) {
         const std::string path = m_local + "/" + name;
-        const std::string command = "lame --quiet -r -s 44.1 --bitwidth 16 --signed -m m --ta '" +
-                                    performer + "' '" + raw + "' '" + path + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0) << name;
+        EXPECT_TRUE(WriteSilentMp3(path, "--ta '" + performer + "'")) << name;
         return path;
     };
     const std::string huge(66000, 'q');
-    const std::string a = mp3("a.mp3", "Short"), b = mp3("b.mp3", huge),
-                      c = mp3("c.mp3", "Other"), d = mp3(std::string(40, 'n') + ".mp3", huge);
+    const std::string a = mp3("a.mp3", "Short"), b = mp3("b.mp3", huge), c = mp3("c.mp3", "Other"),
+                      d = mp3(std::string(40, 'n') + ".mp3", huge);
     const auto listed = [&] {
         std::vector<wxString> names;
         Page()->GetUploader().GetList().VisitJobs(

@@ -161,6 +161,17 @@ bool FileExists(const std::string& path)
     return stat(path.c_str(), &st) == 0;
 }
 
+bool WriteSilentMp3(const std::string& path, const std::string& tagOptions)
+{
+    const std::string raw = path + ".raw";
+    WriteFile(raw, std::string(44100, '\0'));
+    const std::string command = "lame --quiet -r -s 44.1 --bitwidth 16 --signed -m m " +
+                                tagOptions + " '" + raw + "' '" + path + "'";
+    const bool made = std::system(command.c_str()) == 0;
+    std::remove(raw.c_str());
+    return made;
+}
+
 std::string PatternBytes(size_t size, unsigned seed)
 {
     std::string bytes(size, '\0');

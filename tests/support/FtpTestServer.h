@@ -77,5 +77,8 @@ std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 // Bytes that differ at every position (so a spliced or shifted copy shows).
 std::string PatternBytes(size_t size, unsigned seed);
+// Writes half a second of silence as an MP3 file at path, made by lame with the given tag
+// options (shell words); false when lame failed.
+bool WriteSilentMp3(const std::string& path, const std::string& tagOptions);
 
 } // namespace hdktest
