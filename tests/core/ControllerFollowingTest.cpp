@@ -444,28 +444,35 @@ TEST(ControllerFollowing, RepliesWithoutAnIdentityShareOneSlotAndNeverContest)
 
 TEST(ControllerFollowing, TheSavedAddressWaitsForRepliesThatWaitToBeHandled)
 {
-    Session s;
-    s.m_ctrl.SendGetConfig();
-    s.Receive(DiscoverListing(ADDRESS_B), ADDRESS_B);
-    // The settle time runs out while a stranger's reply for the device waits behind another
-    // device's (the settle timer runs during that one's reachability test).
-    bool settled = false;
-    s.m_ctrl.m_reachabilityProbe = [&](const wxString&, const wxString&, int& error) {
-        s.Later(DeviceClaims::WINDOW_MS);
-        settled = true;
-        error = 0;
-        return true;
-    };
     const auto queued = [](const ByteString& datagram, const char* from) {
         return HPTController::Received{nullptr, InetAddr(std::string(from)), datagram.bytes};
     };
-    s.m_ctrl.QueueReceived(
-        {queued(DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x77}, 10, 77, 0, 33), "10.77.0.33"),
-         queued(DiscoverListing(STRANGER), STRANGER)});
-    ASSERT_TRUE(settled);
-    EXPECT_EQ((std::set<std::string>{ADDRESS_B, STRANGER}), s.Rivals());
-    s.Later(DeviceClaims::WINDOW_MS);
-    EXPECT_EQ(ADDRESS_A, s.SavedAddress());
+    for (const bool stranger : {false, true}) {
+        Session s;
+        s.m_ctrl.SendGetConfig();
+        s.Receive(DiscoverListing(ADDRESS_B), ADDRESS_B);
+        // The settle time runs out while another device's reply is handled (the settle timer
+        // runs during its reachability test); behind it a stranger's reply for the device may
+        // wait.
+        bool settled = false;
+        s.m_ctrl.m_reachabilityProbe = [&](const wxString&, const wxString&, int& error) {
+            s.Later(DeviceClaims::WINDOW_MS);
+            settled = true;
+            error = 0;
+            return true;
+        };
+        std::vector<HPTController::Received> batch = {queued(
+            DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x77}, 10, 77, 0, 33), "10.77.0.33")};
+        if (stranger)
+            batch.push_back(queued(DiscoverListing(STRANGER), STRANGER));
+        s.m_ctrl.QueueReceived(batch);
+        ASSERT_TRUE(settled) << stranger;
+        const std::set<std::string> rivals =
+            stranger ? std::set<std::string>{ADDRESS_B, STRANGER} : std::set<std::string>{};
+        EXPECT_EQ(rivals, s.Rivals()) << stranger;
+        s.Later(DeviceClaims::WINDOW_MS);
+        EXPECT_EQ(stranger ? ADDRESS_A : ADDRESS_B, s.SavedAddress()) << stranger;
+    }
 }
 
 TEST(ControllerFollowing, AnAddressHeardBeforeAContestIsNeverSaved)
