@@ -30,6 +30,16 @@ static bool TookThePlace(int error)
     return error == ELOOP || error == ENOTDIR;
 }
 
+// The status of what lies at path, reached as Open reaches it: a link is described, not
+// followed.
+static bool StatPlaced(const std::string& path, size_t rootLength, struct stat& st)
+{
+    xFerryLocalFolder folder;
+    std::string name;
+    return !path.empty() && folder.OpenParent(path, rootLength, name) &&
+           folder.StatEntry(name, st);
+}
+
 xFerryLocalFile::OpenResult xFerryLocalFile::Open(const std::string& path, size_t rootLength)
 {
     Close();
@@ -79,13 +89,9 @@ bool xFerryLocalFile::SameContent() const
 
 bool xFerryLocalFile::Unchanged() const
 {
-    if (!SameContent())
-        return false;
-    xFerryLocalFolder folder;
-    std::string name;
     struct stat st;
-    return folder.OpenParent(m_path, m_rootLength, name) && folder.StatEntry(name, st) &&
-           st.st_dev == m_device && st.st_ino == m_inode;
+    return SameContent() && StatPlaced(m_path, m_rootLength, st) && st.st_dev == m_device &&
+           st.st_ino == m_inode;
 }
 
 void xFerryLocalFile::Close()
@@ -111,18 +117,7 @@ bool xFerryLocalFile::Stat(const std::string& path, size_t rootLength, std::uint
                            std::int64_t& modTime)
 {
     struct stat st;
-    if (path.empty())
-        return false;
-    if (rootLength == 0) {
-        if (::stat(path.c_str(), &st) != 0)
-            return false;
-    } else {
-        xFerryLocalFolder folder;
-        std::string name;
-        if (!folder.OpenParent(path, rootLength, name) || !folder.StatEntry(name, st))
-            return false;
-    }
-    if (!S_ISREG(st.st_mode))
+    if (!StatPlaced(path, rootLength, st) || !S_ISREG(st.st_mode))
         return false;
     size = static_cast<std::uint64_t>(st.st_size);
     modTime = ModTimeOf(st);

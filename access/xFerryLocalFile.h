@@ -39,8 +39,8 @@ public:
     // Reads up to count bytes at pos; returns the number read, 0 at the end, -1 on error.
     long ReadAt(std::uint64_t pos, char* buffer, std::size_t count);
 
-    // Size and modification time of a file without opening it; false when absent. With
-    // a dropped folder, only a file reached as Open reaches it counts.
+    // Size and modification time of a file without opening it; false when absent. Only a
+    // file reached as Open reaches it counts: a link in its place is none.
     static bool Stat(const std::string& path, size_t rootLength, std::uint64_t& size,
                      std::int64_t& modTime);
 
