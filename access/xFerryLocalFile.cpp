@@ -36,8 +36,7 @@ static bool StatPlaced(const std::string& path, size_t rootLength, struct stat& 
 {
     xFerryLocalFolder folder;
     std::string name;
-    return !path.empty() && folder.OpenParent(path, rootLength, name) &&
-           folder.StatEntry(name, st);
+    return !path.empty() && folder.OpenParent(path, rootLength, name) && folder.StatEntry(name, st);
 }
 
 xFerryLocalFile::OpenResult xFerryLocalFile::Open(const std::string& path, size_t rootLength)

@@ -289,8 +289,9 @@ bool ReadTaskKey(ReadTask& task, xFerryJobFolders& folders, const std::string& k
     } else if (key == "port") {
         // A port out of range fails the job when it is taken, with a state that says so;
         // it is written back as 0.
-        task.port = std::max(ParsePort(value), 0);
-        return ParsePort(value) >= 0;
+        const int port = ParsePort(value);
+        task.port = std::max(port, 0);
+        return port >= 0;
     } else if (key == "rootlength") {
         unsigned long long length = 0;
         if (!NameFromBytes(value).ToULongLong(&length) || length == 0)
