@@ -89,13 +89,24 @@ protected:
 
 // sub/ and far/ are swapped for links to a folder outside that holds files of the same
 // names. Their files are refused as "not a file", the link into far/ as well; the rest,
-// and a link that names a file inside, are sent.
+// and a link that names a file inside, are sent. So they are when the folder was dropped
+// through a link to it, as a user's folder may lie.
 TEST_F(FerryDroppedFolder, AFolderSwappedForALinkSendsNothingFromOutside)
 {
     ASSERT_TRUE(m_server->Start());
-    for (const bool restart : {false, true}) {
-        SCOPED_TRACE(restart ? "after a restart" : "after planning");
-        const std::string tag = restart ? "restart" : "planned";
+    const struct
+    {
+        const char* tag;
+        bool restart;
+        bool throughLink; // dropped as a link to the folder
+    } variants[] = {
+        {"planned", false, false},
+        {"restart", true, false},
+        {"link", true, true},
+    };
+    for (const auto& v : variants) {
+        SCOPED_TRACE(v.tag);
+        const std::string tag = v.tag;
         const std::string drop = m_local + "/" + tag + "/drop";
         const std::string outside = m_local + "/" + tag + "/outside";
         const struct
@@ -129,9 +140,12 @@ TEST_F(FerryDroppedFolder, AFolderSwappedForALinkSendsNothingFromOutside)
         std::filesystem::create_symlink("other/real.txt", drop + "/ln.txt");
         std::filesystem::create_symlink("far/t.txt", drop + "/far-ln.txt");
 
-        auto jobs = Plan(drop);
+        const std::string dropped = v.throughLink ? m_local + "/" + tag + "/link" : drop;
+        if (v.throughLink)
+            std::filesystem::create_directory_symlink("drop", dropped);
+        auto jobs = Plan(dropped);
         ASSERT_EQ(jobs.size(), std::size(cases));
-        if (restart)
+        if (v.restart)
             jobs = Restart(jobs, m_dir + "/" + tag + ".conf");
         for (const char* swapped : {"sub", "far"}) {
             std::filesystem::remove_all(drop + "/" + swapped);
@@ -139,7 +153,8 @@ TEST_F(FerryDroppedFolder, AFolderSwappedForALinkSendsNothingFromOutside)
         }
         const auto faults = Upload(std::move(jobs));
 
-        const std::string dated = "/pub/2011-03-05/drop/";
+        const std::string dated =
+            std::string("/pub/2011-03-05/") + (v.throughLink ? "link/" : "drop/");
         for (const auto& c : cases) {
             SCOPED_TRACE(c.path);
             const auto fault = faults.find(dated + c.path);
