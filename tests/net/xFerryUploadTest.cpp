@@ -565,6 +565,11 @@ TEST_F(FerryUpload, ARemovedJobsCopyIsDeletedAtTheNextConnectionAlsoAfterAnExit)
         }
         EXPECT_TRUE(WaitGone(m_root + copy));
         EXPECT_TRUE(ReadFile(m_root + "/pub/film.mkv") == older);
+        // The server may delete the copy before the worker has read its answer: the list
+        // forgets the copy once the worker has.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!m_list.Leftovers().empty() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         m_uploader->StopThread();
         EXPECT_TRUE(m_list.Leftovers().empty());
         m_list.SetTaskFile(nullptr);
