@@ -10,11 +10,10 @@ wxBEGIN_EVENT_TABLE(HDKPopWinQuestion, wxDialog)
     EVT_BUTTON(ID_QUESTION_CANCEL, HDKPopWinMessage::OnCancel)
 wxEND_EVENT_TABLE()
 
-HDKPopWinQuestion::HDKPopWinQuestion(wxWindow* parent, wxString message, QuestionDefault answer)
+HDKPopWinQuestion::HDKPopWinQuestion(wxWindow* parent, wxString message)
     : HDKPopWinMessage(parent, message, "resource/popup/warning_bg.png", Palette::WARNING_KEY,
                        ID_QUESTION_OK)
 {
     AddCancel(ID_QUESTION_CANCEL);
-    if (answer == QUESTION_DEFAULT_CANCEL)
-        StartAtCancel();
+    StartAtCancel();
 }

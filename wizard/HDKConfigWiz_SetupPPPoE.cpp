@@ -83,11 +83,10 @@ void HDKConfigWiz_SetupPPPoE::OnSkip(wxCommandEvent&)
     if (result == ENCODE_NO_KEY || result == ENCODE_ENCRYPT_FAILED) {
         // The device's own PPPoE password cannot travel protected; the only request that can
         // go carries no PPPoE items, which turns PPPoE off on the device: only if the user says,
-        // so the keys that answer at once keep PPPoE.
+        // so the keys that answer at once (the question starts at Cancel) keep PPPoE.
         HDKPopWinQuestion question(this,
                                    _("The NAS's key cannot protect its PPPoE password. Send "
-                                     "the network settings with PPPoE turned off?"),
-                                   QUESTION_DEFAULT_CANCEL);
+                                     "the network settings with PPPoE turned off?"));
         if (question.ShowModal() != 0)
             return;
         NAS request(pending);

@@ -177,8 +177,8 @@ TEST_F(KitLook, OneButtonPopupsAnswerEnterAndSpace)
     }
 }
 
-// The question pop-up answers OK with Enter or Space on OK (where it starts), Cancel with Enter
-// once Tab took the keyboard there, and Cancel with Esc.
+// The question pop-up answers Cancel with Enter or Space on Cancel (where it starts), OK with
+// Enter once Tab took the keyboard there, and Cancel with Esc.
 TEST_F(KitLook, TheQuestionAnswersOKOrCancel)
 {
     const struct
@@ -186,11 +186,11 @@ TEST_F(KitLook, TheQuestionAnswersOKOrCancel)
         std::vector<int> keys;
         int answer;
     } cases[] = {
-        {{WXK_RETURN}, 0},
-        {{WXK_SPACE}, 0},
-        {{WXK_TAB, WXK_RETURN}, 1},
+        {{WXK_RETURN}, 1},
+        {{WXK_SPACE}, 1},
+        {{WXK_TAB, WXK_RETURN}, 0},
         {{WXK_ESCAPE}, 1},
-        {{WXK_TAB, WXK_TAB, WXK_SPACE}, 0},
+        {{WXK_TAB, WXK_TAB, WXK_SPACE}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.keys.size() << " keys, answer " << c.answer);
