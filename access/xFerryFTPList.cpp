@@ -438,6 +438,9 @@ void xFerryFTPList::MarkStarted(const JobPtr& job, std::uint64_t size, std::int6
             Track(*other, other->m_state, true);
             unmarked = true;
         }
+        // Nor is a removed job's copy there left to be deleted: it is this job's own now.
+        if (temporary)
+            unmarked = ForgetLeftovers(*job) || unmarked;
         if (!job->m_started || job->m_startedSize != size || job->m_startedTime != modTime ||
             job->m_temporary != temporary) {
             const bool was = job->m_started;
@@ -538,6 +541,22 @@ void xFerryFTPList::AddLeftovers(std::vector<xFerryLeftover> leftovers, bool sav
     }
     if (save)
         Changed();
+}
+
+bool xFerryFTPList::ForgetLeftovers(const xFerryFTPJob& job)
+{
+    bool forgot = false;
+    for (auto it = m_leftovers.begin(); it != m_leftovers.end();) {
+        if (it->login->ip == job.Login().ip && it->destination == job.Destination()) {
+            m_fileRoom -= xFerryTaskFile::TaskWriter().MaxSize(*it);
+            it = m_leftovers.erase(it);
+            forgot = true;
+        } else {
+            ++it;
+        }
+    }
+    m_dirty = m_dirty || forgot;
+    return forgot;
 }
 
 std::vector<xFerryLeftover> xFerryFTPList::Leftovers() const

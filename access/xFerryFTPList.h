@@ -106,7 +106,8 @@ public:
     void Modify(const JobPtr& job, const std::function<void(xFerryFTPJob&)>& fn);
     // Notes that this program's transfer of the job has begun (saved when save is set),
     // and that no other job for the same device and destination may continue its own.
-    // temporary: the transfer goes to the temporary name beside the destination.
+    // temporary: the transfer goes to the temporary name beside the destination, which
+    // a removed job's copy waiting to be deleted there no longer is.
     void MarkStarted(const JobPtr& job, std::uint64_t size, std::int64_t modTime, bool save,
                      bool temporary = false);
 
@@ -143,6 +144,8 @@ private:
     void Index(const xFerryFTPJob& job);
     void Unindex(const xFerryFTPJob& job);
     void ForgetStarted(size_t key, JobId id);
+    // Forgets the removed jobs' copies at the job's remote file; true when there were.
+    bool ForgetLeftovers(const xFerryFTPJob& job);
     static size_t StartedKey(const xFerryFTPJob& job);
     static bool SameRemoteFile(const xFerryFTPJob& a, const xFerryFTPJob& b);
     // The first job whose identity is id or above; the job of id itself, or end().

@@ -580,6 +580,56 @@ TEST_F(FerryUpload, ARemovedJobsCopyIsDeletedAtTheNextConnectionAlsoAfterAnExit)
     }
 }
 
+// A removed job's copy waits for its device to come back; a new job for the same file that
+// starts there first sends its own copy under that name. That copy is the new job's: the
+// waiting deletion is forgotten, and a pause keeps what was sent for the retry to resume.
+TEST_F(FerryUpload, ACopyWaitingToBeDeletedIsLeftToANewJobForTheSameFile)
+{
+    const std::string older = PatternBytes(300000, 97), newer = PatternBytes(8 * 1000 * 1000, 98);
+    WriteFile(m_local + "/film.mkv", newer);
+    WriteFile(m_root + "/pub/film.mkv", older);
+    const std::string copy = "/pub/" + xFerryUploader::TemporaryName("film.mkv").ToStdString();
+    StartServer();
+    m_server->Kill();
+    LogCapture log;
+    m_list.AddLeftovers({xFerryLeftover{std::make_shared<const xFerryLogin>(xFerryLogin{
+                                            "127.0.0.1", m_server->Port(), "hdk", "secret"}),
+                                        "/pub/film.mkv"}},
+                        false);
+    m_uploader->StartThread();
+    const wxString notNow = "xFerry: the unfinished copy .film.mkv.hdkpart beside /pub/film.mkv "
+                            "could not be removed from 127.0.0.1 now; it is removed at the next "
+                            "connection to the device.";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!log.Has(notNow) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        wxLog::FlushActive();
+    }
+    ASSERT_TRUE(log.Has(notNow));
+
+    StartServer({"--throttle", "2000000"});
+    const JobId id = AddJob("film.mkv", "/pub/film.mkv");
+    m_uploader->WakeWorker();
+    ASSERT_TRUE(WaitRemoteSize(copy, 1000000));
+    EXPECT_TRUE(m_list.Leftovers().empty());
+    m_uploader->PauseJob(id);
+    // The new worker has looked for copies to delete and found no job to take.
+    const auto idle = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!m_uploader->IsIdle() && std::chrono::steady_clock::now() < idle)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(m_uploader->IsIdle());
+    ASSERT_TRUE(FileExists(m_root + copy));
+    EXPECT_GE(std::filesystem::file_size(m_root + copy), 1000000u);
+
+    m_server->Kill();
+    StartServer();
+    ASSERT_TRUE(m_uploader->RetryJob(id));
+    ASSERT_TRUE(WaitState(id, JOB_DONE)) << "fault " << FaultOf(id);
+    EXPECT_EQ(CountCommands("REST "), 1u);
+    EXPECT_EQ(CountCommands("DELE"), 0u);
+    EXPECT_TRUE(ReadFile(m_root + "/pub/film.mkv") == newer);
+}
+
 // The commands of a first upload and of a re-drop, in the order the server received them.
 // The transfer type is set before SIZE, which servers refuse in ASCII mode.
 TEST_F(FerryUpload, CommandsOfAFirstUploadAndOfARedropComeInOrder)
