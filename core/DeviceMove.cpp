@@ -8,7 +8,6 @@ void DeviceMove::Begin(const NAS& device, const NAS& request)
 {
     if (!Moves(device.m_mac1))
         End();
-    m_open = true;
     m_device = device.m_mac1;
 
     DeviceClaims::Addresses before;
@@ -31,7 +30,7 @@ void DeviceMove::Begin(const NAS& device, const NAS& request)
 
 void DeviceMove::Heard(uint32_t sender)
 {
-    if (!m_open || !m_where.anyNew || m_where.own.count(sender) != 0)
+    if (!m_where.anyNew || m_where.own.count(sender) != 0)
         return;
     m_where.own.insert(sender);
     m_where.anyNew = false;
@@ -41,7 +40,6 @@ void DeviceMove::Heard(uint32_t sender)
 void DeviceMove::End()
 {
     m_leaseTaken = false;
-    m_open = false;
     m_device = MACBytes{};
     m_where = DeviceClaims::Move();
     m_asked.clear();

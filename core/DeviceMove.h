@@ -21,7 +21,7 @@ public:
     void End();
 
     // Open, and about the device with this MAC.
-    bool Moves(const MACBytes& device) const { return m_open && device == m_device; }
+    bool Moves(const MACBytes& device) const { return device != MACBytes{} && device == m_device; }
     // The device may answer from sender while it moves (another host answering for it in the
     // same round still contests it).
     bool MayAnswerFrom(uint32_t sender) const
@@ -37,8 +37,7 @@ public:
     bool Leaves(uint32_t address) const { return m_left.count(address) != 0; }
 
 private:
-    bool m_open = false;
-    MACBytes m_device{};
+    MACBytes m_device{}; // of the device that moves; zeros while no move is open
     DeviceClaims::Move m_where;
     bool m_leaseTaken = false;
     DeviceClaims::Addresses m_asked;
