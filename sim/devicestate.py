@@ -96,7 +96,7 @@ class DeviceState:
             # the simulated DHCP server hands the first port its "dhcp_offer", else the address it has
             offer = self.st.get("dhcp_offer") if index == 0 else None
             if offer:
-                self.move(index, offer, p["mask"])
+                self.renew_lease(index, offer)
             return
         if P.ip_bytes(ip) in (b"\xff\xff\xff\xff", b"\0\0\0\0") or P.ip_bytes(mask) == b"\xff\xff\xff\xff":
             return
