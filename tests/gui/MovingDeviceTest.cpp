@@ -9,7 +9,6 @@
 #include <wx/textctrl.h>
 
 #include <string>
-#include <vector>
 
 #include "AppFixture.h"
 #include "HDKConfigDlg.h"
@@ -29,13 +28,6 @@ namespace {
 
 const char* const kLease = "10.77.0.50";
 const char* const kStatic = "10.77.0.60";
-
-void Press(wxWindow* page, int buttonId)
-{
-    wxWindow* button = page->FindWindow(buttonId);
-    ASSERT_NE(button, nullptr) << buttonId;
-    Click(button);
-}
 
 void Type(wxWindow* page, int id, const wxString& text)
 {

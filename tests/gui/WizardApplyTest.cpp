@@ -64,13 +64,6 @@ void AnswerWarningWithin(wxString* text, int ms)
         ms);
 }
 
-void Press(wxWindow* page, int buttonId)
-{
-    wxWindow* button = page->FindWindow(buttonId);
-    ASSERT_NE(button, nullptr) << buttonId;
-    Click(button);
-}
-
 // The default LAN with drive letters kept in memory; a device selected with a fresh pending copy.
 class WizardApply : public AppFixture
 {

@@ -216,4 +216,11 @@ void AnswerWarning(wxString* text)
     });
 }
 
+void Press(wxWindow* page, int buttonId)
+{
+    wxWindow* button = page->FindWindow(buttonId);
+    ASSERT_NE(button, nullptr) << buttonId;
+    Click(button);
+}
+
 } // namespace hdktest

@@ -144,4 +144,7 @@ void OnNext(std::function<void(Dialog*)> action, int ms = 8000)
 // Answers the next warning pop-up with OK; its message goes to *text.
 void AnswerWarning(wxString* text);
 
+// Clicks the page's button with this id (a test failure when the page has none).
+void Press(wxWindow* page, int buttonId);
+
 } // namespace hdktest
