@@ -104,8 +104,10 @@ void xFerryTaskFile::TaskWriter::AddFixedKeys(std::string& out, const xFerryFTPJ
     AddLoginKeys(job.SharedLogin());
     AppendKey(out, "FileName", job.LocalBytes());
     // How much of FileName is the dropped folder, which the upload walks down from.
-    if (job.RootLength() != 0)
+    if (job.RootLength() != 0) {
+        out += OWN_MARK;
         AppendKey(out, "RootLength", static_cast<long long>(job.RootLength()));
+    }
     out += m_accountKeys;
     AppendKey(out, "Destination", job.DestinationBytes());
     out += m_addressKeys;
@@ -127,7 +129,7 @@ void xFerryTaskFile::TaskWriter::Add(const xFerryFTPJob& job)
     }
 }
 
-static const size_t MARK_LENGTH = sizeof(xFerryTaskFile::TaskWriter::LEFTOVER_MARK) - 1;
+static const size_t MARK_LENGTH = sizeof(xFerryTaskFile::TaskWriter::OWN_MARK) - 1;
 
 size_t xFerryTaskFile::TaskWriter::MaxSize(const xFerryFTPJob& job, bool* linesFit)
 {
@@ -151,7 +153,7 @@ static void AppendMarked(std::string& out, const std::string& text)
 {
     for (size_t pos = 0; pos < text.size();) {
         const size_t eol = text.find('\n', pos);
-        out += xFerryTaskFile::TaskWriter::LEFTOVER_MARK;
+        out += xFerryTaskFile::TaskWriter::OWN_MARK;
         out.append(text, pos, eol + 1 - pos);
         pos = eol + 1;
     }
@@ -405,7 +407,7 @@ private:
     {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.compare(0, MARK_LENGTH, xFerryTaskFile::TaskWriter::LEFTOVER_MARK) == 0)
+        if (line.compare(0, MARK_LENGTH, xFerryTaskFile::TaskWriter::OWN_MARK) == 0)
             line.erase(0, MARK_LENGTH);
         const size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == ';' || line[first] == '#')

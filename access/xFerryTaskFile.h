@@ -23,11 +23,13 @@ public:
         explicit TaskWriter(std::string& out) : m_out(out) {}
         void Add(const xFerryFTPJob& job);
         // A removed job's copy still to be deleted from its device: a "[Removed-n]" group
-        // whose lines begin with LEFTOVER_MARK, comments to a reader that knows no such
-        // group. After the jobs.
+        // whose lines begin with OWN_MARK. After the jobs.
         void Add(const xFerryLeftover& leftover);
         void Finish();
-        static constexpr char LEFTOVER_MARK[] = ";hdk:";
+        // Begins the lines an older reader does not know (a job's RootLength, the
+        // "[Removed-n]" groups): to it they are comments, so it neither fails on them nor
+        // keeps the file aside.
+        static constexpr char OWN_MARK[] = ";hdk:";
 
         // The most bytes Add can write for the job, whatever its number and however far
         // its upload got; and the most that Finish writes. linesFit, when given, tells

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "FileNameBytes.h"
@@ -374,6 +376,47 @@ TEST_F(FerryTaskFileSafety, RemovedJobsCopiesAreReadBackAndDamagedOnesKeptAside)
             EXPECT_TRUE(*leftovers[0].login == (xFerryLogin{"10.0.0.5", 2121, "hdk", "secret"}));
         }
     }
+}
+
+// An older HDK knows only the keys below and takes lines that begin with ';' for comments:
+// a started job of a dropped folder and a removed job's copy give it nothing else, so it
+// keeps the file; read here, the dropped folder and the copy come back.
+TEST_F(FerryTaskFileSafety, AnOlderReaderFindsOnlyTheKeysItKnows)
+{
+    const std::string local = "/home/u/drop/sub/a.txt";
+    auto job = std::make_unique<xFerryFTPJob>();
+    job->SetLocalBytes(local);
+    ASSERT_TRUE(job->SetRootLength(local.find("/sub")));
+    job->SetDestination("/pub/drop/sub/a.txt");
+    job->SetLogin(xFerryLogin{"10.0.0.5", 21, "hdk", "s"});
+    job->m_started = true;
+    job->m_temporary = true;
+    job->m_startedSize = 5;
+    job->m_startedTime = 7;
+    std::string text;
+    xFerryTaskFile::TaskWriter writer(text);
+    writer.Add(*job);
+    writer.Add(xFerryLeftover{job->SharedLogin(), "/pub/b.txt"});
+    writer.Finish();
+
+    const std::set<std::string> known = {"FileName",    "Account", "Password", "Destination",
+                                         "IP",          "Port",    "Started",  "StartedSize",
+                                         "StartedTime", "Task_Num"};
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == ';' || line[0] == '[')
+            continue;
+        EXPECT_EQ(known.count(line.substr(0, line.find('='))), 1u) << line;
+    }
+
+    WriteFile(m_path, text);
+    xFerryTaskFile file(wxString::FromUTF8(m_path));
+    auto read = file.Load();
+    EXPECT_TRUE(file.GetKeptAside().empty());
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->LocalBytes(), local);
+    EXPECT_EQ(read[0]->RootLength(), job->RootLength());
+    ASSERT_EQ(file.TakeLeftovers().size(), 1u);
 }
 
 // A generous limit that holds under the sanitizers on a loaded machine too (34 s
