@@ -92,6 +92,8 @@ TEST_P(WizardOnALease, DefaultSetupReachesTheFinalPageAndFollowsTheDevice)
     EXPECT_EQ(Current(), PAGE_MAIN);
     EXPECT_TRUE(WaitFor([&] { return AtAddress(kLease) && Selected().m_status == NAS_ONLINE; }, 8000))
         << Selected().GetIP1();
+    EXPECT_TRUE(WaitFor([&] { return m_app->GetConfig()->Read("/xFerry/IP", "") == kLease; }, 5000))
+        << m_app->GetConfig()->Read("/xFerry/IP", "");
     EXPECT_TRUE(Controller().SelectedRivals().empty());
     EXPECT_TRUE(m_warnings.m_seen.empty()) << m_warnings.Last();
     Shot(GetParam() ? "wizard_lease_answer_first" : "wizard_lease_move_first");
