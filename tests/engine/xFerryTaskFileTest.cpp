@@ -145,9 +145,6 @@ TEST_F(FerryTaskFileSafety, NamesRoundTripByteForByte)
     EXPECT_EQ(text, ReadFile(m_path));
 }
 
-// A port outside 1 to 65535 is no port: the job is kept, fails with a state that says
-// so when it is taken, and the file is kept aside since it cannot be written back as
-// it was. The other tasks, and an over-long line's neighbours, load as they are.
 // The file itself may live under a name that is not UTF-8: it is written where it is read.
 TEST_F(FerryTaskFileSafety, ATaskFileUnderALatin1FolderIsWrittenWhereItIsRead)
 {
@@ -161,6 +158,10 @@ TEST_F(FerryTaskFileSafety, ATaskFileUnderALatin1FolderIsWrittenWhereItIsRead)
     EXPECT_EQ(jobs[0]->LocalPath(), "/a");
 }
 
+// A port outside 1 to 65535 is no port: the job is kept, fails with a state that says
+// so when it is taken, and is written back as 0; the file is kept aside since it cannot
+// be written back as it was. The other tasks, and an over-long line's neighbours, load as
+// they are.
 TEST_F(FerryTaskFileSafety, DamagedEntriesFailTheirJobOrAreSkippedAndTheFileIsKeptAside)
 {
     const std::string original = Task(0, "/a", "99999999999") + Task(1, "/b", "0") +
