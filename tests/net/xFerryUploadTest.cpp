@@ -122,6 +122,25 @@ protected:
         return fault;
     }
 
+    // Waits until done() holds, the log flushed between looks.
+    static bool WaitUntil(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            wxLog::FlushActive();
+        }
+        return done();
+    }
+
+    // What the worker logs when it cannot reach film.mkv's device to delete its copy.
+    static wxString CopyLeftForLater()
+    {
+        return "xFerry: the unfinished copy .film.mkv.hdkpart beside /pub/film.mkv could not "
+               "be removed from 127.0.0.1 now; it is removed at the next connection to the "
+               "device.";
+    }
+
     // Waits until nothing stands at a path on the server.
     bool WaitGone(const std::string& path, int ms = 30000)
     {
@@ -503,9 +522,6 @@ TEST_F(FerryUpload, ARemovedJobsCopyIsDeletedAtTheNextConnectionAlsoAfterAnExit)
     WriteFile(m_local + "/next.txt", "next");
     const std::string copy = "/pub/" + xFerryUploader::TemporaryName("film.mkv").ToStdString();
     const wxString taskPath = wxString::FromUTF8(m_dir + "/FerryTask.conf");
-    const wxString notNow = "xFerry: the unfinished copy .film.mkv.hdkpart beside /pub/film.mkv "
-                            "could not be removed from 127.0.0.1 now; it is removed at the next "
-                            "connection to the device.";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile(m_root + "/pub/film.mkv", older);
@@ -521,12 +537,7 @@ TEST_F(FerryUpload, ARemovedJobsCopyIsDeletedAtTheNextConnectionAlsoAfterAnExit)
             ASSERT_TRUE(WaitState(id, JOB_STOPPED));
             EXPECT_TRUE(m_uploader->RemoveJob(id) != nullptr);
             // The worker tried, and says so.
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (!log.Has(notNow) && std::chrono::steady_clock::now() < end) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                wxLog::FlushActive();
-            }
-            EXPECT_TRUE(log.Has(notNow));
+            EXPECT_TRUE(WaitUntil([&] { return log.Has(CopyLeftForLater()); }));
         } else {
             m_uploader->StopThread();
             m_server->Kill();
@@ -567,9 +578,7 @@ TEST_F(FerryUpload, ARemovedJobsCopyIsDeletedAtTheNextConnectionAlsoAfterAnExit)
         EXPECT_TRUE(ReadFile(m_root + "/pub/film.mkv") == older);
         // The server may delete the copy before the worker has read its answer: the list
         // forgets the copy once the worker has.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!m_list.Leftovers().empty() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        WaitUntil([&] { return m_list.Leftovers().empty(); });
         m_uploader->StopThread();
         EXPECT_TRUE(m_list.Leftovers().empty());
         m_list.SetTaskFile(nullptr);
@@ -597,15 +606,7 @@ TEST_F(FerryUpload, ACopyWaitingToBeDeletedIsLeftToANewJobForTheSameFile)
                                         "/pub/film.mkv"}},
                         false);
     m_uploader->StartThread();
-    const wxString notNow = "xFerry: the unfinished copy .film.mkv.hdkpart beside /pub/film.mkv "
-                            "could not be removed from 127.0.0.1 now; it is removed at the next "
-                            "connection to the device.";
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!log.Has(notNow) && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        wxLog::FlushActive();
-    }
-    ASSERT_TRUE(log.Has(notNow));
+    ASSERT_TRUE(WaitUntil([&] { return log.Has(CopyLeftForLater()); }));
 
     StartServer({"--throttle", "2000000"});
     const JobId id = AddJob("film.mkv", "/pub/film.mkv");
@@ -614,10 +615,7 @@ TEST_F(FerryUpload, ACopyWaitingToBeDeletedIsLeftToANewJobForTheSameFile)
     EXPECT_TRUE(m_list.Leftovers().empty());
     m_uploader->PauseJob(id);
     // The new worker has looked for copies to delete and found no job to take.
-    const auto idle = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!m_uploader->IsIdle() && std::chrono::steady_clock::now() < idle)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(m_uploader->IsIdle());
+    ASSERT_TRUE(WaitUntil([&] { return m_uploader->IsIdle(); }));
     ASSERT_TRUE(FileExists(m_root + copy));
     EXPECT_GE(std::filesystem::file_size(m_root + copy), 1000000u);
 
