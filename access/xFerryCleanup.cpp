@@ -24,7 +24,7 @@ void xFerryCleanup::Run()
             continue;
         wxString folder, name;
         xFerryUploader::SplitDestination(leftover.destination, folder, name);
-        const int reached = m_uploader.ReachFolder(*leftover.login, folder);
+        const int reached = m_uploader.ReachFolder(leftover.login, folder);
         if (m_uploader.m_stop)
             break; // the next worker tries again
         connected = connected || reached >= 0;

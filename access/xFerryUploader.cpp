@@ -21,9 +21,8 @@ struct xFerryUploader::Work
 {
     std::string local; // the bytes of the local path
     size_t rootLength = 0;
-    wxString account, password, destination, ip;
-    int port = 0;
-    std::shared_ptr<const xFerryLogin> login;
+    std::shared_ptr<const xFerryLogin> login; // shared, never changed
+    wxString destination;
     bool started = false;
     std::uint64_t startedSize = 0;
     std::int64_t startedTime = 0;
@@ -42,12 +41,8 @@ struct xFerryUploader::Work
     {
         local = j.LocalBytes();
         rootLength = j.RootLength();
-        account = j.Login().account;
-        password = j.Login().password;
-        destination = j.Destination();
-        ip = j.Login().ip;
-        port = j.Login().port;
         login = j.SharedLogin();
+        destination = j.Destination();
         started = j.m_started;
         startedSize = j.m_startedSize;
         startedTime = j.m_startedTime;
@@ -118,24 +113,25 @@ void xFerryUploader::CloseConnection()
 
 int xFerryUploader::Connect(const Work& work)
 {
+    const xFerryLogin& login = *work.login;
     if (m_ftp && m_ftp->IsConnected()) {
         // A kept connection serves only the device and account it is logged in as.
-        if (Serves(work.ip, work.port, work.account))
+        if (Serves(login.ip, login.port, login.account))
             return 1;
         CloseConnection();
     }
     DeleteConnection();
 
     m_ftp = new xFerryFTPConnection(m_timeout, m_cancel.Fd());
-    if (!m_ftp->Connect(work.ip, work.port, work.account, work.password)) {
+    if (!m_ftp->Connect(login.ip, login.port, login.account, login.password)) {
         m_connectFailure = m_ftp->GetFailure();
         DeleteConnection();
         return -1;
     }
-    m_ftpIp = work.ip;
-    m_ftpPort = work.port;
-    m_ftpAccount = work.account;
-    m_cleanup.Reached(xFerryLogin{work.ip, work.port, work.account, wxString()});
+    m_ftpIp = login.ip;
+    m_ftpPort = login.port;
+    m_ftpAccount = login.account;
+    m_cleanup.Reached(login);
     return 0;
 }
 
@@ -163,13 +159,11 @@ int xFerryUploader::Reach(const Work& work, bool make)
     }
 }
 
-int xFerryUploader::ReachFolder(const xFerryLogin& login, const wxString& folder)
+int xFerryUploader::ReachFolder(const std::shared_ptr<const xFerryLogin>& login,
+                                const wxString& folder)
 {
     Work work;
-    work.ip = login.ip;
-    work.port = login.port;
-    work.account = login.account;
-    work.password = login.password;
+    work.login = login;
     work.folder = folder;
     return Reach(work, false);
 }
@@ -323,10 +317,10 @@ bool xFerryUploader::OpenTransfer(const xFerryFTPList::JobPtr& job, Work& work,
 {
     // Nothing is sent for a job whose names would break or empty an FTP command.
     SplitDestination(work.destination, work.folder, work.name);
-    if (work.name.empty() || HasCommandBreak(work.destination) || !Sendable(work.account) ||
-        !Sendable(work.password))
+    if (work.name.empty() || HasCommandBreak(work.destination) ||
+        !Sendable(work.login->account) || !Sendable(work.login->password))
         return Fail(job, FAULT_BAD_NAME, false);
-    if (work.port < 1 || work.port > 65535)
+    if (work.login->port < 1 || work.login->port > 65535)
         return Fail(job, FAULT_BAD_PORT, false);
 
     // The local file is opened and checked before the server is touched.

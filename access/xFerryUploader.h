@@ -122,7 +122,7 @@ private:
     // 1 there on the kept connection, 2 there on a fresh one.
     int Reach(const Work& work, bool make);
     // Reach for a login and folder alone, making nothing.
-    int ReachFolder(const xFerryLogin& login, const wxString& folder);
+    int ReachFolder(const std::shared_ptr<const xFerryLogin>& login, const wxString& folder);
     bool EnterFolder(const wxString& folder, bool make);
     long long RemoteSize(const wxString& name);
     bool Restart(std::uint64_t offset);
