@@ -143,6 +143,41 @@ TEST(FerryJobListIndexes, TwoHundredThousandFailingJobsTakeLittleTimeEach)
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
 }
 
+// A pause marks the transfer the worker's stop cut off, whether the stop left it
+// transferring or ended it as a lost connection; a job that finished, or failed for
+// another reason, meanwhile keeps what happened to it.
+TEST(FerryJobListPause, MarksOnlyTheTransferTheStopCutOff)
+{
+    const struct
+    {
+        const char* name;
+        JobState state;
+        JobFault fault;
+        bool paused;
+    } cases[] = {
+        {"still transferring", JOB_TRANSFERRING, FAULT_NONE, true},
+        {"ended as a lost connection", JOB_STOPPED, FAULT_CONNECT, true},
+        {"finished meanwhile", JOB_DONE, FAULT_NONE, false},
+        {"its file changed meanwhile", JOB_STOPPED, FAULT_CHANGED, false},
+        {"waiting", JOB_QUEUED, FAULT_NONE, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        xFerryFTPList list;
+        const JobId id = list.Append(Job("10.0.0.5", "/pub/a.txt", c.state));
+        list.SetState(id, c.state, c.fault);
+        EXPECT_EQ(list.MarkPaused(id), c.paused);
+        JobState state = JOB_CLEARED;
+        JobFault fault = FAULT_NONE;
+        list.Modify(list.Find(id), [&](xFerryFTPJob& j) {
+            state = j.m_state;
+            fault = j.m_fault;
+        });
+        EXPECT_EQ(state, c.paused ? JOB_STOPPED : c.state);
+        EXPECT_EQ(fault, c.paused ? FAULT_PAUSED : c.fault);
+    }
+}
+
 // A list with a task file of its own in a folder of the test's own.
 class FerryJobListFile : public testing::Test
 {
