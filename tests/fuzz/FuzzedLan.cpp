@@ -94,7 +94,8 @@ FuzzedLan::FuzzedLan()
               {"stranger 41", {0x02, 0x99, 0, 0, 0, 0x41}, "9@65", {At(41)}, 0, true}},
       m_text("[Selected]\nMAC1=00:1a:2b:00:00:0d\nModelID=HDX-500\n"
              "[xFerry]\nMAC=00:1a:2b:00:00:0d\nIP=10.77.0.10\n"),
-      m_config(m_text), m_copiedIn(m_hosts.size(), 0)
+      m_config(m_text), m_copiedIn(m_hosts.size(), 0), m_answeredIn(m_hosts.size(), 0),
+      m_mayBeContested(m_hosts.size(), false)
 {
     m_hosts[0].believable.insert(m_hosts[0].secondPort);
     m_ctrl.m_listAdapters = [] {
@@ -143,7 +144,11 @@ std::string FuzzedLan::Play(const uint8_t* data, size_t size)
             // A device moves on its own (a DHCP lease) or as it was asked.
             const uint8_t b = in.Byte();
             Host& device = m_hosts[b & 1];
+            const uint32_t before = device.at;
             device.at = device.places[(b >> 1) % device.places.size()];
+            // Between two answers to one request, its old address is another host's.
+            if (device.at != before && m_answeredIn[b & 1] == m_discovery + 1)
+                m_mayBeContested[b & 1] = true;
             break;
         }
         case 5: {
@@ -153,6 +158,7 @@ std::string FuzzedLan::Play(const uint8_t* data, size_t size)
             else
                 m_ctrl.SendGetConfig();
             ++m_round;
+            ++m_discovery;
             m_dhcpMove = nullptr;
             // The pages' windows for network replies.
             m_ctrl.m_acceptNetworkReply = (b >> 1) & 1;
@@ -189,6 +195,7 @@ void FuzzedLan::Answer(Script& in)
     // A host that repeats itself keeps one claim.
     const int times = (b >> 6) == 3 ? 40 : 1 + (b >> 6);
     Receive(reply, from);
+    m_answeredIn[&device - m_hosts.data()] = m_discovery + 1;
     const size_t claims = m_ctrl.Claims().ClaimCount();
     for (int i = 1; i < times; ++i)
         Receive(reply, from);
@@ -211,6 +218,7 @@ void FuzzedLan::Impersonate(Script& in)
         Reply(device, kind, version, device.at, device.secondPort, b >> 3, device);
     const ByteString copy = Reply(device, kind, version, listsDevice ? device.at : stranger.at,
                                   listsDevice ? stranger.at : 0, b >> 3, stranger);
+    m_mayBeContested[&device - m_hosts.data()] = true;
     if (m_dhcpMove == &device) {
         device.blurred = true;
         device.believable.insert(stranger.at);
@@ -244,6 +252,11 @@ void FuzzedLan::SendSettings(Script& in)
     request.m_adminPassword = "admin-pw";
     request.m_task = TASKS[(a >> 5) & 1];
     const bool copied = !selected->blurred && m_copiedIn[selected - m_hosts.data()] == m_round + 1;
+    // Sent to a record that does not know where the device's ports are, its first answer is all
+    // the controller can go by: its other port may then be taken for another host.
+    const bool placed =
+        IsHostAddress(m_ctrl.m_selected->GetIP1Addr()) &&
+        (selected->secondPort == 0 || IsHostAddress(m_ctrl.m_selected->GetIP2Addr()));
     int result = SEND_CONTESTED;
     switch (a & 3) {
     case 0:
@@ -261,6 +274,8 @@ void FuzzedLan::SendSettings(Script& in)
         return;
     if (request.m_dhcp)
         m_dhcpMove = selected;
+    if (!placed)
+        m_mayBeContested[selected - m_hosts.data()] = true;
     if (copied)
         Break("settings went out while a stranger answered for " + selected->name +
               " in the same round");
@@ -355,7 +370,7 @@ ByteString FuzzedLan::Reply(const Host& identity, int kind, int version, uint32_
     if (version == 2 && !identity.nasId.empty())
         text += "\tNAS_ID:" + identity.nasId;
     if (second != 0)
-        text += SecondPortItem(Text(second).c_str());
+        text += SecondPortItem(Text(second).c_str()) + "\tDeviceNum:2";
     if (kind != 0)
         text += "\tERROR:" + task + (kind == 3 ? "\tERR_CODE:0" : "");
     return b.Text(text).SetLengthField();
@@ -391,6 +406,10 @@ void FuzzedLan::Check()
         if (host.stranger && &host != selected && (selected == nullptr || !selected->blurred) &&
             shares.Index(host.name + ",rw") != wxNOT_FOUND)
             Break("the login answer of " + host.name + " reached the selected device");
+
+    if (selected != nullptr && !m_mayBeContested[selected - m_hosts.data()] &&
+        !m_ctrl.SelectedRivals().empty())
+        Break(selected->name + " was contested, though nobody answered for it but itself");
 
     // A reply adds at most a claim for each of the identities it is heard under.
     if (m_ctrl.Claims().ClaimCount() > 3 * m_heard.size())

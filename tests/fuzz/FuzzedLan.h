@@ -24,7 +24,10 @@
 // - no login or settings go out while a stranger answers for the selected device in the same
 //   round, and no settings with a password go out encrypted with a stranger's key;
 // - a stranger's login answer never reaches the selected device;
-// - the claims grow with the distinct replies heard, never with repeats.
+// - the claims grow with the distinct replies heard, never with repeats;
+// - the selected device is contested only after a stranger answered for it, after it moved on
+//   its own between two of its answers to one discovery, or after settings went to it while
+//   its record did not know where its ports are.
 class FuzzedLan
 {
 public:
@@ -66,6 +69,11 @@ private:
     int64_t m_now = 1000000;
     unsigned m_round = 0;             // counts every request that may start a round
     std::vector<unsigned> m_copiedIn; // per host: the round a stranger last copied it in, + 1
+    // Per host: the discovery it last answered in (+ 1), and whether anything happened that
+    // makes a contest its due.
+    std::vector<unsigned> m_answeredIn;
+    std::vector<bool> m_mayBeContested;
+    unsigned m_discovery = 0; // counts the discoveries and queries
     const Host* m_dhcpMove = nullptr; // the host asked to take an address by DHCP, meanwhile
     std::set<std::pair<uint32_t, std::vector<unsigned char>>> m_heard; // distinct replies
     std::string m_broken;
