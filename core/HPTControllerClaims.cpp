@@ -73,8 +73,7 @@ bool HPTController::ReplyCounts(int code, const unsigned char* bytes, size_t cou
     // While it moves, its replies count from where it may be, unless another host answers for
     // it in the same round: every host that names it then is heard.
     const bool aboutMoving = named && device == m_selected->m_mac1 && m_move.Moves(device);
-    if (aboutMoving &&
-        !ClaimFor({MACIdentity(device)}, DeviceClaims::Addresses(), &m_move.Where()))
+    if (aboutMoving && !ClaimFor({MACIdentity(device)}, DeviceClaims::Addresses(), &m_move.Where()))
         return false;
     const bool moving = aboutMoving && m_move.MayAnswerFrom(m_sender);
     if (!moving && !IsSelectedAt(m_sender)) {
@@ -101,8 +100,8 @@ void HPTController::Follow(uint32_t sender)
     m_selectedAlsoAt.insert(sender);
     if (sender == m_selected->GetIP1Addr() || sender == m_selected->GetIP2Addr())
         return;
-    const bool webAtFirst = m_selected->GetWebHost().empty() ||
-                            m_selected->GetWebHost() == m_selected->GetIP1();
+    const bool webAtFirst =
+        m_selected->GetWebHost().empty() || m_selected->GetWebHost() == m_selected->GetIP1();
     m_selected->m_ip1 = InetNtoa(sender);
     if (webAtFirst)
         m_selected->SetWebHost(m_selected->m_ip1);
@@ -119,9 +118,10 @@ bool HPTController::IsInstalledAt(const MACBytes& device, uint32_t sender) const
 
 bool HPTController::Claim(const wxString& key, const NAS& record)
 {
-    const bool moving = m_move.Moves(m_selected->m_mac1) &&
-                        (record.m_mac1 == m_selected->m_mac1 || m_allDevices.Find(key) == m_selected ||
-                         MapFor(record).Find(key) == m_selected);
+    const bool moving =
+        m_move.Moves(m_selected->m_mac1) &&
+        (record.m_mac1 == m_selected->m_mac1 || m_allDevices.Find(key) == m_selected ||
+         MapFor(record).Find(key) == m_selected);
     return ClaimFor({key, MACIdentity(record.m_mac1)}, Listed(record),
                     moving ? &m_move.Where() : nullptr);
 }
