@@ -23,11 +23,8 @@ public:
     // Open, and about the device with this MAC.
     bool Moves(const MACBytes& device) const { return device != MACBytes{} && device == m_device; }
     // The device may answer from sender while it moves (another host answering for it in the
-    // same round still contests it).
-    bool MayAnswerFrom(uint32_t sender) const
-    {
-        return m_where.anyNew || m_where.own.count(sender) != 0;
-    }
+    // same round still contests it). A DHCP lease counts once Heard took it.
+    bool MayAnswerFrom(uint32_t sender) const { return m_where.own.count(sender) != 0; }
     const DeviceClaims::Move& Where() const { return m_where; }
     // A reply of the device was taken from sender: a new address is its lease, and no further
     // one is.
