@@ -134,8 +134,10 @@ TEST_F(BusyWaits, ThePointerWhereTheLoginPopupWasShowsBusyThroughoutTheWait)
     OnNext<HDKPopWinLogin>([](HDKPopWinLogin* popup) {
         popup->GetUserField()->SetValue("bob");
         popup->GetPasswordField()->SetValue("secret");
-        const wxRect login = popup->GetLoginButton()->GetScreenRect();
-        ClickFromOutside(login.GetPosition() + login.GetSize() / 2);
+        if (!ClickOnScreen(popup->GetLoginButton())) {
+            ADD_FAILURE() << "the pointer never reached the pop-up's Login button";
+            Click(popup->GetLoginButton());
+        }
     });
     Click(page->GetMediaButton());
     watcher.join();

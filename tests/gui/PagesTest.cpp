@@ -14,7 +14,6 @@
 
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -217,16 +216,7 @@ TEST_F(Pages, ABurstOfRepliesFromOneHostLeavesThePictureAnswering)
     // row's next arrow is answered while the replies are still being handled.
     ASSERT_TRUE(hdktest::WaitFor(
         [&] { return Wired().next->IsShown() && FindByHost("One")->m_status != NAS_DOWN; }, 10000));
-    const wxRect next = Wired().next->GetScreenRect();
-    const wxPoint centre(next.x + next.width / 2, next.y + next.height / 2);
-    auto entered = std::make_shared<bool>(false);
-    Wired().next->Bind(wxEVT_ENTER_WINDOW, [entered](wxMouseEvent& event) {
-        *entered = true;
-        event.Skip();
-    });
-    PointFromOutside(centre);
-    ASSERT_TRUE(hdktest::WaitFor([&] { return *entered; }, 2000));
-    ClickFromOutside(centre);
+    ASSERT_TRUE(ClickOnScreen(Wired().next, 2000));
     EXPECT_TRUE(hdktest::WaitFor([&] { return Wired().page == 1; }, 2000));
     EXPECT_FALSE(allAnswered());
     ASSERT_TRUE(hdktest::WaitFor(allAnswered, 60000)) << Controller().m_wiredDevices.size();

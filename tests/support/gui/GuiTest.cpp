@@ -113,6 +113,27 @@ void PointFromOutside(const wxPoint& at)
     PointerFromOutside(at, false);
 }
 
+bool ClickOnScreen(wxWindow* control, int ms)
+{
+    auto entered = std::make_shared<bool>(false);
+    control->Bind(wxEVT_ENTER_WINDOW, [entered](wxMouseEvent& event) {
+        *entered = true;
+        event.Skip();
+    });
+    const auto centre = [control] {
+        const wxRect rect = control->GetScreenRect();
+        return rect.GetPosition() + rect.GetSize() / 2;
+    };
+    for (int waited = 0; !*entered && waited < ms; waited += 200) {
+        PointFromOutside(centre());
+        WaitFor([&] { return *entered; }, 200);
+    }
+    if (!*entered)
+        return false;
+    ClickFromOutside(centre());
+    return true;
+}
+
 std::string PointerCursor()
 {
     Display* display = XOpenDisplay(nullptr);

@@ -35,6 +35,10 @@ void ClickFromOutside(const wxPoint& at);
 // the click: the toolkit may deliver a click that comes with the move before the pointer
 // counts as inside while it is busy painting.
 void PointFromOutside(const wxPoint& at);
+// Points at the control's centre from outside, as above, until the control hears the pointer
+// come in (a window just shown may not yet be on the screen where it will be), then clicks
+// there. False, and no click, when the pointer never reached it within ms.
+bool ClickOnScreen(wxWindow* control, int ms = 5000);
 // The cursor the X server shows for the pointer now: its name, size and hot spot ("left_ptr
 // 24x24 at 4,4"), which stay the same through an animated cursor's frames. Read through a
 // display connection of its own, so from any thread; empty when it cannot be read.
