@@ -36,14 +36,13 @@ HDKPopWinMessage::HDKPopWinMessage(wxWindow* parent, wxString message, const wxS
     m_okPicture = LoadPicture("resource/btn_ok.png");
     m_okButton = CreatePictureButton(m_canvas, okId, wxPoint(246, 141), "resource/btn_ok.png",
                                      "resource/btn_ok_on.png", BUTTON_PRESSED);
-    // OK has the keyboard from the start (its focus ring shows it); the pop-up asks for the
-    // keyboard itself on a desktop without a window manager.
-    m_startButton = m_okButton;
-    m_startButton->SetFocus();
+    // OK has the keyboard from the start (Cancel, where the pop-up asks; its focus ring shows
+    // it); the pop-up asks for the keyboard itself on a desktop without a window manager.
+    m_okButton->SetFocus();
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         if (event.IsShown()) {
             Raise();
-            m_startButton->SetFocus();
+            StartButton()->SetFocus();
         }
         event.Skip();
     });
@@ -57,14 +56,12 @@ void HDKPopWinMessage::AddCancel(int cancelId)
     // Both right-aligned where OK stood alone, OK first, 7 pixels apart.
     m_cancelButton->Move(right.x + m_okButton->GetSize().x - m_cancelButton->GetSize().x, right.y);
     m_okButton->Move(m_cancelButton->GetPosition().x - 7 - m_okButton->GetSize().x, right.y);
+    m_cancelButton->SetFocus();
 }
 
-void HDKPopWinMessage::StartAtCancel()
+wxBitmapButton* HDKPopWinMessage::StartButton() const
 {
-    if (m_cancelButton == nullptr)
-        return;
-    m_startButton = m_cancelButton;
-    m_startButton->SetFocus();
+    return m_cancelButton != nullptr ? m_cancelButton : m_okButton;
 }
 
 std::vector<wxString> HDKPopWinMessage::GetMessageLines() const
@@ -103,7 +100,7 @@ void HDKPopWinMessage::OnKeyDown(wxKeyEvent& event)
     // or the button it started at when neither has the focus), and go no further (the main
     // frame behind must not see them).
     wxWindow* focus = wxWindow::FindFocus();
-    wxWindow* answer = focus == m_okButton || focus == m_cancelButton ? focus : m_startButton;
+    wxWindow* answer = focus == m_okButton || focus == m_cancelButton ? focus : StartButton();
     const bool onCancel = m_cancelButton != nullptr && answer == m_cancelButton;
     switch (event.GetKeyCode()) {
     case WXK_ESCAPE:

@@ -28,17 +28,18 @@ protected:
     // Draws the message on a copy of the background into dc.
     void DrawMessage(wxDC& dc);
     // Puts Cancel where OK was and OK before it: the pop-up asks, and Cancel and Esc end it
-    // with 1.
+    // with 1. It then starts at Cancel: Enter and Space answer Cancel until the user moves
+    // to OK.
     void AddCancel(int cancelId);
-    // Makes Cancel the answer the pop-up starts at, for a question whose OK cannot be
-    // undone: Enter and Space answer Cancel until the user moves to OK. Call after AddCancel.
-    void StartAtCancel();
 
     wxBitmap m_background;
     wxBitmap m_okPicture;
     wxString m_message;
     wxBitmapButton* m_okButton = nullptr;
     wxBitmapButton* m_cancelButton = nullptr;
-    wxBitmapButton* m_startButton = nullptr; // has the keyboard when the pop-up opens
-    wxWindow* m_canvas = nullptr;            // paints the picture and holds the button
+    wxWindow* m_canvas = nullptr; // paints the picture and holds the button
+
+private:
+    // The button that has the keyboard when the pop-up opens: Cancel where it asks, else OK.
+    wxBitmapButton* StartButton() const;
 };

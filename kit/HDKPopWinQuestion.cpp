@@ -15,5 +15,4 @@ HDKPopWinQuestion::HDKPopWinQuestion(wxWindow* parent, wxString message)
                        ID_QUESTION_OK)
 {
     AddCancel(ID_QUESTION_CANCEL);
-    StartAtCancel();
 }
