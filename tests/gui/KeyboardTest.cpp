@@ -298,26 +298,46 @@ TEST_F(Keyboard, TheOlderChainGoesOnWithEnterUpToItsConfirmation)
 
 TEST_F(Keyboard, TwoEntersFromTheAccountsPageEraseNothing)
 {
-    ASSERT_NO_FATAL_FAILURE(StartOnFreshDevice());
-    ShowPage(PAGE_ADDUSER);
-    wxTextCtrl* user = m_frame->m_adduserPage->GetUserName(0);
-    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == user; }, 3000));
-    PressEnter();
-    ASSERT_TRUE(WaitForPage(PAGE_WIZ_CONFIRM, 3000));
+    // Once the user moves to Next, each way of pressing it applies, and once.
+    const struct
+    {
+        const char* how;
+        int key; // pressed on Next; 0: a click
+    } ways[] = {{"click", 0}, {"Enter", WXK_RETURN}, {"Space", WXK_SPACE}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.how);
+        if (m_app) { // a fresh program and LAN for each way
+            TearDown();
+            SetUp();
+        }
+        ASSERT_NO_FATAL_FAILURE(StartOnFreshDevice());
+        ShowPage(PAGE_ADDUSER);
+        wxTextCtrl* user = m_frame->m_adduserPage->GetUserName(0);
+        ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == user; }, 3000));
+        PressEnter();
+        ASSERT_TRUE(WaitForPage(PAGE_WIZ_CONFIRM, 3000));
 
-    HDKConfigWiz_Confirm* confirm = m_frame->m_confirmPage;
-    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == confirm; }, 3000));
-    Shot("keyboard_confirm_start");
-    PressEnter();
-    Pump(300);
-    EXPECT_EQ(Current(), PAGE_WIZ_CONFIRM);
-    EXPECT_TRUE(m_lan->Log("fresh", "WIZ_Config").empty());
+        HDKConfigWiz_Confirm* confirm = m_frame->m_confirmPage;
+        ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == confirm; }, 3000));
+        if (w.key == 0)
+            Shot("keyboard_confirm_start");
+        PressEnter();
+        Pump(300);
+        EXPECT_EQ(Current(), PAGE_WIZ_CONFIRM);
+        EXPECT_TRUE(m_lan->Log("fresh", "WIZ_Config").empty());
 
-    // Next is a Tab or two away, and a click applies.
-    wxWindow* next = confirm->FindWindow(ID_PAGE_NEXT);
-    EXPECT_TRUE(TabTo(next));
-    Click(next);
-    EXPECT_TRUE(WaitFor([&] { return m_lan->Log("fresh", "WIZ_Config").size() == 1; }, 5000));
+        // Next is a Tab or two away.
+        wxWindow* next = confirm->FindWindow(ID_PAGE_NEXT);
+        ASSERT_TRUE(TabTo(next));
+        if (w.key == 0)
+            Click(next);
+        else
+            PressKey(w.key);
+        EXPECT_TRUE(
+            WaitFor([&] { return m_lan->Log("fresh", "WIZ_Config").size() == 1; }, 5000));
+        Pump(300);
+        EXPECT_EQ(m_lan->Log("fresh", "WIZ_Config").size(), 1u);
+    }
 }
 
 // Skip asks before it turns the device's PPPoE off: the keys that answer at once keep it, and
