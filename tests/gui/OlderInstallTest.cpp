@@ -460,12 +460,14 @@ TEST_F(OlderInstall, TheInstallWaitsWhileTheDeviceReportsAndNoLonger)
     const struct
     {
         const char* device;
-        bool silent; // falls silent once the image is on its way
+        bool silent;    // falls silent once the image is on its way
+        bool elsewhere; // the user selects another device once the image is on its way
         const char* message;
     } cases[] = {
         // Reports every 2 s for 6 s: longer than the wait, never silent for as long.
-        {"reports", false, "The device is going to reboot."},
-        {"silent", true, "Connection timeout!"},
+        {"reports", false, false, "The device is going to reboot."},
+        {"reports while another is selected", false, true, "The device is going to reboot."},
+        {"silent", true, false, "Connection timeout!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
@@ -480,6 +482,9 @@ TEST_F(OlderInstall, TheInstallWaitsWhileTheDeviceReportsAndNoLonger)
         ASSERT_TRUE(hdktest::WaitFor([&] { return m_install->HasWorker(); }, 20000));
         if (c.silent) {
             ASSERT_TRUE(m_lan->SetFault("hdx310", "no_reply", "[\"InitSystem\"]"));
+        }
+        if (c.elsewhere) {
+            ASSERT_NE(SelectDevice("QRHUB2"), nullptr);
         }
         const Clock::time_point start = Clock::now();
         ASSERT_TRUE(hdktest::WaitFor(
