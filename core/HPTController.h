@@ -194,7 +194,10 @@ private:
     // are not believed until a reply heard alone replaces them.
     void MarkContested(const std::vector<wxString>& identities,
                        const std::vector<uint32_t>& rivals);
-    // The saved device answered under key: its address is written once settled.
+    // Whether the importer's login ("/xFerry/MAC") names the device; true without a login.
+    bool IsLoginDevice(const MACBytes& device) const;
+    // The saved device answered under key: its address is written once settled, when the
+    // importer's login names it.
     void NoteSavedAddress(const wxString& key, const NAS& record);
 
     // Reply handling (HPTControllerReplies.cpp).

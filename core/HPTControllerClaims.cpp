@@ -203,8 +203,20 @@ void HPTController::SetSelected(NAS* record)
     m_config->Flush();
 }
 
+bool HPTController::IsLoginDevice(const MACBytes& device) const
+{
+    wxString text;
+    if (m_config == nullptr || !m_config->Read("/xFerry/MAC", &text))
+        return true;
+    unsigned char login[6];
+    return ParseMACText(text, login) && std::equal(login, login + 6, device.begin());
+}
+
 void HPTController::NoteSavedAddress(const wxString& key, const NAS& record)
 {
+    // Another device's reply leaves the address noted for the importer's as it is.
+    if (!IsLoginDevice(record.m_mac1))
+        return;
     // What is written is this reply's, whatever the user selects meanwhile.
     m_savedAddressDue = true;
     m_savedAddressSince = m_clock();
@@ -235,14 +247,8 @@ void HPTController::SettleClaims()
         return;
     }
     m_savedAddressDue = false;
-    if (m_config == nullptr)
-        return;
-    // The importer's login names the device whose address it uses.
-    wxString text;
-    unsigned char loginDevice[6];
-    if (m_config->Read("/xFerry/MAC", &text) &&
-        (!ParseMACText(text, loginDevice) ||
-         !std::equal(loginDevice, loginDevice + 6, m_savedDevice.begin())))
+    // The importer may have logged in to another device meanwhile.
+    if (m_config == nullptr || !IsLoginDevice(m_savedDevice))
         return;
     m_config->Write("/xFerry/IP", m_savedAddress);
     m_config->Flush();

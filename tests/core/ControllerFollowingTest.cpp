@@ -295,7 +295,8 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
         Script script;
         const char* ends;     // where the device answers last
         const char* untested; // an address no reachability test may go to meanwhile
-        bool picksAnother = false;
+        // Another device is picked or logged in to: only the saved address is checked.
+        bool savedOnly = false;
     } cases[] = {
         {"settings: the device answers, then moves",
          [](Session& s, bool stranger) {
@@ -375,12 +376,28 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
              if (stranger)
                  StrangerAnswers(s);
              s.Later(500);
+             const ByteString other =
+                 DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x77}, 10, 77, 0, 33);
              s.m_ctrl.SendDiscover();
-             s.Receive(DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x77}, 10, 77, 0, 33),
-                       "10.77.0.33");
+             s.Receive(other, "10.77.0.33");
              s.m_ctrl.SetSelected(s.m_ctrl.m_wiredDevices.Find("00:1a:2b:3c:4d:77"));
+             // The picked device answers the next discovery before the first answer settled.
+             s.Later(500);
+             s.m_ctrl.SendDiscover();
+             s.Receive(other, "10.77.0.33");
          },
          ADDRESS_B, nullptr, true},
+        {"the importer logged in to another device while the saved device's answer settles",
+         [](Session& s, bool stranger) {
+             s.SetConfigValue("/xFerry/MAC", "00:1a:2b:3c:4d:5e");
+             s.m_ctrl.SendGetConfig();
+             s.Receive(DiscoverListing(ADDRESS_B), ADDRESS_B);
+             if (stranger)
+                 StrangerAnswers(s);
+             s.Later(500);
+             s.SetConfigValue("/xFerry/MAC", "00:1a:2b:3c:4d:77");
+         },
+         ADDRESS_A, nullptr, true},
     };
     for (const auto& c : cases) {
         for (const bool stranger : {false, true}) {
@@ -394,14 +411,14 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
                     EXPECT_EQ(0, std::count(s.probes.begin(), s.probes.end(), c.untested))
                         << what;
                 }
-                if (!c.picksAnother) {
+                if (!c.savedOnly) {
                     EXPECT_EQ(stranger, s.Rivals().count(STRANGER) == 1) << what;
                     EXPECT_EQ(stranger ? int(SEND_CONTESTED) : int(ENCODE_OK),
                               s.m_ctrl.SendAuth("admin", "pw", false, false))
                         << what;
                     EXPECT_FALSE(s.LoginAnswerCountsFrom(STRANGER)) << what;
                 }
-                if (!c.picksAnother && !stranger) {
+                if (!c.savedOnly && !stranger) {
                     EXPECT_EQ(c.ends, s.Selected().GetIP1()) << what;
                     EXPECT_TRUE(s.LoginAnswerCountsFrom(c.ends)) << what;
                 }
