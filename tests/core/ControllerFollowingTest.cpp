@@ -531,3 +531,36 @@ TEST(ControllerFollowing, ARecordAStrangerLeftBeforeAContestIsNotBelievedAfterIt
         EXPECT_EQ(slot.sent, s.m_ctrl.SendAuth("admin", "pw", true, false)) << slot.key;
     }
 }
+
+TEST(ControllerFollowing, AQueryOfOursEndsTheMoveItsAnswersFollow)
+{
+    // Switched to DHCP, the device answers from where it was; its lease is not heard yet. A new
+    // address answering for it is that lease until a discovery or query of ours asks where
+    // the device is now: then it is nobody the device was ever known at.
+    using Query = void (*)(HPTController&);
+    const struct
+    {
+        const char* what;
+        Query query;
+        const char* from;
+    } cases[] = {
+        {"its lease, no query between", nullptr, ADDRESS_C},
+        {"a stranger after a discovery", [](HPTController& c) { c.SendDiscover(); }, STRANGER},
+        {"a stranger after a query", [](HPTController& c) { c.SendGetConfig(); }, STRANGER},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        s.Answered(true);
+        NAS edited = AskedToMove(s, nullptr);
+        ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), edited));
+        s.Receive(ConfigurationReply(ADDRESS_A), ADDRESS_A);
+        if (c.query != nullptr)
+            c.query(s.m_ctrl);
+        s.m_pages.calls.clear();
+        s.Receive(Progress(50, 6), c.from);
+        const bool followed = c.query == nullptr;
+        EXPECT_EQ(followed, s.m_pages.Has("ResetTicks")) << c.what;
+        EXPECT_EQ(followed ? c.from : ADDRESS_A, s.Selected().GetIP1()) << c.what;
+        EXPECT_EQ(followed, s.LoginAnswerCountsFrom(c.from)) << c.what;
+    }
+}
