@@ -41,12 +41,14 @@ void xFerryCleanup::DeleteHere(const xFerryLeftover& leftover)
 
 xFerryCleanup::Outcome xFerryCleanup::Delete(const wxString& name, bool inFolder)
 {
-    // A folder that is gone holds no copy either.
-    if (!inFolder)
-        return NEVER;
+    // The copy may still be there when the connection was lost on the way or the folder
+    // was refused for now.
     xFerryFTPConnection* ftp = m_uploader.m_ftp;
     if (!ftp || !ftp->IsConnected())
         return LATER;
+    // A folder that is gone holds no copy either.
+    if (!inFolder)
+        return ftp->GetLastResult().StartsWith("5") ? NEVER : LATER;
     const char reply = ftp->SendCommand("DELE " + xFerryUploader::TemporaryName(name));
     return reply == '2' ? DELETED : reply == '5' ? NEVER : LATER;
 }

@@ -628,6 +628,54 @@ TEST_F(FerryUpload, ACopyWaitingToBeDeletedIsLeftToANewJobForTheSameFile)
     EXPECT_TRUE(ReadFile(m_root + "/pub/film.mkv") == newer);
 }
 
+// A removed job's copy is forgotten only when its folder is refused for good: a device
+// reached well deletes it at once, and one that drops the connection or refuses the folder
+// for now keeps it waiting for the next connection.
+TEST_F(FerryUpload, ACopyIsForgottenOnlyWhenItsFolderIsRefusedForGood)
+{
+    const std::string copy = "/pub/" + xFerryUploader::TemporaryName("film.mkv").ToStdString();
+    const wxString refused = "xFerry: the unfinished copy .film.mkv.hdkpart beside "
+                             "/pub/film.mkv could not be removed from 127.0.0.1.";
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> options;
+        bool waits;   // kept for the next connection
+        bool deleted; // gone from the device now
+    } cases[] = {
+        {"reached", {}, false, true},
+        {"connection dropped at the folder", {"--drop-at", "CWD"}, true, false},
+        {"folder refused for now", {"--refuse", "CWD:450"}, true, false},
+        {"folder refused for good", {"--refuse", "CWD:550"}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(m_root + copy, "part");
+        StartServer(c.options);
+        // A new start: no device is known to be away yet.
+        m_uploader = std::make_unique<xFerryUploader>(m_list);
+        m_uploader->SetTimeout(10);
+        LogCapture log;
+        m_list.AddLeftovers({xFerryLeftover{std::make_shared<const xFerryLogin>(xFerryLogin{
+                                                "127.0.0.1", m_server->Port(), "hdk", "secret"}),
+                                            "/pub/film.mkv"}},
+                            false);
+        m_uploader->StartThread();
+        if (c.deleted)
+            EXPECT_TRUE(WaitUntil([&] { return m_list.Leftovers().empty(); }));
+        else
+            EXPECT_TRUE(WaitUntil([&] { return log.Has(c.waits ? CopyLeftForLater() : refused); }));
+        m_uploader->StopThread();
+        wxLog::FlushActive();
+        EXPECT_EQ(m_list.Leftovers().size(), c.waits ? 1u : 0u);
+        EXPECT_EQ(FileExists(m_root + copy), !c.deleted);
+        EXPECT_EQ(log.Has(CopyLeftForLater()), c.waits);
+        EXPECT_EQ(log.Has(refused), !c.waits && !c.deleted);
+        m_list.Clear();
+        m_server->Kill();
+    }
+}
+
 // The commands of a first upload and of a re-drop, in the order the server received them.
 // The transfer type is set before SIZE, which servers refuse in ASCII mode.
 TEST_F(FerryUpload, CommandsOfAFirstUploadAndOfARedropComeInOrder)
