@@ -13,9 +13,11 @@ struct ByteString
 
     ByteString& operator()(std::initializer_list<int> values)
     {
-        for (int v : values)
-            bytes.push_back(static_cast<unsigned char>(v));
-        return *this;
+        return Append(values.begin(), values.end());
+    }
+    ByteString& operator()(const std::vector<int>& values)
+    {
+        return Append(values.begin(), values.end());
     }
     ByteString& Text(const std::string& text)
     {
@@ -44,6 +46,15 @@ struct ByteString
     }
     const unsigned char* data() const { return bytes.data(); }
     size_t size() const { return bytes.size(); }
+
+private:
+    template <typename It>
+    ByteString& Append(It first, It last)
+    {
+        for (; first != last; ++first)
+            bytes.push_back(static_cast<unsigned char>(*first));
+        return *this;
+    }
 };
 
 // The bytes a request packet put on the wire.

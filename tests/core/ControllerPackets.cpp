@@ -31,10 +31,7 @@ NetAdapter Adapter(const char* name, unsigned index, unsigned char last, const c
 ByteString Header(int code, const std::vector<int>& mac, int version)
 {
     ByteString b;
-    b({0x00, 0x42, version, code});
-    for (int x : mac)
-        b({x});
-    return b({0x00, 0x00});
+    return b({0x00, 0x42, version, code})(mac)({0x00, 0x00});
 }
 
 ByteString NetworkReply(int code, int status, const std::string& text)
@@ -63,9 +60,7 @@ ByteString DiscoverReply(const std::vector<int>& deviceMAC, int a, int b3, int c
                          const std::string& extra)
 {
     ByteString b = Header(0x02, OUR_MAC, 1);
-    for (int x : deviceMAC)
-        b({x});
-    b({0x05, 0x01}).Text("nas-one").Zeros(9);
+    b(deviceMAC)({0x05, 0x01}).Text("nas-one").Zeros(9);
     b({a, b3, c, d, 255, 255, 255, 0, a, b3, c, 1, 0x01, 8, 8, 8, 8, 8, 8, 4, 4});
     return b
         .Text("MOD_ID:HDX-500\tURL:http://" + std::to_string(a) + "." + std::to_string(b3) + "." +

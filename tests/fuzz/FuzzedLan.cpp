@@ -27,13 +27,6 @@ const int AUTH = 6;
 const char* const TASKS[] = {"WizardNetworkSetting", "NetworkSetting", "ToolPackTransfer",
                              "InitHDD"};
 
-ByteString& Append(ByteString& b, const std::vector<int>& values)
-{
-    for (int v : values)
-        b({v});
-    return b;
-}
-
 } // namespace
 
 struct FuzzedLan::Host
@@ -346,10 +339,10 @@ ByteString FuzzedLan::Reply(const Host& identity, int kind, int version, uint32_
     const int status = (detail >> 2) & 1 ? NAS_CONFIG_FAILED : 5;
     switch (kind) {
     case 4: // Progress
-        Append(b, mac)({7, detail * 16 % 101, detail & 7});
+        b(mac)({7, detail * 16 % 101, detail & 7});
         return b.Text("MOD_ID:HDX-500").SetLengthField();
     case 5: // InitSystem
-        Append(b, mac)({(detail >> 2) & 1 ? 8 : 7, 0});
+        b(mac)({(detail >> 2) & 1 ? 8 : 7, 0});
         return b.Text("ERROR:" + std::string((detail & 1) ? "InitHDD" : "InstallFirmware"))
             .SetLengthField();
     case AUTH: // a stranger's answer names it in the shares it lists
@@ -360,8 +353,8 @@ ByteString FuzzedLan::Reply(const Host& identity, int kind, int version, uint32_
     default:
         break;
     }
-    Append(b, mac)({status, 0}).Text("nas").Zeros(13);
-    Append(b, ip)({255, 255, 255, 0, ip[0], ip[1], ip[2], 1});
+    b(mac)({status, 0}).Text("nas").Zeros(13);
+    b(ip)({255, 255, 255, 0, ip[0], ip[1], ip[2], 1});
     if (kind == 0)
         b({1}); // the DNS flag only the Discover reply has
     b({8, 8, 8, 8, 8, 8, 4, 4});
