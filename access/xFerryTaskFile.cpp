@@ -335,7 +335,7 @@ void xFerryTaskFile::KeepAside(const std::string& bytes, bool moveFile, const ch
         // it is; nothing it points to is touched.
         aside = OwnFile::SetAside(path, base);
     } else {
-        // A file read in part stays in place until the next save replaces it; its copy keeps
+        // A file read in part is replaced by what could be read of it (Load); its copy keeps
         // what could not be understood. Never over another file: the next free name.
         aside = OwnFile::WriteAside(base, bytes);
     }
