@@ -106,8 +106,9 @@ TEST_F(FerryTaskFileSafety, EveryReadableTaskIsKeptWhateverTheCountSays)
     for (const char* count :
          {"-5", "0", "1", "9223372036854775807", "99999999999999999999", "many"}) {
         SCOPED_TRACE(count);
-        WriteFile(m_path, Task(0, "/a") + Task(2, "/c") + Task(1, "/b") +
-                              "[Info]\nTask_Num=" + count + "\n");
+        const std::string text = Task(0, "/a") + Task(2, "/c") + Task(1, "/b") +
+                                 "[Info]\nTask_Num=" + count + "\n";
+        WriteFile(m_path, text);
         xFerryTaskFile file(wxString::FromUTF8(m_path));
         auto jobs = file.Load();
         ASSERT_EQ(jobs.size(), 3u);
@@ -115,6 +116,8 @@ TEST_F(FerryTaskFileSafety, EveryReadableTaskIsKeptWhateverTheCountSays)
         EXPECT_EQ(jobs[1]->LocalPath(), "/b");
         EXPECT_EQ(jobs[2]->LocalPath(), "/c");
         EXPECT_TRUE(file.GetKeptAside().empty());
+        // Nothing was damaged: the file stays as it is until the list is saved.
+        EXPECT_EQ(ReadFile(m_path), text);
     }
 }
 
