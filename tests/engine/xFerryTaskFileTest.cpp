@@ -106,8 +106,8 @@ TEST_F(FerryTaskFileSafety, EveryReadableTaskIsKeptWhateverTheCountSays)
     for (const char* count :
          {"-5", "0", "1", "9223372036854775807", "99999999999999999999", "many"}) {
         SCOPED_TRACE(count);
-        const std::string text = Task(0, "/a") + Task(2, "/c") + Task(1, "/b") +
-                                 "[Info]\nTask_Num=" + count + "\n";
+        const std::string text =
+            Task(0, "/a") + Task(2, "/c") + Task(1, "/b") + "[Info]\nTask_Num=" + count + "\n";
         WriteFile(m_path, text);
         xFerryTaskFile file(wxString::FromUTF8(m_path));
         auto jobs = file.Load();
