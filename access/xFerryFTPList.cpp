@@ -209,12 +209,14 @@ std::vector<JobId> xFerryFTPList::AppendAll(std::vector<std::unique_ptr<xFerryFT
         const size_t bound = xFerryTaskFile::s_maxSize - xFerryTaskFile::TaskWriter::MAX_FINISH;
         for (size_t i = 0; i < shared.size(); ++i) {
             if (refused && !fits[i]) {
-                refused->unreadable.push_back(std::make_unique<xFerryFTPJob>(std::move(*shared[i])));
+                refused->unreadable.push_back(
+                    std::make_unique<xFerryFTPJob>(std::move(*shared[i])));
                 continue;
             }
             if (refused && (m_fileRoom > bound || room[i] > bound - m_fileRoom)) {
                 for (; i < shared.size(); ++i)
-                    refused->overflow.push_back(std::make_unique<xFerryFTPJob>(std::move(*shared[i])));
+                    refused->overflow.push_back(
+                        std::make_unique<xFerryFTPJob>(std::move(*shared[i])));
                 break;
             }
             JobPtr& job = shared[i];

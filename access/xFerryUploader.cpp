@@ -317,8 +317,8 @@ bool xFerryUploader::OpenTransfer(const xFerryFTPList::JobPtr& job, Work& work,
 {
     // Nothing is sent for a job whose names would break or empty an FTP command.
     SplitDestination(work.destination, work.folder, work.name);
-    if (work.name.empty() || HasCommandBreak(work.destination) ||
-        !Sendable(work.login->account) || !Sendable(work.login->password))
+    if (work.name.empty() || HasCommandBreak(work.destination) || !Sendable(work.login->account) ||
+        !Sendable(work.login->password))
         return Fail(job, FAULT_BAD_NAME, false);
     if (work.login->port < 1 || work.login->port > 65535)
         return Fail(job, FAULT_BAD_PORT, false);

@@ -151,8 +151,7 @@ TEST_F(JobPage, PauseRetryClearRemoveAndCleanupFromTheRows)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
-        EXPECT_EQ(ScrollJobQueue::RowText(*m_page->GetUploader().GetList().Find(row.id)),
-                  row.text);
+        EXPECT_EQ(ScrollJobQueue::RowText(*m_page->GetUploader().GetList().Find(row.id)), row.text);
         // The text is drawn in red only for a failure.
         const int y = Rows()->GetRowOf(row.id) * ScrollJobQueue::ROW_HEIGHT;
         int red = 0;
