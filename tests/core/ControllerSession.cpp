@@ -12,9 +12,23 @@ const char* const ADDRESS_C = "10.77.0.50";
 const char* const SECOND_PORT = "10.78.0.7";
 const char* const STRANGER = "10.77.0.99";
 
+namespace {
+
+MACBytes DeviceMAC()
+{
+    MACBytes mac{};
+    std::copy(DEVICE_MAC.begin(), DEVICE_MAC.end(), mac.begin());
+    return mac;
+}
+
+} // namespace
+
 Session::Session()
-    : m_text("[Selected]\nMAC1=00:1a:2b:3c:4d:5e\nModelID=HDX-500\n[xFerry]\nIP=10.77.0.7\n"),
-      m_config(m_text)
+    : Session("[Selected]\nMAC1=00:1a:2b:3c:4d:5e\nModelID=HDX-500\n[xFerry]\nIP=10.77.0.7\n",
+              DeviceMAC())
+{}
+
+Session::Session(const char* config, const MACBytes& saved) : m_text(config), m_config(m_text)
 {
     m_ctrl.m_listAdapters = [] {
         return std::vector<NetAdapter>{Adapter("pc0", 2, 0x01, "10.77.0.1")};
@@ -30,7 +44,7 @@ Session::Session()
     m_ctrl.SetConfig(&m_config);
     m_pages.ConnectTo(m_ctrl);
     // As start-up restores it: the saved MAC and model only.
-    std::copy(DEVICE_MAC.begin(), DEVICE_MAC.end(), Selected().m_mac1.begin());
+    Selected().m_mac1 = saved;
     Selected().m_modelID = "HDX-500";
 }
 

@@ -27,6 +27,8 @@ class Session
 {
 public:
     Session();
+    // The settings file holds config; saved is the device it names under "/Selected".
+    Session(const char* config, const MACBytes& saved);
     ~Session();
 
     void Receive(const ByteString& datagram, const char* from);
@@ -47,11 +49,11 @@ public:
 
     HPTController m_ctrl;
     RecordingPages m_pages;
+    int64_t m_now = 1000000; // the controller's clock, in milliseconds
 
 private:
     wxStringInputStream m_text;
     wxFileConfig m_config;
-    int64_t m_now = 1000000;
 };
 
 // A copy of the selected record asked to take address (DHCP when address is null).

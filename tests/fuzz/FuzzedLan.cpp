@@ -85,33 +85,16 @@ FuzzedLan::FuzzedLan()
                false},
               {"stranger 40", {0x02, 0x99, 0, 0, 0, 0x40}, "9@64", {At(40)}, 0, true},
               {"stranger 41", {0x02, 0x99, 0, 0, 0, 0x41}, "9@65", {At(41)}, 0, true}},
-      m_text("[Selected]\nMAC1=00:1a:2b:00:00:0d\nModelID=HDX-500\n"
-             "[xFerry]\nMAC=00:1a:2b:00:00:0d\nIP=10.77.0.10\n"),
-      m_config(m_text), m_copiedIn(m_hosts.size(), 0), m_answeredIn(m_hosts.size(), 0),
+      m_lan("[Selected]\nMAC1=00:1a:2b:00:00:0d\nModelID=HDX-500\n"
+            "[xFerry]\nMAC=00:1a:2b:00:00:0d\nIP=10.77.0.10\n",
+            m_hosts[0].mac),
+      m_copiedIn(m_hosts.size(), 0), m_answeredIn(m_hosts.size(), 0),
       m_mayBeContested(m_hosts.size(), false)
 {
     m_hosts[0].believable.insert(m_hosts[0].secondPort);
-    m_ctrl.m_listAdapters = [] {
-        return std::vector<NetAdapter>{Adapter("pc0", 2, 0x01, "10.77.0.1")};
-    };
-    m_ctrl.EnumerateNICs();
-    m_ctrl.m_activeNIC.Assign(m_ctrl.m_nics[0]);
-    m_ctrl.m_reachabilityProbe = [](const wxString&, const wxString&, int& error) {
-        error = 0;
-        return true;
-    };
-    m_ctrl.m_clock = [this] { return m_now; };
-    m_ctrl.SetConfig(&m_config);
-    m_pages.ConnectTo(m_ctrl);
-    // As start-up restores it: the saved MAC and model only.
-    m_ctrl.m_selected->m_mac1 = m_hosts[0].mac;
-    m_ctrl.m_selected->m_modelID = "HDX-500";
 }
 
-FuzzedLan::~FuzzedLan()
-{
-    m_ctrl.SetConfig(nullptr);
-}
+FuzzedLan::~FuzzedLan() = default;
 
 std::string FuzzedLan::Play(const uint8_t* data, size_t size)
 {
@@ -128,11 +111,9 @@ std::string FuzzedLan::Play(const uint8_t* data, size_t size)
         case 2:
             StrangerAnswers(in);
             break;
-        case 3: {
-            m_now += in.Byte() * 20;
-            m_ctrl.SettleClaims();
+        case 3:
+            m_lan.Later(in.Byte() * 20);
             break;
-        }
         case 4: {
             // A device moves on its own (a DHCP lease) or as it was asked.
             const uint8_t b = in.Byte();
@@ -147,15 +128,15 @@ std::string FuzzedLan::Play(const uint8_t* data, size_t size)
         case 5: {
             const uint8_t b = in.Byte();
             if (b & 1)
-                m_ctrl.SendDiscover();
+                m_lan.m_ctrl.SendDiscover();
             else
-                m_ctrl.SendGetConfig();
+                m_lan.m_ctrl.SendGetConfig();
             ++m_round;
             ++m_discovery;
             m_dhcpMove = nullptr;
             // The pages' windows for network replies.
-            m_ctrl.m_acceptNetworkReply = (b >> 1) & 1;
-            m_pages.awaitedTask = TASKS[(b >> 2) & 3];
+            m_lan.m_ctrl.m_acceptNetworkReply = (b >> 1) & 1;
+            m_lan.m_pages.awaitedTask = TASKS[(b >> 2) & 3];
             break;
         }
         case 6:
@@ -189,12 +170,12 @@ void FuzzedLan::Answer(Script& in)
     const int times = (b >> 6) == 3 ? 40 : 1 + (b >> 6);
     Receive(reply, from);
     m_answeredIn[&device - m_hosts.data()] = m_discovery + 1;
-    const size_t claims = m_ctrl.Claims().ClaimCount();
+    const size_t claims = m_lan.m_ctrl.Claims().ClaimCount();
     for (int i = 1; i < times; ++i)
         Receive(reply, from);
-    if (m_ctrl.Claims().ClaimCount() != claims)
+    if (m_lan.m_ctrl.Claims().ClaimCount() != claims)
         Break("the claims grew with repeats of one reply from " + device.name + ": " +
-              std::to_string(claims) + " to " + std::to_string(m_ctrl.Claims().ClaimCount()));
+              std::to_string(claims) + " to " + std::to_string(m_lan.m_ctrl.Claims().ClaimCount()));
 }
 
 void FuzzedLan::Impersonate(Script& in)
@@ -220,7 +201,7 @@ void FuzzedLan::Impersonate(Script& in)
         m_copiedIn[&device - m_hosts.data()] = m_round + 1;
     const bool strangerFirst = (b & 2) != 0;
     Receive(strangerFirst ? copy : own, strangerFirst ? stranger.at : device.at);
-    m_now += gap * 4;
+    m_lan.m_now += gap * 4;
     Receive(strangerFirst ? own : copy, strangerFirst ? device.at : stranger.at);
 }
 
@@ -238,7 +219,7 @@ void FuzzedLan::SendSettings(Script& in)
     const Host* selected = SelectedHost();
     if (selected == nullptr || selected->stranger || selected->nasId.empty())
         return;
-    NAS request(*m_ctrl.m_selected);
+    NAS request(m_lan.Selected());
     request.m_dhcp = (a >> 2) & 1;
     request.m_ip1 = InetNtoa(selected->places[(a >> 3) % selected->places.size()]);
     request.m_mask1 = "255.255.255.0";
@@ -247,19 +228,18 @@ void FuzzedLan::SendSettings(Script& in)
     const bool copied = !selected->blurred && m_copiedIn[selected - m_hosts.data()] == m_round + 1;
     // Sent to a record that does not know where the device's ports are, its first answer is all
     // the controller can go by: its other port may then be taken for another host.
-    const bool placed =
-        IsHostAddress(m_ctrl.m_selected->GetIP1Addr()) &&
-        (selected->secondPort == 0 || IsHostAddress(m_ctrl.m_selected->GetIP2Addr()));
+    const bool placed = IsHostAddress(m_lan.Selected().GetIP1Addr()) &&
+                        (selected->secondPort == 0 || IsHostAddress(m_lan.Selected().GetIP2Addr()));
     int result = SEND_CONTESTED;
     switch (a & 3) {
     case 0:
-        result = m_ctrl.SendConfiguration(*m_ctrl.m_selected, request);
+        result = m_lan.m_ctrl.SendConfiguration(m_lan.Selected(), request);
         break;
     case 1:
-        result = m_ctrl.SendConfigNetwork(request);
+        result = m_lan.m_ctrl.SendConfigNetwork(request);
         break;
     default:
-        result = m_ctrl.SendWizConfig(request);
+        result = m_lan.m_ctrl.SendWizConfig(request);
         break;
     }
     ++m_round;
@@ -272,25 +252,25 @@ void FuzzedLan::SendSettings(Script& in)
     if (copied)
         Break("settings went out while a stranger answered for " + selected->name +
               " in the same round");
-    if (!selected->blurred && m_ctrl.m_selected->GetKey() == DeviceKeyText(1))
+    if (!selected->blurred && m_lan.Selected().GetKey() == DeviceKeyText(1))
         Break("settings with a password went out under a stranger's key for " + selected->name);
 }
 
 void FuzzedLan::Pick(Script& in)
 {
     const uint8_t a = in.Byte();
-    NASHashMap& map = (a & 1) ? m_ctrl.m_allDevices : m_ctrl.m_wiredDevices;
+    NASHashMap& map = (a & 1) ? m_lan.m_ctrl.m_allDevices : m_lan.m_ctrl.m_wiredDevices;
     if (map.empty())
         return;
     NAS* record = &map.At((a >> 1) % map.size());
-    if (record != m_ctrl.m_selected)
+    if (record != &m_lan.Selected())
         m_dhcpMove = nullptr;
-    m_ctrl.SetSelected(record);
+    m_lan.m_ctrl.SetSelected(record);
 }
 
 void FuzzedLan::Login()
 {
-    const int result = m_ctrl.SendAuth("admin", "secret", true, false);
+    const int result = m_lan.m_ctrl.SendAuth("admin", "secret", true, false);
     const Host* selected = SelectedHost();
     if (result == ENCODE_OK && selected != nullptr && !selected->blurred &&
         m_copiedIn[selected - m_hosts.data()] == m_round + 1)
@@ -372,13 +352,13 @@ ByteString FuzzedLan::Reply(const Host& identity, int kind, int version, uint32_
 void FuzzedLan::Receive(const ByteString& datagram, uint32_t from)
 {
     m_heard.insert({from, datagram.bytes});
-    m_ctrl.OnDatagram(nullptr, from, datagram.data(), datagram.size());
+    m_lan.m_ctrl.OnDatagram(nullptr, from, datagram.data(), datagram.size());
 }
 
 const FuzzedLan::Host* FuzzedLan::SelectedHost() const
 {
     for (const Host& host : m_hosts)
-        if (host.mac == m_ctrl.m_selected->m_mac1)
+        if (host.mac == m_lan.m_ctrl.m_selected->m_mac1)
             return &host;
     return nullptr;
 }
@@ -386,27 +366,26 @@ const FuzzedLan::Host* FuzzedLan::SelectedHost() const
 void FuzzedLan::Check()
 {
     const Host& saved = m_hosts[0];
-    wxString text;
-    if (m_config.Read("/xFerry/IP", &text) &&
-        !saved.believable.count(InetAddr(std::string(text.ToAscii()))))
+    const wxString text = m_lan.SavedAddress();
+    if (!text.empty() && !saved.believable.count(InetAddr(std::string(text.ToAscii()))))
         Break("the saved address became " + std::string(text.ToAscii()) +
               ", where the saved device never answered");
 
     // A stranger's login answer names the stranger in the shares.
     const Host* selected = SelectedHost();
-    const wxArrayString shares = m_ctrl.m_selected->GetShares();
+    const wxArrayString shares = m_lan.Selected().GetShares();
     for (const Host& host : m_hosts)
         if (host.stranger && &host != selected && (selected == nullptr || !selected->blurred) &&
             shares.Index(host.name + ",rw") != wxNOT_FOUND)
             Break("the login answer of " + host.name + " reached the selected device");
 
     if (selected != nullptr && !m_mayBeContested[selected - m_hosts.data()] &&
-        !m_ctrl.SelectedRivals().empty())
+        !m_lan.m_ctrl.SelectedRivals().empty())
         Break(selected->name + " was contested, though nobody answered for it but itself");
 
     // A reply adds at most a claim for each of the identities it is heard under.
-    if (m_ctrl.Claims().ClaimCount() > 3 * m_heard.size())
-        Break("claims outgrew the replies: " + std::to_string(m_ctrl.Claims().ClaimCount()) +
+    if (m_lan.m_ctrl.Claims().ClaimCount() > 3 * m_heard.size())
+        Break("claims outgrew the replies: " + std::to_string(m_lan.m_ctrl.Claims().ClaimCount()) +
               " for " + std::to_string(m_heard.size()) + " distinct replies");
 }
 

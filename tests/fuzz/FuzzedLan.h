@@ -9,12 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include <wx/fileconf.h>
-#include <wx/sstream.h>
-
 #include "ByteString.h"
-#include "HPTController.h"
-#include "RecordingPages.h"
+#include "ControllerSession.h"
 
 // The input is a script of steps: a device answers (from either port, any number of times), a
 // stranger answers as itself or beside a device it copies, a device moves, the clock moves on
@@ -62,18 +58,14 @@ private:
 
     std::vector<Host> m_hosts; // the saved device first, then another, two without identity,
                                // two strangers
-    wxStringInputStream m_text;
-    wxFileConfig m_config;
-    HPTController m_ctrl;
-    RecordingPages m_pages;
-    int64_t m_now = 1000000;
+    Session m_lan;
     unsigned m_round = 0;             // counts every request that may start a round
     std::vector<unsigned> m_copiedIn; // per host: the round a stranger last copied it in, + 1
     // Per host: the discovery it last answered in (+ 1), and whether anything happened that
     // makes a contest its due.
     std::vector<unsigned> m_answeredIn;
     std::vector<bool> m_mayBeContested;
-    unsigned m_discovery = 0; // counts the discoveries and queries
+    unsigned m_discovery = 0;         // counts the discoveries and queries
     const Host* m_dhcpMove = nullptr; // the host asked to take an address by DHCP, meanwhile
     std::set<std::pair<uint32_t, std::vector<unsigned char>>> m_heard; // distinct replies
     std::string m_broken;
