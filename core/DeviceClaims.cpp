@@ -5,7 +5,8 @@ const wxString DeviceClaims::NO_IDENTITY = "00:00:00:00:00:00";
 
 bool DeviceClaims::ContestOver(const Device& device, int64_t now)
 {
-    return device.lastRound > device.contestRound && now - device.lastAt >= WINDOW_MS;
+    // A later round heard the device: the first reply of a round is always taken.
+    return device.claimsRound > device.contestRound && now - device.lastAt >= WINDOW_MS;
 }
 
 bool DeviceClaims::SameDevice(uint32_t a, const Addresses& aListed, uint32_t b,
@@ -62,7 +63,6 @@ bool DeviceClaims::HearOne(Device& device, uint32_t sender, const Addresses& lis
     if (against.empty()) {
         // The claims kept are those of one device: a few addresses at most.
         device.claims[sender] = listed;
-        device.lastRound = m_round;
         return true;
     }
     device.claims.clear();

@@ -61,12 +61,13 @@ public:
 private:
     struct Device
     {
-        std::map<uint32_t, Addresses> claims; // this round's, by sender: what each listed
+        // Those of the last round the device was heard in, by sender: what each listed. None
+        // when that round contested it.
+        std::map<uint32_t, Addresses> claims;
         unsigned claimsRound = 0;
         Addresses rivals; // every host heard while contested; none when it is not
         unsigned contestRound = 0;
-        unsigned lastRound = 0; // of the last reply taken
-        int64_t lastAt = -1;    // of the last reply, taken or contesting
+        int64_t lastAt = -1; // of the last reply, taken or contesting
     };
 
     // Whether one device may answer from both senders in one round.
