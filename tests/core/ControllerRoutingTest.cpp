@@ -576,5 +576,14 @@ TEST_F(ControllerRouting, TheInstallPageHearsTheDeviceItInstallsWhicheverDeviceI
         Receive(c.datagram, 0, c.from);
         EXPECT_EQ(c.calls, m_pages.calls) << c.what;
     }
+
+    // Another host answers for it beside it in one discovery: neither is heard meanwhile.
+    m_pages.installed = &installed;
+    m_ctrl.SendDiscover();
+    Receive(DiscoverReply(DEVICE_MAC, 10, 77, 0, 20), 0, at);
+    Receive(DiscoverReply(DEVICE_MAC, 10, 77, 0, 99), 0, "10.77.0.99");
+    m_pages.calls.clear();
+    Receive(Progress(50, 0), 0, at);
+    EXPECT_EQ(std::vector<std::string>{}, m_pages.calls);
     m_pages.installed = nullptr;
 }
