@@ -10,10 +10,7 @@ void DeviceMove::Begin(const NAS& device, const NAS& request)
         End();
     m_device = device.m_mac1;
 
-    DeviceClaims::Addresses before;
-    for (const uint32_t address : {device.GetIP1Addr(), device.GetIP2Addr()})
-        if (IsHostAddress(address))
-            before.insert(address);
+    const DeviceClaims::Addresses before = AddressesOf(device);
     if (request.m_dhcp != 0)
         m_where.anyNew = !m_leaseTaken;
     else if (IsHostAddress(request.GetIP1Addr()))
@@ -44,4 +41,13 @@ void DeviceMove::End()
     m_where = DeviceClaims::Move();
     m_asked.clear();
     m_left.clear();
+}
+
+DeviceClaims::Addresses DeviceMove::AddressesOf(const NAS& record)
+{
+    DeviceClaims::Addresses addresses;
+    for (const uint32_t address : {record.GetIP1Addr(), record.GetIP2Addr()})
+        if (IsHostAddress(address))
+            addresses.insert(address);
+    return addresses;
 }

@@ -33,6 +33,9 @@ public:
     // the device moved, and nothing will answer there for long.
     bool Leaves(uint32_t address) const { return m_left.count(address) != 0; }
 
+    // The addresses a record gives for the device's ports.
+    static DeviceClaims::Addresses AddressesOf(const NAS& record);
+
 private:
     MACBytes m_device{}; // of the device that moves; zeros while no move is open
     DeviceClaims::Move m_where;

@@ -24,16 +24,6 @@ wxString MACIdentity(const MACBytes& mac)
     return MACToText(mac);
 }
 
-// The addresses a reply's record gives for the device.
-DeviceClaims::Addresses Listed(const NAS& record)
-{
-    DeviceClaims::Addresses listed;
-    for (const uint32_t address : {record.GetIP1Addr(), record.GetIP2Addr()})
-        if (IsHostAddress(address))
-            listed.insert(address);
-    return listed;
-}
-
 // The device MAC that opens the block of a reply (ConfigNetwork, InitSystem, Progress,
 // WIZ_Config); an Auth reply has no block.
 bool BlockMAC(int code, const unsigned char* bytes, size_t count, MACBytes& mac)
@@ -57,7 +47,7 @@ bool HPTController::IsSelectedAt(uint32_t sender) const
 
 void HPTController::KnowSelectedAt(const NAS& record)
 {
-    for (const uint32_t address : Listed(record))
+    for (const uint32_t address : DeviceMove::AddressesOf(record))
         m_selectedAlsoAt.insert(address);
 }
 
@@ -122,7 +112,7 @@ bool HPTController::Claim(const wxString& key, const NAS& record)
         m_move.Moves(m_selected->m_mac1) &&
         (record.m_mac1 == m_selected->m_mac1 || m_allDevices.Find(key) == m_selected ||
          MapFor(record).Find(key) == m_selected);
-    return ClaimFor({key, MACIdentity(record.m_mac1)}, Listed(record),
+    return ClaimFor({key, MACIdentity(record.m_mac1)}, DeviceMove::AddressesOf(record),
                     moving ? &m_move.Where() : nullptr);
 }
 
