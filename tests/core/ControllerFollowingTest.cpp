@@ -239,6 +239,18 @@ void StrangerAnswers(Session& s)
     s.Receive(DiscoverListing(STRANGER), STRANGER);
 }
 
+// The device, which the importer's login names, answers the start-up query from ADDRESS_B;
+// half a second passes.
+void ImportersDeviceAnswers(Session& s, bool stranger)
+{
+    s.SetConfigValue("/xFerry/MAC", "00:1a:2b:3c:4d:5e");
+    s.m_ctrl.SendGetConfig();
+    s.Receive(DiscoverListing(ADDRESS_B), ADDRESS_B);
+    if (stranger)
+        StrangerAnswers(s);
+    s.Later(500);
+}
+
 // The configuration page asks the device to take asked (DHCP when null); it answers from
 // answersFrom, and its answer to the follow-up query comes from then.
 void ConfigurationPage(Session& s, bool stranger, const char* asked, const char* answersFrom,
@@ -370,12 +382,7 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
          ADDRESS_B, nullptr},
         {"another device picked while the saved device's answer settles",
          [](Session& s, bool stranger) {
-             s.SetConfigValue("/xFerry/MAC", "00:1a:2b:3c:4d:5e");
-             s.m_ctrl.SendGetConfig();
-             s.Receive(DiscoverListing(ADDRESS_B), ADDRESS_B);
-             if (stranger)
-                 StrangerAnswers(s);
-             s.Later(500);
+             ImportersDeviceAnswers(s, stranger);
              const ByteString other =
                  DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x77}, 10, 77, 0, 33);
              s.m_ctrl.SendDiscover();
@@ -389,12 +396,7 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
          ADDRESS_B, nullptr, true},
         {"the importer logged in to another device while the saved device's answer settles",
          [](Session& s, bool stranger) {
-             s.SetConfigValue("/xFerry/MAC", "00:1a:2b:3c:4d:5e");
-             s.m_ctrl.SendGetConfig();
-             s.Receive(DiscoverListing(ADDRESS_B), ADDRESS_B);
-             if (stranger)
-                 StrangerAnswers(s);
-             s.Later(500);
+             ImportersDeviceAnswers(s, stranger);
              s.SetConfigValue("/xFerry/MAC", "00:1a:2b:3c:4d:77");
          },
          ADDRESS_A, nullptr, true},
