@@ -141,6 +141,15 @@ protected:
                "device.";
     }
 
+    // A removed job's copy of /pub/film.mkv on the test server waits to be deleted.
+    void LeaveCopyOfFilm()
+    {
+        m_list.AddLeftovers({xFerryLeftover{std::make_shared<const xFerryLogin>(xFerryLogin{
+                                                "127.0.0.1", m_server->Port(), "hdk", "secret"}),
+                                            "/pub/film.mkv"}},
+                            false);
+    }
+
     // Waits until nothing stands at a path on the server.
     bool WaitGone(const std::string& path, int ms = 30000)
     {
@@ -601,10 +610,7 @@ TEST_F(FerryUpload, ACopyWaitingToBeDeletedIsLeftToANewJobForTheSameFile)
     StartServer();
     m_server->Kill();
     LogCapture log;
-    m_list.AddLeftovers({xFerryLeftover{std::make_shared<const xFerryLogin>(xFerryLogin{
-                                            "127.0.0.1", m_server->Port(), "hdk", "secret"}),
-                                        "/pub/film.mkv"}},
-                        false);
+    LeaveCopyOfFilm();
     m_uploader->StartThread();
     ASSERT_TRUE(WaitUntil([&] { return log.Has(CopyLeftForLater()); }));
 
@@ -656,10 +662,7 @@ TEST_F(FerryUpload, ACopyIsForgottenOnlyWhenItsFolderIsRefusedForGood)
         m_uploader = std::make_unique<xFerryUploader>(m_list);
         m_uploader->SetTimeout(10);
         LogCapture log;
-        m_list.AddLeftovers({xFerryLeftover{std::make_shared<const xFerryLogin>(xFerryLogin{
-                                                "127.0.0.1", m_server->Port(), "hdk", "secret"}),
-                                            "/pub/film.mkv"}},
-                            false);
+        LeaveCopyOfFilm();
         m_uploader->StartThread();
         if (c.deleted)
             EXPECT_TRUE(WaitUntil([&] { return m_list.Leftovers().empty(); }));
