@@ -29,8 +29,8 @@ public:
     // A reply of the device was taken from sender: a new address is its lease, and no further
     // one is.
     void Heard(uint32_t sender);
-    // An address the device was asked to leave: a reply that still names it was sent before
-    // the device moved, and nothing will answer there for long.
+    // An address the device had and was not asked to keep: a reply that still names it may
+    // have been sent before the device moved, so a test there may only wait out its time.
     bool Leaves(uint32_t address) const { return m_left.count(address) != 0; }
 
     // The addresses a record gives for the device's ports.

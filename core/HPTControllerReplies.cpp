@@ -227,12 +227,14 @@ void HPTController::OnConfigurationReply(wxDatagramSocket*, const unsigned char*
     NAS& all = m_allDevices.Store(key, record);
     NAS& listed = MapFor(record).Store(key, record);
 
-    // A device that answered before it moved names the address it is leaving: nothing will
-    // answer there for long, and the follow-up query hears where it went.
-    const bool leaving = m_move.Moves(record.m_mac1) &&
-                         m_move.Leaves(InetAddr(HostOfURL(record.GetURL())));
+    // A device that answered before it moved names the address it had: a test there may only
+    // wait out its time (with DHCP it may as well have kept it), and the follow-up query hears
+    // where it is.
+    const bool leaving =
+        m_move.Moves(record.m_mac1) && m_move.Leaves(InetAddr(HostOfURL(record.GetURL())));
     if (leaving)
-        wxLogMessage("%s answered from the address it was asked to leave: not tested there.",
+        wxLogMessage("%s answered from the address it had when the settings went out: it is "
+                     "tested where the follow-up query finds it.",
                      record.GetURL());
     if (record.m_status != NAS_CONFIG_FAILED && !leaving && TestSenderOnce(record)) {
         all.m_status = NAS_ONLINE;
