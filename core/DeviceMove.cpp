@@ -12,7 +12,7 @@ void DeviceMove::Begin(const NAS& device, const NAS& request)
 
     const DeviceClaims::Addresses before = AddressesOf(device);
     if (request.m_dhcp != 0)
-        m_where.anyNew = !m_leaseTaken;
+        m_where.anyNew = m_lease == 0;
     else if (IsHostAddress(request.GetIP1Addr()))
         m_asked.insert(request.GetIP1Addr());
     if (request.m_dhcp2 == 0 && IsHostAddress(request.GetIP2Addr()))
@@ -25,18 +25,24 @@ void DeviceMove::Begin(const NAS& device, const NAS& request)
         m_left.erase(address);
 }
 
+void DeviceMove::Answers(uint32_t sender, const DeviceClaims::Addresses& listed)
+{
+    if (m_lease != 0 && m_left.count(sender) != 0 && listed.count(m_lease) == 0)
+        m_where.own.erase(m_lease);
+}
+
 void DeviceMove::Heard(uint32_t sender)
 {
     if (!m_where.anyNew || m_where.own.count(sender) != 0)
         return;
     m_where.own.insert(sender);
     m_where.anyNew = false;
-    m_leaseTaken = true;
+    m_lease = sender;
 }
 
 void DeviceMove::End()
 {
-    m_leaseTaken = false;
+    m_lease = 0;
     m_device = MACBytes{};
     m_where = DeviceClaims::Move();
     m_asked.clear();

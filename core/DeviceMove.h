@@ -26,6 +26,11 @@ public:
     // same round still contests it). A DHCP lease counts once Heard took it.
     bool MayAnswerFrom(uint32_t sender) const { return m_where.own.count(sender) != 0; }
     const DeviceClaims::Move& Where() const { return m_where; }
+    // A reply for the device comes from sender and lists these addresses. Once a new address
+    // was taken as its lease, a reply from an address it had and was not asked to keep, which
+    // does not list the lease as its other port, shows it stayed: the lease was another host's,
+    // which then answers for it beside the device.
+    void Answers(uint32_t sender, const DeviceClaims::Addresses& listed);
     // A reply of the device was taken from sender: a new address is its lease, and no further
     // one is.
     void Heard(uint32_t sender);
@@ -39,7 +44,7 @@ public:
 private:
     MACBytes m_device{}; // of the device that moves; zeros while no move is open
     DeviceClaims::Move m_where;
-    bool m_leaseTaken = false;
+    uint32_t m_lease = 0; // the new address taken as its DHCP lease; 0 while none was
     DeviceClaims::Addresses m_asked;
     DeviceClaims::Addresses m_left;
 };

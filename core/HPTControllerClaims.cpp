@@ -120,6 +120,8 @@ bool HPTController::ClaimFor(const std::vector<wxString>& identities,
                              const DeviceClaims::Addresses& listed, const DeviceClaims::Move* move)
 {
     const int64_t now = m_clock();
+    if (move != nullptr)
+        m_move.Answers(m_sender, listed);
     if (m_claims.Hear(identities, m_sender, listed, move, now)) {
         if (move != nullptr)
             m_move.Heard(m_sender);

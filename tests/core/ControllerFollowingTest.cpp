@@ -325,6 +325,21 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
              ConfigurationPage(s, stranger, nullptr, ADDRESS_A, ADDRESS_C);
          },
          ADDRESS_C, ADDRESS_A},
+        {"settings: DHCP, the lease keeps the device where it was",
+         [](Session& s, bool stranger) {
+             ConfigurationPage(s, stranger, nullptr, ADDRESS_A, ADDRESS_A);
+         },
+         ADDRESS_A, nullptr},
+        {"settings: DHCP, the lease keeps the device where it was, the stranger first",
+         [](Session& s, bool stranger) {
+             NAS edited = AskedToMove(s, nullptr);
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), edited));
+             if (stranger)
+                 StrangerAnswers(s);
+             s.Receive(ConfigurationReply(ADDRESS_A), ADDRESS_A);
+             s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
+         },
+         ADDRESS_A, nullptr},
         {"settings: the first of two ports moved, the device answering first",
          [](Session& s, bool stranger) {
              const std::string second = SecondPortItem(SECOND_PORT) + "\tDeviceNum:2";
