@@ -33,9 +33,12 @@ NAS& NAS::operator=(const NAS& other)
 {
     if (this == &other)
         return *this;
+    // A reply that lists one port keeps the second port known from before, unless another
+    // host answered for the device since: that port may be the other host's.
+    const bool replacePorts = other.m_deviceNum == 2 || !m_contestedBy.empty();
     CopyFrom(other);
     m_isWireless = other.m_isWireless;
-    if (other.m_deviceNum == 2) {
+    if (replacePorts) {
         m_ip2 = other.m_ip2;
         m_mac2 = other.m_mac2;
     }

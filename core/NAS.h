@@ -55,7 +55,7 @@ public:
     // two ports; the new record's wireless flag is 0.
     NAS(const NAS& other);
     // Copies every field but the revision and the result; IP2 and the second MAC only when the
-    // source has two ports (else the target keeps its own). The target's result is kept so that
+    // source has two ports or the target was contested (else the target keeps its own). The target's result is kept so that
     // a refreshing Discover reply never fakes the answer a waiting page polls for.
     NAS& operator=(const NAS& other);
     virtual ~NAS();

@@ -106,6 +106,14 @@ TEST(ControllerFollowing, TwoHostsForOneDeviceAreNeitherBelievedUntilOneAnswersA
              s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
          },
          ADDRESS_A},
+        {"at start-up, the stranger naming itself the device's second port",
+         [](Session& s) {
+             s.m_ctrl.SendGetConfig();
+             s.Receive(DiscoverListing(ADDRESS_A, SecondPortItem(STRANGER) + "\tDeviceNum:2"),
+                       STRANGER);
+             s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
+         },
+         ADDRESS_A},
         {"later, in one discovery",
          [](Session& s) {
              s.Answered(true);
@@ -195,6 +203,8 @@ TEST(ControllerFollowing, TwoHostsForOneDeviceAreNeitherBelievedUntilOneAnswersA
         EXPECT_EQ(c.device, s.SavedAddress()) << c.what;
         for (const Request request : requests)
             EXPECT_EQ(ENCODE_OK, request(s)) << c.what;
+        // Nothing the stranger said of the device stays in its record.
+        EXPECT_FALSE(s.LoginAnswerCountsFrom(STRANGER)) << c.what;
     }
 }
 
@@ -214,6 +224,11 @@ TEST(ControllerFollowing, ADeviceWithTwoPortsAnswersFromBothWithoutAContest)
         EXPECT_EQ(ENCODE_OK, s.m_ctrl.SendAuth("admin", "pw", false, false));
         s.Later(DeviceClaims::WINDOW_MS);
         EXPECT_EQ(ADDRESS_A, s.SavedAddress());
+        // A reply that does not list the second port keeps it.
+        s.m_ctrl.SendGetConfig();
+        s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
+        EXPECT_EQ(second, s.Selected().GetIP2());
+        EXPECT_TRUE(s.LoginAnswerCountsFrom(second));
     }
 }
 
