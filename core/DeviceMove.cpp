@@ -25,6 +25,13 @@ void DeviceMove::Begin(const NAS& device, const NAS& request)
         m_left.erase(address);
 }
 
+DeviceClaims::Addresses DeviceMove::Known() const
+{
+    DeviceClaims::Addresses known = m_where.own;
+    known.erase(m_lease);
+    return known;
+}
+
 void DeviceMove::Answers(uint32_t sender, const DeviceClaims::Addresses& listed)
 {
     if (m_lease != 0 && m_left.count(sender) != 0 && listed.count(m_lease) == 0)

@@ -26,6 +26,9 @@ public:
     // same round still contests it). A DHCP lease counts once Heard took it.
     bool MayAnswerFrom(uint32_t sender) const { return m_where.own.count(sender) != 0; }
     const DeviceClaims::Move& Where() const { return m_where; }
+    // The addresses it was known at and asked to take: the ports a reply of it names, when the
+    // reply gives none of its own.
+    DeviceClaims::Addresses Known() const;
     // A reply for the device comes from sender and lists these addresses. Once a new address
     // was taken as its lease, a reply from an address it had and was not asked to keep, which
     // does not list the lease as its other port, shows it stayed: the lease was another host's,

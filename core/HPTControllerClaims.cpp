@@ -61,9 +61,11 @@ bool HPTController::ReplyCounts(int code, const unsigned char* bytes, size_t cou
         return true;
 
     // While it moves, its replies count from where it may be, unless another host answers for
-    // it in the same round: every host that names it then is heard.
+    // it in the same round: every host that names it then is heard. Such a reply lists no ports
+    // of its own: it names those the device was known at and asked to take, so the device's
+    // discovery reply from its other port later in the round is no contest.
     const bool aboutMoving = named && device == m_selected->m_mac1 && m_move.Moves(device);
-    if (aboutMoving && !ClaimFor({MACIdentity(device)}, DeviceClaims::Addresses(), &m_move.Where()))
+    if (aboutMoving && !ClaimFor({MACIdentity(device)}, m_move.Known(), &m_move.Where()))
         return false;
     const bool moving = aboutMoving && m_move.MayAnswerFrom(m_sender);
     if (!moving && !IsSelectedAt(m_sender)) {

@@ -462,6 +462,34 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
     }
 }
 
+// A device with two ports answers the wizard's network settings from its first port; the user
+// looks at another device and back; its answer to a query in the same round comes from its
+// second port. That is the device, not a rival; a stranger answering the settings is one.
+TEST(ControllerFollowing, ATwoPortDevicesOtherPortAfterItsNetworkSettingsIsNoRival)
+{
+    const std::string listsBoth = SecondPortItem(SECOND_PORT) + "\tDeviceNum:2";
+    for (const bool stranger : {false, true}) {
+        Session s;
+        s.Answered(true);
+        s.m_ctrl.SendDiscover();
+        s.Receive(DiscoverListing(ADDRESS_A, listsBoth), ADDRESS_A);
+        NAS request = AskedToMove(s, ADDRESS_A);
+        request.SetTask("WizardNetworkSetting");
+        ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfigNetwork(request));
+        s.m_ctrl.m_acceptNetworkReply = 1;
+        s.Receive(NetworkSetReply(ADDRESS_A), ADDRESS_A);
+        if (stranger)
+            s.Receive(NetworkSetReply(ADDRESS_A), STRANGER);
+        NAS* device = &s.Selected();
+        NAS other;
+        s.m_ctrl.SetSelected(&other);
+        s.m_ctrl.SetSelected(device);
+        s.Receive(DiscoverListing(ADDRESS_A, listsBoth), SECOND_PORT);
+        EXPECT_EQ(stranger, !s.Rivals().empty());
+        EXPECT_EQ(stranger, s.Rivals().count(STRANGER) == 1);
+    }
+}
+
 TEST(ControllerFollowing, RepliesWithoutAnIdentityShareOneSlotAndNeverContest)
 {
     // Header version 2 without a NAS_ID item: the key is the identity of zeros.
