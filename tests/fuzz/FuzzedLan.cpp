@@ -226,10 +226,12 @@ void FuzzedLan::SendSettings(Script& in)
     request.m_adminPassword = "admin-pw";
     request.m_task = TASKS[(a >> 5) & 1];
     const bool copied = !selected->blurred && m_copiedIn[selected - m_hosts.data()] == m_round + 1;
-    // Sent to a record that does not know where the device's ports are, its first answer is all
-    // the controller can go by: its other port may then be taken for another host.
-    const bool placed = IsHostAddress(m_lan.Selected().GetIP1Addr()) &&
-                        (selected->secondPort == 0 || IsHostAddress(m_lan.Selected().GetIP2Addr()));
+    // Sent to a record that does not know where the device's ports are now (one moved on its
+    // own since it was heard), its answers are all the controller can go by: its other port may
+    // then be taken for another host.
+    const bool placed =
+        m_lan.Selected().GetIP1Addr() == selected->at &&
+        (selected->secondPort == 0 || m_lan.Selected().GetIP2Addr() == selected->secondPort);
     int result = SEND_CONTESTED;
     switch (a & 3) {
     case 0:
