@@ -21,7 +21,11 @@ struct xFerryUploader::Work
 {
     std::string local; // the bytes of the local path
     size_t rootLength = 0;
-    std::shared_ptr<const xFerryLogin> login; // shared, never changed
+    // The login shared with the list, which the saver and the GUI thread read too; and the
+    // worker's own copy of it. Converting a text to bytes writes into the text (the
+    // toolkit keeps the bytes there), so the worker converts only its copy.
+    std::shared_ptr<const xFerryLogin> login;
+    xFerryLogin own;
     wxString destination;
     bool started = false;
     std::uint64_t startedSize = 0;
@@ -41,12 +45,18 @@ struct xFerryUploader::Work
     {
         local = j.LocalBytes();
         rootLength = j.RootLength();
-        login = j.SharedLogin();
+        SetLogin(j.SharedLogin());
         destination = j.Destination();
         started = j.m_started;
         startedSize = j.m_startedSize;
         startedTime = j.m_startedTime;
         temporary = j.m_temporary;
+    }
+
+    void SetLogin(const std::shared_ptr<const xFerryLogin>& shared)
+    {
+        login = shared;
+        own = *shared;
     }
 };
 
@@ -113,7 +123,7 @@ void xFerryUploader::CloseConnection()
 
 int xFerryUploader::Connect(const Work& work)
 {
-    const xFerryLogin& login = *work.login;
+    const xFerryLogin& login = work.own;
     if (m_ftp && m_ftp->IsConnected()) {
         // A kept connection serves only the device and account it is logged in as.
         if (Serves(login.ip, login.port, login.account))
@@ -163,7 +173,7 @@ int xFerryUploader::ReachFolder(const std::shared_ptr<const xFerryLogin>& login,
                                 const wxString& folder)
 {
     Work work;
-    work.login = login;
+    work.SetLogin(login);
     work.folder = folder;
     return Reach(work, false);
 }
@@ -317,10 +327,10 @@ bool xFerryUploader::OpenTransfer(const xFerryFTPList::JobPtr& job, Work& work,
 {
     // Nothing is sent for a job whose names would break or empty an FTP command.
     SplitDestination(work.destination, work.folder, work.name);
-    if (work.name.empty() || HasCommandBreak(work.destination) || !Sendable(work.login->account) ||
-        !Sendable(work.login->password))
+    if (work.name.empty() || HasCommandBreak(work.destination) || !Sendable(work.own.account) ||
+        !Sendable(work.own.password))
         return Fail(job, FAULT_BAD_NAME, false);
-    if (work.login->port < 1 || work.login->port > 65535)
+    if (work.own.port < 1 || work.own.port > 65535)
         return Fail(job, FAULT_BAD_PORT, false);
 
     // The local file is opened and checked before the server is touched.

@@ -42,8 +42,12 @@ size_t Utf8SequenceLength(const unsigned char* bytes, size_t count, wxUint32& co
 
 std::string ToWire(const wxString& text)
 {
-    wxScopedCharBuffer utf8 = text.utf8_str();
-    return std::string(utf8.data(), utf8.length());
+    // Converted from the characters into a buffer of its own: utf8_str() would keep the
+    // bytes inside the text, a write that races with another thread converting the same
+    // text (a login the upload worker, the saver and the GUI thread share).
+    size_t length = 0;
+    const wxCharBuffer utf8 = wxMBConvUTF8().cWC2MB(text.wc_str(), text.length(), &length);
+    return utf8.data() ? std::string(utf8.data(), length) : std::string();
 }
 
 wxString FromWire(const char* bytes, size_t count)

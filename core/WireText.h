@@ -6,7 +6,8 @@
 
 #include <wx/string.h>
 
-// The text as UTF-8 bytes, whatever the C library's locale is.
+// The text as UTF-8 bytes, whatever the C library's locale is. Only reads the text, so
+// threads may convert a text they share.
 std::string ToWire(const wxString& text);
 
 // Bytes from the wire: valid UTF-8 sequences are decoded as such, every other byte is
