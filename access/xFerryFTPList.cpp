@@ -545,6 +545,30 @@ void xFerryFTPList::AddLeftovers(std::vector<xFerryLeftover> leftovers, bool sav
         Changed();
 }
 
+bool xFerryFTPList::LeaveCopyOf(const JobPtr& removed)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const xFerryFTPJob& job = *removed;
+        // A transfer done (and maybe cleared) renamed its copy into place.
+        if (!job.m_started || !job.m_temporary || job.m_state == JOB_DONE ||
+            job.m_state == JOB_CLEARED || Listed(job))
+            return false;
+        auto range = m_started.equal_range(StartedKey(job));
+        for (auto it = range.first; it != range.second; ++it) {
+            auto other = At(it->second);
+            if (other != m_jobs.end() && (*other)->m_temporary && SameRemoteFile(**other, job))
+                return false;
+        }
+        xFerryLeftover leftover{job.SharedLogin(), job.Destination()};
+        m_fileRoom += xFerryTaskFile::TaskWriter().MaxSize(leftover);
+        m_leftovers.push_back(std::move(leftover));
+        m_dirty = true;
+    }
+    Changed();
+    return true;
+}
+
 bool xFerryFTPList::ForgetLeftovers(const xFerryFTPJob& job)
 {
     bool forgot = false;

@@ -93,6 +93,12 @@ public:
     // The unfinished copies removed jobs left on their devices, saved with the jobs until
     // they are deleted there (save false: just read from the task file).
     void AddLeftovers(std::vector<xFerryLeftover> leftovers, bool save = true);
+    // A job taken out of the list leaves its unfinished copy to be deleted, unless it has
+    // none or a listed job has begun its own transfer to that name since (whatever came
+    // first, the removal or that start): the copy is the listed job's then. Decided under
+    // the lock the start takes; true when the copy now waits to be deleted. Called once no
+    // worker uploads the removed job.
+    bool LeaveCopyOf(const JobPtr& removed);
     std::vector<xFerryLeftover> Leftovers() const;
     // Forgets one that was deleted or never can be.
     void DropLeftover(const xFerryLeftover& leftover);

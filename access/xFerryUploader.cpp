@@ -629,19 +629,10 @@ xFerryFTPList::JobPtr xFerryUploader::RemoveJob(JobId id)
     const bool restart = state == JOB_TRANSFERRING && m_worker;
     if (restart)
         StopThread();
-    // Looked at once no worker has the job: it may have begun its temporary file just
-    // before it was stopped, or renamed it into place (done, or done and cleared).
-    bool leftover = false;
-    xFerryLeftover copy;
-    m_list.Modify(job, [&](xFerryFTPJob& j) {
-        leftover =
-            j.m_started && j.m_temporary && j.m_state != JOB_DONE && j.m_state != JOB_CLEARED;
-        copy = xFerryLeftover{j.SharedLogin(), j.Destination()};
-    });
-    // Kept in the task file until it is deleted: the worker, which owns the connection,
-    // deletes it before its next job.
-    if (leftover)
-        m_list.AddLeftovers({copy});
+    // Decided once no worker has the job: it may have begun its temporary file just
+    // before it was stopped, or renamed it into place (done, or done and cleared). The
+    // worker, which owns the connection, deletes a copy left before its next job.
+    const bool leftover = m_list.LeaveCopyOf(job);
     if (restart)
         StartThread();
     else if (leftover)
