@@ -14,32 +14,46 @@ std::string xFerryCleanup::DeviceKey(const xFerryLogin& login)
            NameToBytes(login.account);
 }
 
-void xFerryCleanup::Run()
+bool xFerryCleanup::CutOff() const
 {
+    return m_uploader.m_stop || (m_everyDevice && m_uploader.m_newWork.IsSet());
+}
+
+void xFerryCleanup::Run(const xFerryLogin* device)
+{
+    const std::string only = device ? DeviceKey(*device) : std::string();
+    // Tried for want of a job: a job that arrives meanwhile cuts every wait short.
+    m_everyDevice = !device;
+    m_uploader.m_interruptFd = device ? -1 : m_uploader.m_newWork.Fd();
     bool connected = false;
     for (const xFerryLeftover& leftover : m_list.Leftovers()) {
-        if (m_uploader.m_stop)
+        if (CutOff())
             break;
-        if (m_unreachable.count(DeviceKey(*leftover.login)))
+        const std::string key = DeviceKey(*leftover.login);
+        if ((device && key != only) || m_unreachable.count(key))
             continue;
         wxString folder, name;
         xFerryUploader::SplitDestination(leftover.destination, folder, name);
         const int reached = m_uploader.ReachFolder(leftover.login, folder);
-        if (m_uploader.m_stop)
-            break; // the next worker tries again
+        if (CutOff())
+            break; // a later pass tries again
         connected = connected || reached >= 0;
-        Settle(leftover, reached < 0 ? LATER : Delete(name, reached > 0), true);
+        Settle(leftover, reached < 0 ? LATER : Delete(leftover, reached > 0), true);
     }
+    m_everyDevice = false;
+    m_uploader.m_interruptFd = -1;
+    if (m_uploader.m_ftp)
+        m_uploader.m_ftp->SetInterrupt(-1);
     if (connected && m_uploader.m_ftp)
         m_uploader.KeepOrCloseConnection(false);
 }
 
 void xFerryCleanup::DeleteHere(const xFerryLeftover& leftover)
 {
-    Settle(leftover, Delete(leftover.destination.AfterLast('/'), true), false);
+    Settle(leftover, Delete(leftover, true), false);
 }
 
-xFerryCleanup::Outcome xFerryCleanup::Delete(const wxString& name, bool inFolder)
+xFerryCleanup::Outcome xFerryCleanup::Delete(const xFerryLeftover& leftover, bool inFolder)
 {
     // The copy may still be there when the connection was lost on the way or the folder
     // was refused for now.
@@ -49,7 +63,8 @@ xFerryCleanup::Outcome xFerryCleanup::Delete(const wxString& name, bool inFolder
     // A folder that is gone holds no copy either.
     if (!inFolder)
         return ftp->GetLastResult().StartsWith("5") ? NEVER : LATER;
-    const char reply = ftp->SendCommand("DELE " + xFerryUploader::TemporaryName(name));
+    const wxString copy = xFerryUploader::TemporaryName(leftover.destination.AfterLast('/'));
+    const char reply = ftp->SendCommand("DELE " + copy);
     return reply == '2' ? DELETED : reply == '5' ? NEVER : LATER;
 }
 
@@ -63,15 +78,15 @@ void xFerryCleanup::Settle(const xFerryLeftover& leftover, Outcome outcome, bool
     const wxString& destination = leftover.destination;
     const wxString copy = NameForDisplay(xFerryUploader::TemporaryName(destination.AfterLast('/')));
     if (outcome == NEVER) {
-        if (!m_uploader.m_stop)
+        if (!CutOff())
             wxLogMessage("xFerry: the unfinished copy %s beside %s could not be removed from %s.",
                          copy, NameForDisplay(destination), leftover.login->ip);
         if (listed)
             m_list.DropLeftover(leftover);
         return;
     }
-    // A stop leaves the copy to the next worker.
-    if (!m_uploader.m_stop) {
+    // A stop or new work leaves the copy to a later pass.
+    if (!CutOff()) {
         wxLogMessage("xFerry: the unfinished copy %s beside %s could not be removed from %s now; "
                      "it is removed at the next connection to the device.",
                      copy, NameForDisplay(destination), leftover.login->ip);

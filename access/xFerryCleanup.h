@@ -22,9 +22,10 @@ public:
         : m_uploader(uploader), m_list(list)
     {}
 
-    // For the worker: deletes the waiting copies of every device that was not found
-    // unreachable since the worker last logged in to it; a stop leaves the rest.
-    void Run();
+    // For the worker: deletes the waiting copies of one device (the next job's), or with
+    // none given, of every device, which new work cuts short. A device found unreachable
+    // since the worker last logged in to it is left; so is what a stop or a cut leaves.
+    void Run(const xFerryLogin* device);
     // For the worker, on its connection in the job's folder: deletes a copy of the job
     // there; one that cannot be deleted now waits for the next connection.
     void DeleteHere(const xFerryLeftover& leftover);
@@ -38,7 +39,9 @@ private:
         LATER  // no connection, or refused for now
     };
 
-    Outcome Delete(const wxString& name, bool inFolder);
+    // A stop, or new work while the worker tries every device.
+    bool CutOff() const;
+    Outcome Delete(const xFerryLeftover& leftover, bool inFolder);
     // Logs what was not deleted and keeps what may be later; listed: the list holds it.
     void Settle(const xFerryLeftover& leftover, Outcome outcome, bool listed);
     static std::string DeviceKey(const xFerryLogin& login);
@@ -46,4 +49,5 @@ private:
     xFerryUploader& m_uploader;
     xFerryFTPList& m_list;
     std::set<std::string> m_unreachable; // used by the worker only
+    bool m_everyDevice = false;          // Run tries every device (no job is ready)
 };

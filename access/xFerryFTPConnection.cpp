@@ -38,18 +38,19 @@ void xFerryFTPConnection::Fail(Failure failure)
     CloseControl();
 }
 
-// Waits until the socket is ready; false when the deadline passed or a cancel came.
+// Waits until the socket is ready; false when the deadline passed or a cancel or an
+// interrupt came.
 bool xFerryFTPConnection::WaitFor(int fd, short events, Deadline deadline)
 {
-    pollfd p[2] = {{fd, events, 0}, {m_cancelFd, POLLIN, 0}};
-    const nfds_t count = m_cancelFd >= 0 ? 2 : 1;
+    // poll() passes over entries whose descriptor is negative.
+    pollfd p[3] = {{fd, events, 0}, {m_cancelFd, POLLIN, 0}, {m_interruptFd, POLLIN, 0}};
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        const int ready = ::poll(p, count, static_cast<int>(std::max<long long>(0, left.count())));
+        const int ready = ::poll(p, 3, static_cast<int>(std::max<long long>(0, left.count())));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (count == 2 && p[1].revents) {
+        if (p[1].revents || p[2].revents) {
             m_cancelled = true;
             return false;
         }

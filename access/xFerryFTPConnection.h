@@ -38,6 +38,9 @@ public:
     {}
     // Closes both connections without a QUIT.
     ~xFerryFTPConnection();
+    // A second descriptor watched as the cancel one is, -1 for none: for work that
+    // something else may cut short.
+    void SetInterrupt(int fd) { m_interruptFd = fd; }
     xFerryFTPConnection(const xFerryFTPConnection&) = delete;
     xFerryFTPConnection& operator=(const xFerryFTPConnection&) = delete;
 
@@ -72,7 +75,7 @@ public:
     // time-out, on a cancel, or after the connection was lost (then DataLost() is true).
     size_t WriteData(const char* data, size_t size);
     bool DataLost() const { return m_dataLost; }
-    // True once a wait ended because of the cancel descriptor.
+    // True once a wait ended because of the cancel or the interrupt descriptor.
     bool Cancelled() const { return m_cancelled; }
     // Ends the upload and reads the server's answer to it (unless readReply is false);
     // reset drops what is still buffered on the way instead of waiting until the
@@ -96,6 +99,7 @@ private:
 
     int m_timeout;
     int m_cancelFd;
+    int m_interruptFd = -1;
     Failure m_failure = FAIL_NONE;
     bool m_cancelled = false;
     int m_control = -1;

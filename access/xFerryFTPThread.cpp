@@ -25,12 +25,13 @@ wxThread::ExitCode xFerryFTPThread::Entry()
         uselocale(utf8);
 
     while (!TestDestroy() && !m_uploader->StopRequested()) {
-        m_uploader->RemoveLeftovers();
         const JobId id = m_uploader->GetNextJob();
-        if (id == 0)
-            m_uploader->WaitForWork();
-        else
+        if (id != 0) {
             m_uploader->UploadJob(id);
+            continue;
+        }
+        m_uploader->RemoveLeftovers();
+        m_uploader->WaitForWork();
     }
 
     if (utf8) {

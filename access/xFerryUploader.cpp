@@ -97,6 +97,7 @@ xFerryUploader::~xFerryUploader()
 
 JobId xFerryUploader::GetNextJob()
 {
+    m_newWork.Clear();
     const JobId id = m_list.NextJob();
     m_idle = id == 0;
     return id;
@@ -126,13 +127,16 @@ int xFerryUploader::Connect(const Work& work)
     const xFerryLogin& login = work.own;
     if (m_ftp && m_ftp->IsConnected()) {
         // A kept connection serves only the device and account it is logged in as.
-        if (Serves(login.ip, login.port, login.account))
+        if (Serves(login.ip, login.port, login.account)) {
+            m_ftp->SetInterrupt(m_interruptFd);
             return 1;
+        }
         CloseConnection();
     }
     DeleteConnection();
 
     m_ftp = new xFerryFTPConnection(m_timeout, m_cancel.Fd());
+    m_ftp->SetInterrupt(m_interruptFd);
     if (!m_ftp->Connect(login.ip, login.port, login.account, login.password)) {
         m_connectFailure = m_ftp->GetFailure();
         DeleteConnection();
@@ -296,6 +300,7 @@ void xFerryUploader::WakeWorker()
         std::lock_guard<std::mutex> lock(m_wakeMutex);
         m_wakeUp = true;
     }
+    m_newWork.Set();
     m_wake.notify_all();
 }
 
@@ -310,6 +315,9 @@ int xFerryUploader::UploadJob(JobId id)
     if (!m_list.Claim(job))
         return -1;
     Notify(*job);
+    // The copies removed jobs left on this job's device go first; another device's wait
+    // until no job is ready, so one that cannot be reached holds up no upload.
+    m_cleanup.Run(work.login.get());
 
     xFerryLocalFile file;
     if (!OpenTransfer(job, work, file))
@@ -631,7 +639,8 @@ xFerryFTPList::JobPtr xFerryUploader::RemoveJob(JobId id)
         StopThread();
     // Decided once no worker has the job: it may have begun its temporary file just
     // before it was stopped, or renamed it into place (done, or done and cleared). The
-    // worker, which owns the connection, deletes a copy left before its next job.
+    // worker, which owns the connection, deletes a copy left when no job is ready or
+    // before the next job for that device.
     const bool leftover = m_list.LeaveCopyOf(job);
     if (restart)
         StartThread();

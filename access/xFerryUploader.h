@@ -57,7 +57,8 @@ public:
     // default): for a connection, for a whole reply, and for any progress of the data.
     void SetTimeout(int seconds) { m_timeout = seconds; }
 
-    // The next job to upload, 0 for none; sets the idle flag when there is none.
+    // The next job to upload, 0 for none; sets the idle flag when there is none. Work that
+    // arrives after this look cuts short the deletions tried while idle.
     JobId GetNextJob();
     // Uploads one job; 1 when the transfer ran, -1 when the job failed before it.
     int UploadJob(JobId id);
@@ -79,8 +80,8 @@ public:
     // Clears a done job (it keeps its place in the list without a row).
     bool ClearJob(JobId id);
     // Takes a job out of the list, stopping the worker first when it uploads that job.
-    // The job's own temporary file on the device goes too: the worker deletes it before
-    // its next job, or after a restart (xFerryCleanup).
+    // The job's own temporary file on the device goes too: the worker deletes it when no
+    // job is ready or before a job for that device, or after a restart (xFerryCleanup).
     xFerryFTPList::JobPtr RemoveJob(JobId id);
 
     // Bytes written since the last call; and whether the worker found nothing to do.
@@ -94,9 +95,10 @@ public:
     // second that ends early when work arrives or a stop is asked for.
     bool StopRequested() const { return m_stop; }
     void WaitForWork();
-    // For the worker thread: deletes the temporary files of removed jobs from their
-    // devices; one a stop interrupts is left for the next worker.
-    void RemoveLeftovers() { m_cleanup.Run(); }
+    // For the worker thread, when no job is ready: deletes the temporary files of removed
+    // jobs from their devices; one a stop or new work cuts off is left for a later pass.
+    // (Those of a job's own device are tried before the job.)
+    void RemoveLeftovers() { m_cleanup.Run(nullptr); }
     void OnWorkerGone() { m_worker = nullptr; }
 
 private:
@@ -163,4 +165,8 @@ private:
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;
     bool m_wakeUp = false;
+    // Set by WakeWorker, cleared when the worker looks for a job; the connection watches
+    // it through m_interruptFd while the worker deletes copies for want of a job.
+    StopSignal m_newWork;
+    int m_interruptFd = -1;
 };
