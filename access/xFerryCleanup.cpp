@@ -63,9 +63,18 @@ xFerryCleanup::Outcome xFerryCleanup::Delete(const xFerryLeftover& leftover, boo
     // A folder that is gone holds no copy either.
     if (!inFolder)
         return ftp->GetLastResult().StartsWith("5") ? NEVER : LATER;
-    const wxString copy = xFerryUploader::TemporaryName(leftover.destination.AfterLast('/'));
+    const wxString name = leftover.destination.AfterLast('/');
+    const wxString copy = xFerryUploader::TemporaryName(name);
     const char reply = ftp->SendCommand("DELE " + copy);
-    return reply == '2' ? DELETED : reply == '5' ? NEVER : LATER;
+    if (reply != '5')
+        return reply == '2' ? DELETED : LATER;
+    // A rename whose answer a stop or a lost connection cut off may have been done: then
+    // the copy is gone and the file in its place is as long as the removed job's.
+    // (Binary first: servers refuse SIZE in ASCII mode.)
+    if (leftover.renameCut && ftp->SetBinary() && m_uploader.RemoteSize(copy) < 0 &&
+        m_uploader.RemoteSize(name) == static_cast<long long>(leftover.size))
+        return IN_PLACE;
+    return NEVER;
 }
 
 void xFerryCleanup::Settle(const xFerryLeftover& leftover, Outcome outcome, bool listed)
@@ -76,6 +85,13 @@ void xFerryCleanup::Settle(const xFerryLeftover& leftover, Outcome outcome, bool
         return;
     }
     const wxString& destination = leftover.destination;
+    if (outcome == IN_PLACE) {
+        wxLogMessage("xFerry: the removed upload of %s had already taken its place on %s; the "
+                     "device's copy was replaced.",
+                     NameForDisplay(destination), leftover.login->ip);
+        m_list.DropLeftover(leftover);
+        return;
+    }
     const wxString copy = NameForDisplay(xFerryUploader::TemporaryName(destination.AfterLast('/')));
     if (outcome == NEVER) {
         if (!CutOff())

@@ -35,8 +35,9 @@ public:
 private:
     enum Outcome {
         DELETED,
-        NEVER, // refused for good, or its folder is gone
-        LATER  // no connection, or refused for now
+        IN_PLACE, // gone, renamed into place by its job before it was removed
+        NEVER,    // refused for good, or its folder is gone
+        LATER     // no connection, or refused for now
     };
 
     // A stop, or new work while the worker tries every device.

@@ -61,10 +61,14 @@ public:
     bool ChDir(const wxString& folder) { return SendCommand("CWD " + folder) == '2'; }
     bool MkDir(const wxString& folder) { return SendCommand("MKD " + folder) == '2'; }
     bool SetBinary() { return SendCommand("TYPE I") == '2'; }
-    // RNFR then RNTO; true when the server renamed (over a file of the new name).
-    bool Rename(const wxString& from, const wxString& to)
+    // RNFR then RNTO; true when the server renamed (over a file of the new name). sent, when
+    // given, tells whether RNTO went out.
+    bool Rename(const wxString& from, const wxString& to, bool* sent = nullptr)
     {
-        return SendCommand("RNFR " + from) == '3' && SendCommand("RNTO " + to) == '2';
+        const bool accepted = SendCommand("RNFR " + from) == '3';
+        if (sent)
+            *sent = accepted;
+        return accepted && SendCommand("RNTO " + to) == '2';
     }
 
     // Opens a passive data connection and sends STOR: false when refused.

@@ -39,7 +39,8 @@ const std::shared_ptr<const xFerryLogin>& NoLogin()
 xFerryFTPJob::xFerryFTPJob()
     : m_transferred(0), m_total(0), m_id(0), m_state(JOB_QUEUED), m_fault(FAULT_NONE),
       m_mediaType(MEDIA_OTHER), m_started(false), m_startedSize(0), m_startedTime(0),
-      m_temporary(false), m_ownRemoteName(false), m_rootLength(0), m_login(NoLogin())
+      m_temporary(false), m_renameCut(false), m_ownRemoteName(false), m_rootLength(0),
+      m_login(NoLogin())
 {}
 
 void xFerryFTPJob::SetLocalBytes(const std::string& path, xFerryJobFolders* folders)

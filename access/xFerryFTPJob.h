@@ -66,6 +66,11 @@ struct xFerryLeftover
 {
     std::shared_ptr<const xFerryLogin> login;
     wxString destination; // the removed job's destination
+    // The job's rename of its whole copy went out but its answer never came (a stop or a
+    // lost connection cut the wait), so the copy may be in the destination's place: as
+    // long as the job's file, size. Known only until HDK ends.
+    bool renameCut = false;
+    std::uint64_t size = 0;
 };
 
 // The folders of the last job made, so the next job of the same folders shares them.
@@ -120,6 +125,9 @@ public:
     // Set with m_started when the destination already held a file: this job's bytes go
     // to a temporary name beside it, which replaces it only once complete.
     bool m_temporary;
+    // The rename of the whole temporary file went out and its answer never came (cleared
+    // when a transfer begins again): the file may have taken the destination's place.
+    bool m_renameCut;
 
 private:
     // Each folder ends with its "/"; null for a path without one. The remote name is

@@ -443,6 +443,7 @@ void xFerryFTPList::MarkStarted(const JobPtr& job, std::uint64_t size, std::int6
         // Nor is a removed job's copy there left to be deleted: it is this job's own now.
         if (temporary)
             unmarked = ForgetLeftovers(*job) || unmarked;
+        job->m_renameCut = false;
         if (!job->m_started || job->m_startedSize != size || job->m_startedTime != modTime ||
             job->m_temporary != temporary) {
             const bool was = job->m_started;
@@ -560,7 +561,8 @@ bool xFerryFTPList::LeaveCopyOf(const JobPtr& removed)
             if (other != m_jobs.end() && (*other)->m_temporary && SameRemoteFile(**other, job))
                 return false;
         }
-        xFerryLeftover leftover{job.SharedLogin(), job.Destination()};
+        xFerryLeftover leftover{job.SharedLogin(), job.Destination(), job.m_renameCut,
+                                job.m_startedSize};
         m_fileRoom += xFerryTaskFile::TaskWriter().MaxSize(leftover);
         m_leftovers.push_back(std::move(leftover));
         m_dirty = true;

@@ -538,11 +538,15 @@ void xFerryUploader::FinishTransfer(const xFerryFTPList::JobPtr& job, Work& work
         error = true;
         fault = FaultOf(m_ftp->GetFailure(), FAULT_TRANSFER);
     }
-    if (confirmed && work.temporary && !m_ftp->Rename(work.storeName, work.name)) {
+    bool renameSent = false;
+    if (confirmed && work.temporary && !m_ftp->Rename(work.storeName, work.name, &renameSent)) {
         confirmed = false;
         error = true;
         if (!m_ftp->IsConnected()) {
             fault = FaultOf(m_ftp->GetFailure(), FAULT_NOT_REPLACED);
+            // The server may have renamed before the wait for its answer was cut.
+            if (renameSent)
+                m_list.Modify(job, [](xFerryFTPJob& j) { j.m_renameCut = true; });
         } else if (m_ftp->GetLastResult().StartsWith("5")) {
             // Refused for good: the device keeps its copy, and ours goes.
             m_cleanup.DeleteHere(xFerryLeftover{work.login, work.destination});
