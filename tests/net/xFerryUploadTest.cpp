@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -141,13 +142,34 @@ protected:
                "device.";
     }
 
-    // A removed job's copy of /pub/film.mkv on the test server waits to be deleted.
-    void LeaveCopyOfFilm()
+    // A removed job's copy of /pub/film.mkv (or of another destination) on the test server
+    // waits to be deleted.
+    void LeaveCopyOfFilm(const wxString& destination = "/pub/film.mkv")
     {
         m_list.AddLeftovers({xFerryLeftover{std::make_shared<const xFerryLogin>(xFerryLogin{
                                                 "127.0.0.1", m_server->Port(), "hdk", "secret"}),
-                                            "/pub/film.mkv"}},
+                                            destination}},
                             false);
+    }
+
+    // Waits until the worker has gone once through the copies waiting to be deleted: the
+    // copy of another file, left after them, is gone.
+    void WaitForDeletions()
+    {
+        const std::string marker = m_root + "/pub/.marker.bin.hdkpart";
+        WriteFile(marker, "part");
+        LeaveCopyOfFilm("/pub/marker.bin");
+        m_uploader->WakeWorker();
+        EXPECT_TRUE(WaitGone(marker));
+    }
+
+    // Whether the job's transfer has begun (its STOR was accepted).
+    bool Started(JobId id)
+    {
+        bool started = false;
+        if (auto job = m_list.Find(id))
+            m_list.Modify(job, [&](xFerryFTPJob& j) { started = j.m_started; });
+        return started;
     }
 
     // Waits until nothing stands at a path on the server.
@@ -620,8 +642,7 @@ TEST_F(FerryUpload, ACopyWaitingToBeDeletedIsLeftToANewJobForTheSameFile)
     ASSERT_TRUE(WaitRemoteSize(copy, 1000000));
     EXPECT_TRUE(m_list.Leftovers().empty());
     m_uploader->PauseJob(id);
-    // The new worker has looked for copies to delete and found no job to take.
-    ASSERT_TRUE(WaitUntil([&] { return m_uploader->IsIdle(); }));
+    WaitForDeletions();
     ASSERT_TRUE(FileExists(m_root + copy));
     EXPECT_GE(std::filesystem::file_size(m_root + copy), 1000000u);
 
@@ -630,7 +651,125 @@ TEST_F(FerryUpload, ACopyWaitingToBeDeletedIsLeftToANewJobForTheSameFile)
     ASSERT_TRUE(m_uploader->RetryJob(id));
     ASSERT_TRUE(WaitState(id, JOB_DONE)) << "fault " << FaultOf(id);
     EXPECT_EQ(CountCommands("REST "), 1u);
-    EXPECT_EQ(CountCommands("DELE"), 0u);
+    EXPECT_EQ(CountCommands("DELE .film.mkv.hdkpart"), 0u);
+    EXPECT_TRUE(ReadFile(m_root + "/pub/film.mkv") == newer);
+}
+
+// A paused job is removed and a new job for the same file begins its own copy there. Whether
+// the removal comes first, the start comes first, or the start comes while the removal is
+// decided (after the job left the list), the copy the new job began is never deleted as the
+// removed job's.
+TEST_F(FerryUpload, ARemovalNeverDeletesTheCopyOfANewJobForTheSameFile)
+{
+    enum Order { REMOVED_FIRST, STARTED_FIRST, STARTED_DURING_REMOVAL };
+    const struct
+    {
+        const char* name;
+        Order order;
+    } cases[] = {
+        {"removed, then the new job starts", REMOVED_FIRST},
+        {"the new job starts, then removed", STARTED_FIRST},
+        {"the new job starts while the removal is decided", STARTED_DURING_REMOVAL},
+    };
+    const std::string older = PatternBytes(300000, 97), newer = PatternBytes(8 * 1000 * 1000, 98);
+    WriteFile(m_local + "/film.mkv", newer);
+    const std::string copy = "/pub/" + xFerryUploader::TemporaryName("film.mkv").ToStdString();
+    StartServer({"--throttle", "2000000"});
+    m_uploader->StartThread();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(m_root + "/pub/film.mkv", older);
+        std::filesystem::remove(m_root + copy);
+        const JobId removed = AddJob("film.mkv", "/pub/film.mkv");
+        m_uploader->WakeWorker();
+        ASSERT_TRUE(WaitRemoteSize(copy, 1000000));
+        m_uploader->PauseJob(removed);
+
+        // The removal takes the job out of the list, then decides whether its copy waits to
+        // be deleted: the two steps of RemoveJob, here with the new job's start between.
+        xFerryFTPList::JobPtr job;
+        if (c.order == REMOVED_FIRST) {
+            EXPECT_TRUE(m_uploader->RemoveJob(removed) != nullptr);
+        } else if (c.order == STARTED_DURING_REMOVAL) {
+            job = m_list.Remove(removed);
+        }
+        const JobId next = AddJob("film.mkv", "/pub/film.mkv");
+        m_uploader->WakeWorker();
+        ASSERT_TRUE(WaitUntil([&] { return Started(next); }));
+        if (c.order == STARTED_FIRST) {
+            EXPECT_TRUE(m_uploader->RemoveJob(removed) != nullptr);
+        } else if (c.order == STARTED_DURING_REMOVAL) {
+            EXPECT_FALSE(m_list.LeaveCopyOf(job));
+        }
+        ASSERT_TRUE(WaitRemoteSize(copy, 1));
+        m_uploader->PauseJob(next);
+
+        WaitForDeletions();
+        EXPECT_TRUE(FileExists(m_root + copy));
+        EXPECT_TRUE(m_list.Leftovers().empty());
+        m_list.Clear();
+    }
+}
+
+// A device with a copy waiting to be deleted that cannot be reached (its packets go nowhere)
+// holds up no other device's job: neither one ready when the worker starts, nor one that
+// comes while the worker, having no job, tries that device.
+TEST_F(FerryUpload, AnUnreachableDeviceWithACopyToDeleteHoldsUpNoOtherDevicesJob)
+{
+    // An address of this test's own network whose packets go nowhere: a link whose far
+    // end has no address, with a fixed hardware address for the host, so a connection
+    // waits for an answer that never comes.
+    ASSERT_EQ(std::system("ip link show hdkdrop0 >/dev/null 2>&1 || "
+                          "(ip link add hdkdrop0 type veth peer name hdkdrop1 && "
+                          "ip link set hdkdrop1 up && ip link set hdkdrop0 up && "
+                          "ip addr add 10.77.0.1/24 dev hdkdrop0 && "
+                          "ip neigh add 10.77.0.2 lladdr 02:00:00:00:00:99 dev hdkdrop0 "
+                          "nud permanent)"),
+              0);
+    const auto away = std::make_shared<const xFerryLogin>(xFerryLogin{"10.77.0.2", 21, "hdk", "x"});
+    StartServer();
+    WriteFile(m_local + "/a.txt", "a");
+    m_uploader->SetTimeout(30);
+    for (bool ready : {true, false}) {
+        SCOPED_TRACE(ready ? "a job ready at the start" : "a job while the device is tried");
+        m_list.AddLeftovers({xFerryLeftover{away, "/pub/film.mkv"}}, false);
+        JobId id = ready ? AddJob("a.txt", "/pub/a.txt") : 0;
+        m_uploader->StartThread();
+        if (!ready) {
+            // The worker, idle, is connecting to the device.
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            id = AddJob("a.txt", "/pub/a.txt");
+            m_uploader->WakeWorker();
+        }
+        EXPECT_TRUE(WaitState(id, JOB_DONE, 5000)) << "fault " << FaultOf(id);
+        EXPECT_EQ(m_list.Leftovers().size(), 1u);
+        m_uploader->StopThread();
+        m_list.Clear();
+    }
+}
+
+// A removal that cuts off the wait for the rename's answer after the device renamed: the
+// removed job's file is in place, and the log says so rather than that its copy could not
+// be removed.
+TEST_F(FerryUpload, ARemovalCutOffAfterTheRenameSaysTheFileWentInPlace)
+{
+    const std::string older = PatternBytes(300000, 95), newer = PatternBytes(2000005, 96);
+    WriteFile(m_local + "/film.mkv", newer);
+    WriteFile(m_root + "/pub/film.mkv", older);
+    // The server renames and never answers.
+    StartServer({"--mute-at", "RNTO"});
+    LogCapture log;
+    const JobId id = AddJob("film.mkv", "/pub/film.mkv");
+    m_uploader->StartThread();
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(m_root + "/pub/film.mkv") == newer; }));
+    EXPECT_TRUE(m_uploader->RemoveJob(id) != nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return m_list.Leftovers().empty(); }));
+    m_uploader->StopThread();
+    wxLog::FlushActive();
+    EXPECT_TRUE(log.Has("xFerry: the removed upload of /pub/film.mkv had already taken its place "
+                        "on 127.0.0.1; the device's copy was replaced."));
+    EXPECT_FALSE(log.Has("xFerry: the unfinished copy .film.mkv.hdkpart beside /pub/film.mkv "
+                         "could not be removed from 127.0.0.1."));
     EXPECT_TRUE(ReadFile(m_root + "/pub/film.mkv") == newer);
 }
 

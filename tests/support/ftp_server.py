@@ -4,7 +4,7 @@
 Prints "PORT <n>" on standard output once it listens on 127.0.0.1, then serves
 until it is killed. Options let a test make it misbehave the way real servers
 do: refuse a command (REST, RNTO, ...), drop the connection after some bytes or
-at a command, or receive slowly.
+at a command, carry out a command and fall silent, or receive slowly.
 Every command it receives is appended to --log (passwords masked).
 """
 import argparse
@@ -31,6 +31,9 @@ def main():
                    help="VERB:CODE, answer that command with that reply code, may be repeated")
     p.add_argument("--drop-at", action="append", default=[],
                    help="close the control connection when this command arrives, unanswered")
+    p.add_argument("--mute-at", action="append", default=[],
+                   help="carry out this command but answer neither it nor anything after it "
+                        "on that connection")
     p.add_argument("--throttle", type=int, default=0, help="receive at most this many bytes a second")
     p.add_argument("--log-times", action="store_true",
                    help="start each --log line with the time it arrived (seconds, for benchmarks)")
@@ -47,6 +50,7 @@ def main():
     log = open(args.log, "a", buffering=1) if args.log else None
     refused = dict(spec.upper().split(":", 1) for spec in args.refuse)
     dropped = {verb.upper() for verb in args.drop_at}
+    muted = {verb.upper() for verb in args.mute_at}
 
     class DTP(ThrottledDTPHandler):
         read_limit = args.throttle
@@ -76,6 +80,9 @@ def main():
                 log.write(stamp + ("PASS ****" if cmd == "PASS" else line) + "\n")
             if cmd in dropped:
                 self.close()
+            elif cmd in muted:
+                self.respond = lambda *args, **kwargs: None
+                super().pre_process_command(line, cmd, arg)
             elif cmd in refused:
                 self.respond("%s Refused by the test server." % refused[cmd])
             else:
