@@ -462,7 +462,7 @@ TEST_F(FerryTaskFileSafety, ChangesToALongListAreSavedWithoutWaitingForTheWrite)
     list.SetBackgroundSaves(true);
 
     // The median: a loaded machine may preempt the saver while it holds the lock for a
-    // moment; a save in the caller's thread costs every time (about 45 ms here).
+    // moment; a save in the caller's thread costs every time (the last change below).
     std::vector<std::chrono::nanoseconds> times;
     for (int i = 0; i < 21; ++i) {
         const auto start = Clock::now();
@@ -470,13 +470,18 @@ TEST_F(FerryTaskFileSafety, ChangesToALongListAreSavedWithoutWaitingForTheWrite)
         times.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start));
     }
     std::sort(times.begin(), times.end());
-    EXPECT_LT(times[times.size() / 2], std::chrono::milliseconds(20));
 
     list.SetBackgroundSaves(false);
     const std::string text = ReadFile(m_path);
     EXPECT_EQ(text.find("FileName=/no/such/folder/file20.jpg\n"), std::string::npos);
     EXPECT_NE(text.find("[Task-0]\nFileName=/no/such/folder/file21.jpg\n"), std::string::npos);
     EXPECT_NE(text.find("Task_Num=99979\n"), std::string::npos);
+    // A change saved in the caller's thread: about 45 ms here, ten times that under
+    // ThreadSanitizer, where the changes above take a few milliseconds each.
+    const auto start = Clock::now();
+    list.Remove(ids[21]);
+    const auto saved = Clock::now() - start;
+    EXPECT_LT(times[times.size() / 2] * 2, saved);
     list.SetTaskFile(nullptr);
 }
 
