@@ -214,7 +214,10 @@ private:
     NASHashMap& MapFor(const NAS& record);
     bool IsSenderOurs(const MACBytes& mac) const;
     bool IsSavedDevice(const NAS& record) const;
-    void RefreshSavedDevice(const wxString& key, const NAS& record);
+    // leaving: the record names an address the device is leaving (no reachability test).
+    void RefreshSavedDevice(const wxString& key, const NAS& record, bool leaving);
+    // The reply's record names an address the moving device had and was not asked to keep.
+    bool LeavingAddress(const NAS& record) const;
     void LogRecord(const NAS& record) const;
 
     wxConfigBase* m_config = nullptr;

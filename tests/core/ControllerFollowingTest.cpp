@@ -29,8 +29,7 @@ TEST(ControllerFollowing, TheSelectedDeviceIsFollowedWhereverItMoves)
          [](Session& s) {
              NAS edited = AskedToMove(s, ADDRESS_B);
              ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), edited));
-             s.Receive(NetworkReply(0x04, 5, "MOD_ID:HDX-500").Set(36, Quad(ADDRESS_B)),
-                       ADDRESS_B);
+             s.Receive(NetworkReply(0x04, 5, "MOD_ID:HDX-500").Set(36, Quad(ADDRESS_B)), ADDRESS_B);
              s.Receive(DiscoverListing(ADDRESS_B), ADDRESS_B);
          }},
         {"by the wizard, whose final page asks again",
@@ -137,8 +136,7 @@ TEST(ControllerFollowing, TwoHostsForOneDeviceAreNeitherBelievedUntilOneAnswersA
              ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), edited));
              s.m_ctrl.SendDiscover();
              s.Receive(DiscoverListing(STRANGER), STRANGER);
-             s.Receive(NetworkReply(0x04, 5, "MOD_ID:HDX-500").Set(36, Quad(ADDRESS_B)),
-                       ADDRESS_B);
+             s.Receive(NetworkReply(0x04, 5, "MOD_ID:HDX-500").Set(36, Quad(ADDRESS_B)), ADDRESS_B);
          },
          ADDRESS_B},
         {"after the device was asked to move, the device first",
@@ -330,6 +328,11 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
              ConfigurationPage(s, stranger, ADDRESS_B, ADDRESS_A, ADDRESS_B);
          },
          ADDRESS_B, ADDRESS_A},
+        {"settings: the device answers the settings and the follow-up query, then moves",
+         [](Session& s, bool stranger) {
+             ConfigurationPage(s, stranger, ADDRESS_B, ADDRESS_A, ADDRESS_A);
+         },
+         ADDRESS_A, ADDRESS_A},
         {"settings: the device moves, then answers",
          [](Session& s, bool stranger) {
              ConfigurationPage(s, stranger, ADDRESS_B, ADDRESS_B, ADDRESS_B);
@@ -344,7 +347,7 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
          [](Session& s, bool stranger) {
              ConfigurationPage(s, stranger, nullptr, ADDRESS_A, ADDRESS_A);
          },
-         ADDRESS_A, nullptr},
+         ADDRESS_A, ADDRESS_A},
         {"settings: DHCP, the lease keeps the device where it was, the stranger first",
          [](Session& s, bool stranger) {
              NAS edited = AskedToMove(s, nullptr);
@@ -440,8 +443,7 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
                 s.Answered(picked);
                 c.script(s, stranger);
                 if (c.untested != nullptr) {
-                    EXPECT_EQ(0, std::count(s.probes.begin(), s.probes.end(), c.untested))
-                        << what;
+                    EXPECT_EQ(0, std::count(s.probes.begin(), s.probes.end(), c.untested)) << what;
                 }
                 if (!c.savedOnly) {
                     EXPECT_EQ(stranger, s.Rivals().count(STRANGER) == 1) << what;
