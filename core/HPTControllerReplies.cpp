@@ -88,6 +88,7 @@ void HPTController::OnDatagram(wxDatagramSocket* socket, uint32_t sender,
         return;
     }
     m_sender = sender;
+    m_move.Expire(m_clock());
     for (const auto& reply : REPLIES) {
         if (reply.code != code)
             continue;

@@ -252,6 +252,15 @@ void StrangerAnswers(Session& s)
     s.Receive(DiscoverListing(STRANGER), STRANGER);
 }
 
+// A stranger's Discover reply with the device's MAC and a key of its own.
+void StrangerWithItsOwnKey(Session& s)
+{
+    const std::vector<int> q = Quad(STRANGER);
+    s.Receive(DiscoverReply(DEVICE_MAC, q[0], q[1], q[2], q[3],
+                            "\tKEY:" + std::string(DeviceKeyText(1).ToAscii())),
+              STRANGER);
+}
+
 // The device, which the importer's login names, answers the start-up query from ADDRESS_B;
 // half a second passes.
 void ImportersDeviceAnswers(Session& s, bool stranger)
@@ -346,6 +355,24 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
         {"settings: DHCP, the lease keeps the device where it was",
          [](Session& s, bool stranger) {
              ConfigurationPage(s, stranger, nullptr, ADDRESS_A, ADDRESS_A);
+         },
+         ADDRESS_A, ADDRESS_A},
+        {"settings: DHCP, the device answers the settings and the follow-up where it was, "
+         "then from its lease; a stranger with a key of its own in its place",
+         [](Session& s, bool stranger) {
+             ConfigurationPage(s, false, nullptr, ADDRESS_A, ADDRESS_A);
+             if (stranger)
+                 StrangerWithItsOwnKey(s);
+             else
+                 s.Receive(DiscoverListing(ADDRESS_C), ADDRESS_C);
+         },
+         ADDRESS_C, ADDRESS_A},
+        {"settings: DHCP, the device answers where it was; a minute later a stranger",
+         [](Session& s, bool stranger) {
+             ConfigurationPage(s, false, nullptr, ADDRESS_A, ADDRESS_A);
+             s.Later(60000);
+             if (stranger)
+                 StrangerAnswers(s);
          },
          ADDRESS_A, ADDRESS_A},
         {"settings: DHCP, the lease keeps the device where it was, the stranger first",
@@ -599,16 +626,30 @@ TEST(ControllerFollowing, AQueryOfOursEndsTheMoveItsAnswersFollow)
     // Switched to DHCP, the device answers from where it was; its lease is not heard yet. A new
     // address answering for it is that lease until a discovery or query of ours asks where
     // the device is now: then it is nobody the device was ever known at.
+    // Nor is a reply that carries a key other than the device's: the device keeps its key.
     using Query = void (*)(HPTController&);
+    // A Progress packet (no key), or the wizard's settings answer with the key of device.
+    const auto reply = [](const char* from, int device) {
+        if (device < 0)
+            return Progress(50, 6);
+        const std::string text = "ERR_CODE:0\tKEY:" + std::string(DeviceKeyText(device).ToAscii());
+        return NetworkReply(0x4A, 0, text).Set(36, Quad(from));
+    };
     const struct
     {
         const char* what;
         Query query;
         const char* from;
+        int key; // the device whose key the reply carries; -1 for none
+        bool followed;
     } cases[] = {
-        {"its lease, no query between", nullptr, ADDRESS_C},
-        {"a stranger after a discovery", [](HPTController& c) { c.SendDiscover(); }, STRANGER},
-        {"a stranger after a query", [](HPTController& c) { c.SendGetConfig(); }, STRANGER},
+        {"its lease, no query between", nullptr, ADDRESS_C, -1, true},
+        {"a stranger after a discovery", [](HPTController& c) { c.SendDiscover(); }, STRANGER, -1,
+         false},
+        {"a stranger after a query", [](HPTController& c) { c.SendGetConfig(); }, STRANGER, -1,
+         false},
+        {"its lease, in a settings answer with its key", nullptr, ADDRESS_C, 0, true},
+        {"a stranger, in a settings answer with a key of its own", nullptr, STRANGER, 1, false},
     };
     for (const auto& c : cases) {
         Session s;
@@ -619,9 +660,11 @@ TEST(ControllerFollowing, AQueryOfOursEndsTheMoveItsAnswersFollow)
         if (c.query != nullptr)
             c.query(s.m_ctrl);
         s.m_pages.calls.clear();
-        s.Receive(Progress(50, 6), c.from);
-        const bool followed = c.query == nullptr;
-        EXPECT_EQ(followed, s.m_pages.Has("ResetTicks")) << c.what;
+        s.Selected().m_result = WIZ_RESULT_PENDING;
+        s.Receive(reply(c.from, c.key), c.from);
+        const bool followed = c.followed;
+        EXPECT_EQ(followed, s.m_pages.Has("ResetTicks") || s.Selected().m_result == WIZ_RESULT_OK)
+            << c.what;
         EXPECT_EQ(followed ? c.from : ADDRESS_A, s.Selected().GetIP1()) << c.what;
         EXPECT_EQ(followed, s.LoginAnswerCountsFrom(c.from)) << c.what;
     }
