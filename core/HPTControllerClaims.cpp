@@ -86,7 +86,10 @@ bool HPTController::ReplyCounts(int code, const unsigned char* bytes, size_t cou
     // another key is not the device's, wherever it comes from.
     const bool aboutMoving = named && device == m_selected->m_mac1 && m_move.Moves(device) &&
                              m_move.IsOwnKey(ReplyKey(code, bytes, count));
-    if (aboutMoving && !ClaimFor({MACIdentity(device)}, m_move.Known(), &m_move.Where()))
+    // Claimed under every identity its record is known by: a host may copy its key (such as its
+    // NAS_ID) with a MAC of its own.
+    if (aboutMoving &&
+        !ClaimFor({MACIdentity(device), SelectedKey()}, m_move.Known(), &m_move.Where()))
         return false;
     const bool moving = aboutMoving && m_move.MayAnswerFrom(m_sender);
     if (!moving && !IsSelectedAt(m_sender)) {

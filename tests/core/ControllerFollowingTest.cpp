@@ -401,6 +401,29 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
         {"wizard: the device takes its lease, then answers",
          [](Session& s, bool stranger) { WizardDefaultRun(s, stranger, ADDRESS_C); }, ADDRESS_C,
          nullptr},
+        {"wizard: DHCP, a device known by its NAS_ID answers from its lease; a stranger under "
+         "that NAS_ID with a MAC and key of its own in its place",
+         [](Session& s, bool stranger) {
+             const std::string id = "\tNAS_ID:1@2";
+             s.m_ctrl.SendDiscover();
+             s.Receive(DiscoverListing(ADDRESS_A, id).Set(2, {2}), ADDRESS_A);
+             s.m_ctrl.SetSelected(s.m_ctrl.m_wiredDevices.Find("00:00:01:00:00:02"));
+             NAS request = AskedToMove(s, nullptr);
+             request.SetTask("WizardNetworkSetting");
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfigNetwork(request));
+             s.m_ctrl.m_acceptNetworkReply = 1;
+             s.Receive(NetworkSetReply(ADDRESS_C), ADDRESS_C);
+             const std::vector<int> q = Quad(STRANGER);
+             const std::string key = "\tKEY:" + std::string(DeviceKeyText(1).ToAscii());
+             if (stranger)
+                 s.Receive(DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x99}, q[0], q[1], q[2],
+                                         q[3], key + id)
+                               .Set(2, {2}),
+                           STRANGER);
+             else
+                 s.Receive(DiscoverListing(ADDRESS_C, id).Set(2, {2}), ADDRESS_C);
+         },
+         ADDRESS_C, nullptr},
         {"older network page: DHCP, the device answering from its lease",
          [](Session& s, bool stranger) {
              NAS request = AskedToMove(s, nullptr);
