@@ -37,6 +37,8 @@ public:
     // same round still contests it). A DHCP lease counts once Heard took it.
     bool MayAnswerFrom(uint32_t sender) const { return m_where.own.count(sender) != 0; }
     const DeviceClaims::Move& Where() const { return m_where; }
+    // The device was asked to take address.
+    bool Asks(uint32_t address) const { return m_asked.count(address) != 0; }
     // The addresses it was known at and asked to take: the ports a reply of it names, when the
     // reply gives none of its own.
     DeviceClaims::Addresses Known() const;

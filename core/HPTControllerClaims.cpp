@@ -79,6 +79,12 @@ bool HPTController::ReplyCounts(int code, const unsigned char* bytes, size_t cou
         IsInstalledAt(device, m_sender))
         return true;
 
+    if (LostContestAt(m_sender)) {
+        wxLogMessage("A reply (pcode %d) from %s, which answered for the selected device in a "
+                     "contest the device won: dropped.",
+                     code, InetNtoa(m_sender));
+        return false;
+    }
     // While it moves, its replies count from where it may be, unless another host answers for
     // it in the same round: every host that names it then is heard. Such a reply lists no ports
     // of its own: it names those the device was known at and asked to take, so the device's
@@ -134,9 +140,11 @@ bool HPTController::IsInstalledAt(const MACBytes& device, uint32_t sender) const
 
 bool HPTController::Claim(const wxString& key, const NAS& record)
 {
-    // A reply with a key other than the device's is judged as if it did not move.
+    // A reply with a key other than the device's, or from a host that lost a contest for it,
+    // is judged as if it did not move.
     const bool moving =
         m_move.Moves(m_selected->m_mac1) && m_move.IsOwnKey(record.GetKey()) &&
+        !LostContestAt(m_sender) &&
         (record.m_mac1 == m_selected->m_mac1 || m_allDevices.Find(key) == m_selected ||
          MapFor(record).Find(key) == m_selected);
     return ClaimFor({key, MACIdentity(record.m_mac1)}, DeviceMove::AddressesOf(record),
@@ -188,6 +196,12 @@ void HPTController::MarkContested(const std::vector<wxString>& identities,
     }
     if (named(MACIdentity(m_selected->m_mac1)))
         m_selected->m_contestedBy = rivals;
+}
+
+bool HPTController::LostContestAt(uint32_t sender) const
+{
+    return !m_move.Asks(sender) &&
+           m_claims.Lost({MACIdentity(m_selected->m_mac1), SelectedKey()}, sender, m_clock());
 }
 
 wxString HPTController::SelectedKey() const

@@ -82,7 +82,8 @@ TEST(ControllerFollowing, TwoHostsForOneDeviceAreNeitherBelievedUntilOneAnswersA
     {
         const char* what;
         Answers answers;
-        const char* device; // where the device answers from
+        const char* device;           // where the device answers from
+        const char* before = nullptr; // where it answered from before, a rival as well
     } cases[] = {
         {"at start-up, the stranger first",
          [](Session& s) {
@@ -150,6 +151,21 @@ TEST(ControllerFollowing, TwoHostsForOneDeviceAreNeitherBelievedUntilOneAnswersA
              s.Receive(DiscoverListing(STRANGER), STRANGER);
          },
          ADDRESS_B},
+        {"after the device was switched to DHCP, the stranger's progress taken as its lease",
+         [](Session& s) {
+             s.Answered(true);
+             NAS* pending = s.m_ctrl.SnapshotSelected();
+             *pending = AskedToMove(s, nullptr);
+             pending->SetTask("WizardNetworkSetting");
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfigNetwork(*pending));
+             s.m_ctrl.m_acceptNetworkReply = 1;
+             s.Receive(NetworkReply(0x06, 0, "ERROR:WizardNetworkSetting"), ADDRESS_A);
+             s.m_ctrl.m_acceptNetworkReply = 0;
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendWizConfig(*pending));
+             s.Receive(Progress(50, 6), STRANGER);
+             s.Receive(Progress(60, 6), ADDRESS_C);
+         },
+         ADDRESS_C, ADDRESS_A},
     };
     // Every request that carries a password, a login or settings.
     using Request = int (*)(Session&);
@@ -172,7 +188,9 @@ TEST(ControllerFollowing, TwoHostsForOneDeviceAreNeitherBelievedUntilOneAnswersA
     for (const auto& c : cases) {
         Session s;
         c.answers(s);
-        const std::set<std::string> both = {c.device, STRANGER};
+        std::set<std::string> both = {c.device, STRANGER};
+        if (c.before != nullptr)
+            both.insert(c.before);
         EXPECT_EQ(both, s.Rivals()) << c.what;
         for (const Request request : requests)
             EXPECT_EQ(SEND_CONTESTED, request(s)) << c.what;
@@ -201,8 +219,15 @@ TEST(ControllerFollowing, TwoHostsForOneDeviceAreNeitherBelievedUntilOneAnswersA
         EXPECT_EQ(c.device, s.SavedAddress()) << c.what;
         for (const Request request : requests)
             EXPECT_EQ(ENCODE_OK, request(s)) << c.what;
-        // Nothing the stranger said of the device stays in its record.
+        // Nothing the stranger said of the device stays in its record, nor is it where the
+        // device is known.
         EXPECT_FALSE(s.LoginAnswerCountsFrom(STRANGER)) << c.what;
+        EXPECT_TRUE(s.LoginAnswerCountsFrom(c.device)) << c.what;
+        s.m_pages.calls.clear();
+        s.Receive(Progress(70, 6), STRANGER);
+        EXPECT_FALSE(s.m_pages.Has("ResetTicks")) << c.what;
+        s.Receive(Progress(70, 6), c.device);
+        EXPECT_TRUE(s.m_pages.Has("ResetTicks")) << c.what;
     }
 }
 
