@@ -228,6 +228,10 @@ TEST(ControllerFollowing, TwoHostsForOneDeviceAreNeitherBelievedUntilOneAnswersA
         EXPECT_FALSE(s.m_pages.Has("ResetTicks")) << c.what;
         s.Receive(Progress(70, 6), c.device);
         EXPECT_TRUE(s.m_pages.Has("ResetTicks")) << c.what;
+        // Until a move of ours asks the device to go there.
+        NAS there = AskedToMove(s, STRANGER);
+        ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), there)) << c.what;
+        EXPECT_TRUE(s.LoginAnswerCountsFrom(STRANGER)) << c.what;
     }
 }
 
