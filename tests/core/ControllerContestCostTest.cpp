@@ -46,40 +46,51 @@ std::string SenderAddress(size_t i)
 
 TEST(ControllerContestCost, AReplyCostsNoMoreWithTheSendersBeforeIt)
 {
-    const size_t SENDERS = 4400;
-    const size_t BLOCK = 100; // replies timed together
+    // Two sessions, one flooded by 1,000 senders and one by 4,000; then blocks of replies from
+    // further senders are timed on each in turn, and the fastest block of each counts (the
+    // machine may be busy with other work meanwhile).
+    const size_t FLOODS[2] = {1000, 4000};
+    const size_t BLOCK = 50;
+    const size_t BLOCKS = 20;
     std::vector<std::string> addresses;
     std::vector<ByteString> replies;
-    for (size_t i = 0; i < SENDERS; ++i) {
+    for (size_t i = 0; i < FLOODS[1] + BLOCK * BLOCKS; ++i) {
         addresses.push_back(SenderAddress(i));
         replies.push_back(DiscoverListing(addresses.back().c_str()));
     }
+    const auto receive = [&](Session& s, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            s.Receive(replies[i], addresses[i].c_str());
+    };
 
     ContestLog log;
-    Session s;
-    s.Answered(true);
-    s.m_ctrl.SendDiscover();
-    s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
-    // The fastest block of replies from the 1,000th sender on, and from the 4,000th.
+    Session sessions[2];
+    for (size_t k = 0; k < 2; ++k) {
+        sessions[k].Answered(true);
+        sessions[k].m_ctrl.SendDiscover();
+        sessions[k].Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
+        receive(sessions[k], 0, FLOODS[k]);
+    }
     using Clock = std::chrono::steady_clock;
     double fastest[2] = {1e30, 1e30};
-    for (size_t i = 0; i < SENDERS; i += BLOCK) {
-        const auto start = Clock::now();
-        for (size_t j = i; j < i + BLOCK; ++j)
-            s.Receive(replies[j], addresses[j].c_str());
-        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-        if (i >= 1000 && i < 1400)
-            fastest[0] = std::min(fastest[0], us / BLOCK);
-        if (i >= 4000)
-            fastest[1] = std::min(fastest[1], us / BLOCK);
+    for (size_t b = 0; b < BLOCKS; ++b) {
+        for (size_t k = 0; k < 2; ++k) {
+            const auto start = Clock::now();
+            receive(sessions[k], FLOODS[k] + b * BLOCK, FLOODS[k] + (b + 1) * BLOCK);
+            const double us =
+                std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+            fastest[k] = std::min(fastest[k], us / BLOCK);
+        }
     }
     std::printf("a reply at 1,000 senders: %.2f us, at 4,000: %.2f us (%.2fx)\n", fastest[0],
                 fastest[1], fastest[1] / fastest[0]);
     EXPECT_LT(fastest[1], 1.8 * fastest[0]);
-    EXPECT_GE(s.Rivals().size(), 2u);
-    EXPECT_LE(s.Rivals().size(), DeviceClaims::MAX_RIVALS);
-    EXPECT_EQ(SEND_CONTESTED, s.m_ctrl.SendAuth("admin", "pw", false, false));
+    for (Session& s : sessions) {
+        EXPECT_GE(s.Rivals().size(), 2u);
+        EXPECT_LE(s.Rivals().size(), DeviceClaims::MAX_RIVALS);
+        EXPECT_EQ(SEND_CONTESTED, s.m_ctrl.SendAuth("admin", "pw", false, false));
+    }
     // The warning names a bounded number of hosts, and is not written for every reply.
-    EXPECT_LE(log.warnings, DeviceClaims::MAX_RIVALS);
+    EXPECT_LE(log.warnings, 2 * DeviceClaims::MAX_RIVALS);
     EXPECT_LT(log.longest, 20u * DeviceClaims::MAX_RIVALS + 300u);
 }
