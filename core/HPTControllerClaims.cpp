@@ -144,9 +144,9 @@ bool HPTController::Claim(const wxString& key, const NAS& record)
     // is judged as if it did not move.
     const bool moving =
         m_move.Moves(m_selected->m_mac1) && m_move.IsOwnKey(record.GetKey()) &&
-        !LostContestAt(m_sender) &&
         (record.m_mac1 == m_selected->m_mac1 || m_allDevices.Find(key) == m_selected ||
-         MapFor(record).Find(key) == m_selected);
+         MapFor(record).Find(key) == m_selected) &&
+        !LostContestAt(m_sender);
     return ClaimFor({key, MACIdentity(record.m_mac1)}, DeviceMove::AddressesOf(record),
                     moving ? &m_move.Where() : nullptr);
 }

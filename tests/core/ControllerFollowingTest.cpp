@@ -232,6 +232,14 @@ TEST(ControllerFollowing, TwoHostsForOneDeviceAreNeitherBelievedUntilOneAnswersA
         NAS there = AskedToMove(s, STRANGER);
         ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), there)) << c.what;
         EXPECT_TRUE(s.LoginAnswerCountsFrom(STRANGER)) << c.what;
+        // A move to a DHCP lease does not ask it there: answering as the device, it contests it.
+        s.m_ctrl.SendDiscover();
+        s.Receive(DiscoverListing(c.device), c.device);
+        NAS lease = AskedToMove(s, nullptr);
+        ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), lease)) << c.what;
+        s.Receive(NetworkReply(0x04, 5, "MOD_ID:HDX-500").Set(36, Quad(c.device)), c.device);
+        s.Receive(DiscoverListing(STRANGER), STRANGER);
+        EXPECT_EQ(1u, s.Rivals().count(STRANGER)) << c.what;
     }
 }
 
