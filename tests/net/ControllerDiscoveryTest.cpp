@@ -574,7 +574,7 @@ namespace {
 struct FollowUp
 {
     const char* name;
-    // A stranger with a key of its own answers it from its own address, beside the device, which
+    // A stranger with a key of its own answers it from its own address after the device, which
     // its lease keeps where it was; else the device alone, which its lease moved.
     bool stranger;
 };
@@ -609,7 +609,7 @@ TEST_P(ControllerDHCPSettings, OnlyTheDeviceIsFollowedSavedBelievedAndSentItsPas
     ASSERT_NE(nullptr, selected);
     AddRawHost(strangerIp);
     if (stranger)
-        StartImpostor(strangerIp, office.ip, 0, "--own-key --answer GetConfig");
+        StartImpostor(strangerIp, office.ip, 0.3, "--own-key --answer GetConfig");
 
     // The configuration page's Next with DHCP and the admin password. When the settings go
     // out, the device decrypts the password with its own key and applies them.
