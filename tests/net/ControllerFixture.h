@@ -60,8 +60,8 @@ protected:
     void RawServeTCP(const std::vector<std::vector<unsigned char>>& chunks, int pauseMs);
     // Makes the raw host (at ip) play the device at deviceIp: it answers every Discover and
     // GetConfig with a copy of the device's reply that names its own address, delay seconds
-    // after the request. Stops the one started before. options: impostor.py's ("--own-key",
-    // "--answer GetConfig").
+    // after the request. Stops the one started before. options: impostor.py's ("--own-key" for
+    // a key of its own, "--answer GetConfig" to answer queries only).
     void StartImpostor(const std::string& ip, const std::string& deviceIp, double delay,
                        const std::string& options = std::string());
     // What reached the impostor: the kind of every request it heard ("GetConfig", "Auth",
