@@ -9,6 +9,14 @@ bool DeviceClaims::ContestOver(const Device& device, int64_t now)
     return device.claimsRound > device.contestRound && now - device.lastAt >= WINDOW_MS;
 }
 
+bool DeviceClaims::IsClaimed(const Device& device, uint32_t address)
+{
+    for (const auto& claim : device.claims)
+        if (claim.first == address || claim.second.count(address) != 0)
+            return true;
+    return false;
+}
+
 bool DeviceClaims::SameDevice(uint32_t a, const Addresses& aListed, uint32_t b,
                               const Addresses& bListed, const Move* move)
 {
@@ -23,10 +31,10 @@ bool DeviceClaims::SameDevice(uint32_t a, const Addresses& aListed, uint32_t b,
     return (aOwn && bOwn) || (move->anyNew && (aOwn || bOwn));
 }
 
-bool DeviceClaims::Hear(const std::vector<wxString>& identities, uint32_t sender,
-                        const Addresses& listed, const Move* move, int64_t now)
+DeviceClaims::Verdict DeviceClaims::Hear(const std::vector<wxString>& identities, uint32_t sender,
+                                         const Addresses& listed, const Move* move, int64_t now)
 {
-    bool taken = true;
+    Verdict verdict = Verdict::Taken;
     for (size_t i = 0; i < identities.size(); ++i) {
         const wxString& identity = identities[i];
         bool repeated = false;
@@ -34,27 +42,37 @@ bool DeviceClaims::Hear(const std::vector<wxString>& identities, uint32_t sender
             repeated = repeated || identities[j] == identity;
         if (identity.empty() || identity == NO_IDENTITY || repeated)
             continue;
-        taken = HearOne(m_devices[identity], sender, listed, move, now) && taken;
+        const Verdict one = HearOne(m_devices[identity], sender, listed, move, now);
+        if (one == Verdict::NewRival || (one == Verdict::Rival && verdict == Verdict::Taken))
+            verdict = one;
     }
-    return taken;
+    return verdict;
 }
 
-bool DeviceClaims::HearOne(Device& device, uint32_t sender, const Addresses& listed,
-                           const Move* move, int64_t now)
+bool DeviceClaims::AddRival(Device& device, uint32_t rival)
 {
-    if (ContestOver(device, now))
+    return device.rivals.size() < MAX_RIVALS && device.rivals.insert(rival).second;
+}
+
+DeviceClaims::Verdict DeviceClaims::HearOne(Device& device, uint32_t sender,
+                                            const Addresses& listed, const Move* move, int64_t now)
+{
+    if (ContestOver(device, now)) {
+        // The claims kept are those of the round that heard the device alone.
+        for (const uint32_t rival : device.rivals)
+            if (!IsClaimed(device, rival) && device.lost.size() < MAX_LOST)
+                device.lost.insert(rival);
         device.rivals.clear();
+    }
     if (device.claimsRound != m_round) {
         device.claims.clear(); // an earlier round's senders are where the device was
         device.claimsRound = m_round;
     }
     device.lastAt = now;
-    // Contested in this round: every further sender joins the rivals, and no claim is kept,
-    // so a flood costs no more per reply than the first.
-    if (!device.rivals.empty() && device.contestRound == m_round) {
-        device.rivals.insert(sender);
-        return false;
-    }
+    // Contested in this round: every further sender joins the rivals (up to their bound), and
+    // no claim is kept, so a flood costs no more per reply than the first.
+    if (!device.rivals.empty() && device.contestRound == m_round)
+        return AddRival(device, sender) ? Verdict::NewRival : Verdict::Rival;
 
     Addresses against;
     for (const auto& claim : device.claims)
@@ -63,13 +81,15 @@ bool DeviceClaims::HearOne(Device& device, uint32_t sender, const Addresses& lis
     if (against.empty()) {
         // The claims kept are those of one device: a few addresses at most.
         device.claims[sender] = listed;
-        return true;
+        device.lost.erase(sender);
+        return Verdict::Taken;
     }
     device.claims.clear();
     device.contestRound = m_round;
-    device.rivals.insert(against.begin(), against.end());
-    device.rivals.insert(sender);
-    return false;
+    for (const uint32_t rival : against)
+        AddRival(device, rival);
+    AddRival(device, sender);
+    return Verdict::NewRival; // the round is contested from this reply on
 }
 
 DeviceClaims::Addresses DeviceClaims::Rivals(const std::vector<wxString>& identities,
@@ -85,6 +105,21 @@ DeviceClaims::Addresses DeviceClaims::Rivals(const std::vector<wxString>& identi
         rivals.insert(found->second.rivals.begin(), found->second.rivals.end());
     }
     return rivals;
+}
+
+bool DeviceClaims::Lost(const std::vector<wxString>& identities, uint32_t sender, int64_t now) const
+{
+    for (const wxString& identity : identities) {
+        const auto found = identity == NO_IDENTITY ? m_devices.end() : m_devices.find(identity);
+        if (found == m_devices.end())
+            continue;
+        const Device& device = found->second;
+        if (device.lost.count(sender) != 0 ||
+            (ContestOver(device, now) && device.rivals.count(sender) != 0 &&
+             !IsClaimed(device, sender)))
+            return true;
+    }
+    return false;
 }
 
 int64_t DeviceClaims::LastHeard(const wxString& identity) const
