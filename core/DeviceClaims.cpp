@@ -9,6 +9,14 @@ bool DeviceClaims::ContestOver(const Device& device, int64_t now)
     return device.claimsRound > device.contestRound && now - device.lastAt >= WINDOW_MS;
 }
 
+bool DeviceClaims::IsClaimed(const Device& device, uint32_t address)
+{
+    for (const auto& claim : device.claims)
+        if (claim.first == address || claim.second.count(address) != 0)
+            return true;
+    return false;
+}
+
 bool DeviceClaims::SameDevice(uint32_t a, const Addresses& aListed, uint32_t b,
                               const Addresses& bListed, const Move* move)
 {
@@ -42,8 +50,13 @@ bool DeviceClaims::Hear(const std::vector<wxString>& identities, uint32_t sender
 bool DeviceClaims::HearOne(Device& device, uint32_t sender, const Addresses& listed,
                            const Move* move, int64_t now)
 {
-    if (ContestOver(device, now))
+    if (ContestOver(device, now)) {
+        // The claims kept are those of the round that heard the device alone.
+        for (const uint32_t rival : device.rivals)
+            if (!IsClaimed(device, rival) && device.lost.size() < MAX_LOST)
+                device.lost.insert(rival);
         device.rivals.clear();
+    }
     if (device.claimsRound != m_round) {
         device.claims.clear(); // an earlier round's senders are where the device was
         device.claimsRound = m_round;
@@ -63,6 +76,7 @@ bool DeviceClaims::HearOne(Device& device, uint32_t sender, const Addresses& lis
     if (against.empty()) {
         // The claims kept are those of one device: a few addresses at most.
         device.claims[sender] = listed;
+        device.lost.erase(sender);
         return true;
     }
     device.claims.clear();
@@ -85,6 +99,21 @@ DeviceClaims::Addresses DeviceClaims::Rivals(const std::vector<wxString>& identi
         rivals.insert(found->second.rivals.begin(), found->second.rivals.end());
     }
     return rivals;
+}
+
+bool DeviceClaims::Lost(const std::vector<wxString>& identities, uint32_t sender, int64_t now) const
+{
+    for (const wxString& identity : identities) {
+        const auto found = identity == NO_IDENTITY ? m_devices.end() : m_devices.find(identity);
+        if (found == m_devices.end())
+            continue;
+        const Device& device = found->second;
+        if (device.lost.count(sender) != 0 ||
+            (ContestOver(device, now) && device.rivals.count(sender) != 0 &&
+             !IsClaimed(device, sender)))
+            return true;
+    }
+    return false;
 }
 
 int64_t DeviceClaims::LastHeard(const wxString& identity) const

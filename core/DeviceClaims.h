@@ -52,6 +52,10 @@ public:
     // The hosts that answer for the device while it is contested; empty when it is not.
     Addresses Rivals(const std::vector<wxString>& identities, int64_t now) const;
 
+    // Whether sender answered for the device in a contest that is over, beside the host the
+    // round that ended it heard. It is believed again once a later round hears it alone.
+    bool Lost(const std::vector<wxString>& identities, uint32_t sender, int64_t now) const;
+
     // When the device was last heard (a reply taken or contesting); -1 when never.
     int64_t LastHeard(const wxString& identity) const;
 
@@ -68,8 +72,13 @@ private:
         Addresses rivals; // every host heard while contested; none when it is not
         unsigned contestRound = 0;
         int64_t lastAt = -1; // of the last reply, taken or contesting
+        Addresses lost;      // the rivals of contests that are over, but the device (MAX_LOST)
     };
 
+    static const size_t MAX_LOST = 256;
+
+    // The device of the claims kept answers from address (a sender, or a port one of them lists).
+    static bool IsClaimed(const Device& device, uint32_t address);
     // Whether one device may answer from both senders in one round.
     static bool SameDevice(uint32_t a, const Addresses& aListed, uint32_t b,
                            const Addresses& bListed, const Move* move);

@@ -3,17 +3,23 @@
 
 #include "InetAddress.h"
 #include "NAS.h"
+#include "PageWait.h"
 
-void DeviceMove::Begin(const NAS& device, const NAS& request)
+const int64_t DeviceMove::LEASE_WAIT_MS = CHECKNET_WAIT_TICKS * 1000;
+
+void DeviceMove::Begin(const NAS& device, const NAS& request, int64_t now)
 {
-    if (!Moves(device.m_mac1))
+    if (!Moves(device.m_mac1)) {
         End();
+        m_key = device.GetKey();
+    }
     m_device = device.m_mac1;
 
     const DeviceClaims::Addresses before = AddressesOf(device);
-    if (request.m_dhcp != 0)
+    if (request.m_dhcp != 0) {
         m_where.anyNew = m_lease == 0;
-    else if (IsHostAddress(request.GetIP1Addr()))
+        m_leaseWaitEnds = now + LEASE_WAIT_MS;
+    } else if (IsHostAddress(request.GetIP1Addr()))
         m_asked.insert(request.GetIP1Addr());
     if (request.m_dhcp2 == 0 && IsHostAddress(request.GetIP2Addr()))
         m_asked.insert(request.GetIP2Addr());
@@ -47,10 +53,17 @@ void DeviceMove::Heard(uint32_t sender)
     m_lease = sender;
 }
 
+void DeviceMove::Expire(int64_t now)
+{
+    if (m_where.anyNew && now >= m_leaseWaitEnds)
+        m_where.anyNew = false;
+}
+
 void DeviceMove::End()
 {
     m_lease = 0;
     m_device = MACBytes{};
+    m_key.clear();
     m_where = DeviceClaims::Move();
     m_asked.clear();
     m_left.clear();

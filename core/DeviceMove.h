@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include <wx/string.h>
+
 #include "ByteReader.h" // MACBytes
 #include "DeviceClaims.h"
 
@@ -15,17 +17,28 @@ class NAS;
 class DeviceMove
 {
 public:
-    // The device is sent request. A move of the same device that is still open grows by it;
-    // one of another device ends.
-    void Begin(const NAS& device, const NAS& request);
+    // With DHCP, a new address is taken as the device's lease for no longer than the pages wait
+    // for the device to answer its new settings (the network check page's wait).
+    static const int64_t LEASE_WAIT_MS;
+
+    // The device is sent request at now (milliseconds). A move of the same device that is still
+    // open grows by it; one of another device ends.
+    void Begin(const NAS& device, const NAS& request, int64_t now);
     void End();
+    // The time is now: a DHCP lease not heard by the end of its wait is no longer looked for.
+    void Expire(int64_t now);
 
     // Open, and about the device with this MAC.
     bool Moves(const MACBytes& device) const { return device != MACBytes{} && device == m_device; }
+    // A reply carrying this key (empty: none) may be the moving device's: its key does not
+    // change while it moves.
+    bool IsOwnKey(const wxString& key) const { return key.empty() || key == m_key; }
     // The device may answer from sender while it moves (another host answering for it in the
     // same round still contests it). A DHCP lease counts once Heard took it.
     bool MayAnswerFrom(uint32_t sender) const { return m_where.own.count(sender) != 0; }
     const DeviceClaims::Move& Where() const { return m_where; }
+    // The device was asked to take address.
+    bool Asks(uint32_t address) const { return m_asked.count(address) != 0; }
     // The addresses it was known at and asked to take: the ports a reply of it names, when the
     // reply gives none of its own.
     DeviceClaims::Addresses Known() const;
@@ -46,6 +59,8 @@ public:
 
 private:
     MACBytes m_device{}; // of the device that moves; zeros while no move is open
+    wxString m_key;      // the key it had when the move began
+    int64_t m_leaseWaitEnds = 0;
     DeviceClaims::Move m_where;
     uint32_t m_lease = 0; // the new address taken as its DHCP lease; 0 while none was
     DeviceClaims::Addresses m_asked;

@@ -519,7 +519,7 @@ int HPTController::SendConfiguration(NAS& device, NAS& edited)
         return Refused(result, "Configuration");
     Broadcast(packet.GetBuffer(), packet.GetLength());
     StartRound(false); // the device's answer is tested afresh
-    m_move.Begin(device, edited);
+    m_move.Begin(device, edited, m_clock());
     device.m_status = NAS_CONFIGURING;
     m_configurationSent = true;
     m_configurationSentTo = edited.m_mac1;
@@ -537,7 +537,7 @@ int HPTController::SendConfigNetwork(NAS& record)
         return Refused(result, "ConfigNetwork");
     Broadcast(packet.GetBuffer(), packet.GetLength());
     StartRound(false);
-    m_move.Begin(*m_selected, record);
+    m_move.Begin(*m_selected, record, m_clock());
     m_sentNetworkTask = record.GetTask();
     KnowSelectedAt(record); // it answers from the address it was asked to take
     return ENCODE_OK;
@@ -568,7 +568,7 @@ int HPTController::SendWizConfig(NAS& record)
     KnowSelectedAt(record); // its progress comes from the address it was asked to take
     // After the wizard's network settings it may still be on its way to its new address.
     if (m_move.Moves(m_selected->m_mac1))
-        m_move.Begin(*m_selected, record);
+        m_move.Begin(*m_selected, record, m_clock());
     for (wxDatagramSocket* socket : m_udpSockets)
         if (socket == record.m_replySocket)
             SendOn(socket, packet.GetBuffer(), packet.GetLength());

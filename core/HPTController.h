@@ -188,6 +188,9 @@ private:
     bool Claim(const wxString& key, const NAS& record);
     bool ClaimFor(const std::vector<wxString>& identities, const DeviceClaims::Addresses& listed,
                   const DeviceClaims::Move* move);
+    // The sender answered for the selected device in a contest the device won, and no move of
+    // ours asks the device to go there since: nothing it says of the device counts.
+    bool LostContestAt(uint32_t sender) const;
     // The selected device's key in the maps; empty while it is in none.
     wxString SelectedKey() const;
     // Another host answers for the device known under identities: the records that name it
@@ -214,7 +217,10 @@ private:
     NASHashMap& MapFor(const NAS& record);
     bool IsSenderOurs(const MACBytes& mac) const;
     bool IsSavedDevice(const NAS& record) const;
-    void RefreshSavedDevice(const wxString& key, const NAS& record);
+    // leaving: the record names an address the device is leaving (no reachability test).
+    void RefreshSavedDevice(const wxString& key, const NAS& record, bool leaving);
+    // The reply's record names an address the moving device had and was not asked to keep.
+    bool LeavingAddress(const NAS& record) const;
     void LogRecord(const NAS& record) const;
 
     wxConfigBase* m_config = nullptr;

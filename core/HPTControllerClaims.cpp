@@ -12,6 +12,9 @@
 #include "InetAddress.h"
 #include "InstallPageReport.h"
 #include "MACText.h"
+#include "ReplyItems.h"
+#include "WIZ_ConfigRespPacket.h"
+#include "WireText.h"
 
 namespace {
 
@@ -22,6 +25,22 @@ wxString MACIdentity(const MACBytes& mac)
     if (mac == MACBytes{})
         return wxString();
     return MACToText(mac);
+}
+
+// The key a reply about the selected device carries (of those kinds, only a WIZ_Config reply
+// has one); empty when it carries none.
+wxString ReplyKey(int code, const unsigned char* bytes, size_t count)
+{
+    wxString key;
+    if (code != PCODE_WIZ_CONFIG_RESP || count <= WIZ_ConfigRespPacket::TEXT_OFFSET)
+        return key;
+    ForEachItem(bytes + WIZ_ConfigRespPacket::TEXT_OFFSET,
+                count - WIZ_ConfigRespPacket::TEXT_OFFSET,
+                [&](const std::string& item, const std::string& value) {
+                    if (item == "KEY")
+                        key = FromWire(value);
+                });
+    return key;
 }
 
 // The device MAC that opens the block of a reply (ConfigNetwork, InitSystem, Progress,
@@ -60,12 +79,23 @@ bool HPTController::ReplyCounts(int code, const unsigned char* bytes, size_t cou
         IsInstalledAt(device, m_sender))
         return true;
 
+    if (LostContestAt(m_sender)) {
+        wxLogMessage("A reply (pcode %d) from %s, which answered for the selected device in a "
+                     "contest the device won: dropped.",
+                     code, InetNtoa(m_sender));
+        return false;
+    }
     // While it moves, its replies count from where it may be, unless another host answers for
     // it in the same round: every host that names it then is heard. Such a reply lists no ports
     // of its own: it names those the device was known at and asked to take, so the device's
-    // discovery reply from its other port later in the round is no contest.
-    const bool aboutMoving = named && device == m_selected->m_mac1 && m_move.Moves(device);
-    if (aboutMoving && !ClaimFor({MACIdentity(device)}, m_move.Known(), &m_move.Where()))
+    // discovery reply from its other port later in the round is no contest. One that carries
+    // another key is not the device's, wherever it comes from.
+    const bool aboutMoving = named && device == m_selected->m_mac1 && m_move.Moves(device) &&
+                             m_move.IsOwnKey(ReplyKey(code, bytes, count));
+    // Claimed under every identity its record is known by: a host may copy its key (such as its
+    // NAS_ID) with a MAC of its own.
+    if (aboutMoving &&
+        !ClaimFor({MACIdentity(device), SelectedKey()}, m_move.Known(), &m_move.Where()))
         return false;
     const bool moving = aboutMoving && m_move.MayAnswerFrom(m_sender);
     if (!moving && !IsSelectedAt(m_sender)) {
@@ -110,8 +140,11 @@ bool HPTController::IsInstalledAt(const MACBytes& device, uint32_t sender) const
 
 bool HPTController::Claim(const wxString& key, const NAS& record)
 {
+    // A reply with a key other than the device's, or from a host that lost a contest for it,
+    // is judged as if it did not move.
     const bool moving =
-        m_move.Moves(m_selected->m_mac1) &&
+        m_move.Moves(m_selected->m_mac1) && m_move.IsOwnKey(record.GetKey()) &&
+        !LostContestAt(m_sender) &&
         (record.m_mac1 == m_selected->m_mac1 || m_allDevices.Find(key) == m_selected ||
          MapFor(record).Find(key) == m_selected);
     return ClaimFor({key, MACIdentity(record.m_mac1)}, DeviceMove::AddressesOf(record),
@@ -163,6 +196,12 @@ void HPTController::MarkContested(const std::vector<wxString>& identities,
     }
     if (named(MACIdentity(m_selected->m_mac1)))
         m_selected->m_contestedBy = rivals;
+}
+
+bool HPTController::LostContestAt(uint32_t sender) const
+{
+    return !m_move.Asks(sender) &&
+           m_claims.Lost({MACIdentity(m_selected->m_mac1), SelectedKey()}, sender, m_clock());
 }
 
 wxString HPTController::SelectedKey() const

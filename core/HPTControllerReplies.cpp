@@ -88,6 +88,7 @@ void HPTController::OnDatagram(wxDatagramSocket* socket, uint32_t sender,
         return;
     }
     m_sender = sender;
+    m_move.Expire(m_clock());
     for (const auto& reply : REPLIES) {
         if (reply.code != code)
             continue;
@@ -146,10 +147,11 @@ void HPTController::OnDiscoverReply(wxDatagramSocket* socket, const unsigned cha
         ChooseDeviceAddress(record);
     NAS& listed = MapFor(record).Store(key, record);
 
-    if (TestSenderOnce(record)) {
+    const bool leaving = LeavingAddress(record);
+    if (!leaving && TestSenderOnce(record)) {
         all.m_status = NAS_ONLINE;
         listed.m_status = NAS_ONLINE;
-    } else {
+    } else if (!leaving) {
         all.m_status = NAS_UNREACHABLE;
     }
 
@@ -157,7 +159,7 @@ void HPTController::OnDiscoverReply(wxDatagramSocket* socket, const unsigned cha
         m_topologyPage->UpdateDeviceSlots();
 
     if (IsSavedDevice(record))
-        RefreshSavedDevice(key, record);
+        RefreshSavedDevice(key, record, leaving);
 
     LogRecord(record);
 }
@@ -173,10 +175,10 @@ bool HPTController::IsSavedDevice(const NAS& record) const
     return std::memcmp(saved, record.m_mac1.data(), 6) == 0;
 }
 
-void HPTController::RefreshSavedDevice(const wxString& key, const NAS& record)
+void HPTController::RefreshSavedDevice(const wxString& key, const NAS& record, bool leaving)
 {
     *m_selected = record;
-    if (TestSenderOnce(*m_selected))
+    if (!leaving && TestSenderOnce(*m_selected))
         m_selected->m_status = NAS_ONLINE;
     if (m_devicePage != nullptr)
         m_devicePage->RepaintDevicePage();
@@ -192,6 +194,19 @@ void HPTController::RefreshSavedDevice(const wxString& key, const NAS& record)
     }
     // Written once no other host answered for the device meanwhile (SettleClaims).
     NoteSavedAddress(key, record);
+}
+
+bool HPTController::LeavingAddress(const NAS& record) const
+{
+    // A device that answers before it moves (the settings, or the follow-up query) names the
+    // address it had: a test there may only wait out its time (with DHCP it may as well have
+    // kept it). The next discovery tests it where it is.
+    if (!m_move.Moves(record.m_mac1) || !m_move.Leaves(InetAddr(HostOfURL(record.GetURL()))))
+        return false;
+    wxLogMessage("%s answered from the address it had when the settings went out: it is not "
+                 "tested there while it moves.",
+                 record.GetURL());
+    return true;
 }
 
 void HPTController::LogRecord(const NAS& record) const
@@ -227,15 +242,7 @@ void HPTController::OnConfigurationReply(wxDatagramSocket*, const unsigned char*
     NAS& all = m_allDevices.Store(key, record);
     NAS& listed = MapFor(record).Store(key, record);
 
-    // A device that answered before it moved names the address it had: a test there may only
-    // wait out its time (with DHCP it may as well have kept it), and the follow-up query hears
-    // where it is.
-    const bool leaving =
-        m_move.Moves(record.m_mac1) && m_move.Leaves(InetAddr(HostOfURL(record.GetURL())));
-    if (leaving)
-        wxLogMessage("%s answered from the address it had when the settings went out: it is "
-                     "tested where the follow-up query finds it.",
-                     record.GetURL());
+    const bool leaving = LeavingAddress(record);
     if (record.m_status != NAS_CONFIG_FAILED && !leaving && TestSenderOnce(record)) {
         all.m_status = NAS_ONLINE;
         listed.m_status = NAS_ONLINE;

@@ -29,8 +29,7 @@ TEST(ControllerFollowing, TheSelectedDeviceIsFollowedWhereverItMoves)
          [](Session& s) {
              NAS edited = AskedToMove(s, ADDRESS_B);
              ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), edited));
-             s.Receive(NetworkReply(0x04, 5, "MOD_ID:HDX-500").Set(36, Quad(ADDRESS_B)),
-                       ADDRESS_B);
+             s.Receive(NetworkReply(0x04, 5, "MOD_ID:HDX-500").Set(36, Quad(ADDRESS_B)), ADDRESS_B);
              s.Receive(DiscoverListing(ADDRESS_B), ADDRESS_B);
          }},
         {"by the wizard, whose final page asks again",
@@ -83,7 +82,8 @@ TEST(ControllerFollowing, TwoHostsForOneDeviceAreNeitherBelievedUntilOneAnswersA
     {
         const char* what;
         Answers answers;
-        const char* device; // where the device answers from
+        const char* device;           // where the device answers from
+        const char* before = nullptr; // where it answered from before, a rival as well
     } cases[] = {
         {"at start-up, the stranger first",
          [](Session& s) {
@@ -137,8 +137,7 @@ TEST(ControllerFollowing, TwoHostsForOneDeviceAreNeitherBelievedUntilOneAnswersA
              ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), edited));
              s.m_ctrl.SendDiscover();
              s.Receive(DiscoverListing(STRANGER), STRANGER);
-             s.Receive(NetworkReply(0x04, 5, "MOD_ID:HDX-500").Set(36, Quad(ADDRESS_B)),
-                       ADDRESS_B);
+             s.Receive(NetworkReply(0x04, 5, "MOD_ID:HDX-500").Set(36, Quad(ADDRESS_B)), ADDRESS_B);
          },
          ADDRESS_B},
         {"after the device was asked to move, the device first",
@@ -152,6 +151,21 @@ TEST(ControllerFollowing, TwoHostsForOneDeviceAreNeitherBelievedUntilOneAnswersA
              s.Receive(DiscoverListing(STRANGER), STRANGER);
          },
          ADDRESS_B},
+        {"after the device was switched to DHCP, the stranger's progress taken as its lease",
+         [](Session& s) {
+             s.Answered(true);
+             NAS* pending = s.m_ctrl.SnapshotSelected();
+             *pending = AskedToMove(s, nullptr);
+             pending->SetTask("WizardNetworkSetting");
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfigNetwork(*pending));
+             s.m_ctrl.m_acceptNetworkReply = 1;
+             s.Receive(NetworkReply(0x06, 0, "ERROR:WizardNetworkSetting"), ADDRESS_A);
+             s.m_ctrl.m_acceptNetworkReply = 0;
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendWizConfig(*pending));
+             s.Receive(Progress(50, 6), STRANGER);
+             s.Receive(Progress(60, 6), ADDRESS_C);
+         },
+         ADDRESS_C, ADDRESS_A},
     };
     // Every request that carries a password, a login or settings.
     using Request = int (*)(Session&);
@@ -174,7 +188,9 @@ TEST(ControllerFollowing, TwoHostsForOneDeviceAreNeitherBelievedUntilOneAnswersA
     for (const auto& c : cases) {
         Session s;
         c.answers(s);
-        const std::set<std::string> both = {c.device, STRANGER};
+        std::set<std::string> both = {c.device, STRANGER};
+        if (c.before != nullptr)
+            both.insert(c.before);
         EXPECT_EQ(both, s.Rivals()) << c.what;
         for (const Request request : requests)
             EXPECT_EQ(SEND_CONTESTED, request(s)) << c.what;
@@ -203,8 +219,15 @@ TEST(ControllerFollowing, TwoHostsForOneDeviceAreNeitherBelievedUntilOneAnswersA
         EXPECT_EQ(c.device, s.SavedAddress()) << c.what;
         for (const Request request : requests)
             EXPECT_EQ(ENCODE_OK, request(s)) << c.what;
-        // Nothing the stranger said of the device stays in its record.
+        // Nothing the stranger said of the device stays in its record, nor is it where the
+        // device is known.
         EXPECT_FALSE(s.LoginAnswerCountsFrom(STRANGER)) << c.what;
+        EXPECT_TRUE(s.LoginAnswerCountsFrom(c.device)) << c.what;
+        s.m_pages.calls.clear();
+        s.Receive(Progress(70, 6), STRANGER);
+        EXPECT_FALSE(s.m_pages.Has("ResetTicks")) << c.what;
+        s.Receive(Progress(70, 6), c.device);
+        EXPECT_TRUE(s.m_pages.Has("ResetTicks")) << c.what;
     }
 }
 
@@ -252,6 +275,15 @@ ByteString WizResultReply(const char* listed)
 void StrangerAnswers(Session& s)
 {
     s.Receive(DiscoverListing(STRANGER), STRANGER);
+}
+
+// A stranger's Discover reply with the device's MAC and a key of its own.
+void StrangerWithItsOwnKey(Session& s)
+{
+    const std::vector<int> q = Quad(STRANGER);
+    s.Receive(DiscoverReply(DEVICE_MAC, q[0], q[1], q[2], q[3],
+                            "\tKEY:" + std::string(DeviceKeyText(1).ToAscii())),
+              STRANGER);
 }
 
 // The device, which the importer's login names, answers the start-up query from ADDRESS_B;
@@ -330,6 +362,11 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
              ConfigurationPage(s, stranger, ADDRESS_B, ADDRESS_A, ADDRESS_B);
          },
          ADDRESS_B, ADDRESS_A},
+        {"settings: the device answers the settings and the follow-up query, then moves",
+         [](Session& s, bool stranger) {
+             ConfigurationPage(s, stranger, ADDRESS_B, ADDRESS_A, ADDRESS_A);
+         },
+         ADDRESS_A, ADDRESS_A},
         {"settings: the device moves, then answers",
          [](Session& s, bool stranger) {
              ConfigurationPage(s, stranger, ADDRESS_B, ADDRESS_B, ADDRESS_B);
@@ -344,7 +381,25 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
          [](Session& s, bool stranger) {
              ConfigurationPage(s, stranger, nullptr, ADDRESS_A, ADDRESS_A);
          },
-         ADDRESS_A, nullptr},
+         ADDRESS_A, ADDRESS_A},
+        {"settings: DHCP, the device answers the settings and the follow-up where it was, "
+         "then from its lease; a stranger with a key of its own in its place",
+         [](Session& s, bool stranger) {
+             ConfigurationPage(s, false, nullptr, ADDRESS_A, ADDRESS_A);
+             if (stranger)
+                 StrangerWithItsOwnKey(s);
+             else
+                 s.Receive(DiscoverListing(ADDRESS_C), ADDRESS_C);
+         },
+         ADDRESS_C, ADDRESS_A},
+        {"settings: DHCP, the device answers where it was; a minute later a stranger",
+         [](Session& s, bool stranger) {
+             ConfigurationPage(s, false, nullptr, ADDRESS_A, ADDRESS_A);
+             s.Later(60000);
+             if (stranger)
+                 StrangerAnswers(s);
+         },
+         ADDRESS_A, ADDRESS_A},
         {"settings: DHCP, the lease keeps the device where it was, the stranger first",
          [](Session& s, bool stranger) {
              NAS edited = AskedToMove(s, nullptr);
@@ -371,6 +426,29 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
         {"wizard: the device takes its lease, then answers",
          [](Session& s, bool stranger) { WizardDefaultRun(s, stranger, ADDRESS_C); }, ADDRESS_C,
          nullptr},
+        {"wizard: DHCP, a device known by its NAS_ID answers from its lease; a stranger under "
+         "that NAS_ID with a MAC and key of its own in its place",
+         [](Session& s, bool stranger) {
+             const std::string id = "\tNAS_ID:1@2";
+             s.m_ctrl.SendDiscover();
+             s.Receive(DiscoverListing(ADDRESS_A, id).Set(2, {2}), ADDRESS_A);
+             s.m_ctrl.SetSelected(s.m_ctrl.m_wiredDevices.Find("00:00:01:00:00:02"));
+             NAS request = AskedToMove(s, nullptr);
+             request.SetTask("WizardNetworkSetting");
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfigNetwork(request));
+             s.m_ctrl.m_acceptNetworkReply = 1;
+             s.Receive(NetworkSetReply(ADDRESS_C), ADDRESS_C);
+             const std::vector<int> q = Quad(STRANGER);
+             const std::string key = "\tKEY:" + std::string(DeviceKeyText(1).ToAscii());
+             if (stranger)
+                 s.Receive(DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x99}, q[0], q[1], q[2],
+                                         q[3], key + id)
+                               .Set(2, {2}),
+                           STRANGER);
+             else
+                 s.Receive(DiscoverListing(ADDRESS_C, id).Set(2, {2}), ADDRESS_C);
+         },
+         ADDRESS_C, nullptr},
         {"older network page: DHCP, the device answering from its lease",
          [](Session& s, bool stranger) {
              NAS request = AskedToMove(s, nullptr);
@@ -440,8 +518,7 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
                 s.Answered(picked);
                 c.script(s, stranger);
                 if (c.untested != nullptr) {
-                    EXPECT_EQ(0, std::count(s.probes.begin(), s.probes.end(), c.untested))
-                        << what;
+                    EXPECT_EQ(0, std::count(s.probes.begin(), s.probes.end(), c.untested)) << what;
                 }
                 if (!c.savedOnly) {
                     EXPECT_EQ(stranger, s.Rivals().count(STRANGER) == 1) << what;
@@ -597,16 +674,30 @@ TEST(ControllerFollowing, AQueryOfOursEndsTheMoveItsAnswersFollow)
     // Switched to DHCP, the device answers from where it was; its lease is not heard yet. A new
     // address answering for it is that lease until a discovery or query of ours asks where
     // the device is now: then it is nobody the device was ever known at.
+    // Nor is a reply that carries a key other than the device's: the device keeps its key.
     using Query = void (*)(HPTController&);
+    // A Progress packet (no key), or the wizard's settings answer with the key of device.
+    const auto reply = [](const char* from, int device) {
+        if (device < 0)
+            return Progress(50, 6);
+        const std::string text = "ERR_CODE:0\tKEY:" + std::string(DeviceKeyText(device).ToAscii());
+        return NetworkReply(0x4A, 0, text).Set(36, Quad(from));
+    };
     const struct
     {
         const char* what;
         Query query;
         const char* from;
+        int key; // the device whose key the reply carries; -1 for none
+        bool followed;
     } cases[] = {
-        {"its lease, no query between", nullptr, ADDRESS_C},
-        {"a stranger after a discovery", [](HPTController& c) { c.SendDiscover(); }, STRANGER},
-        {"a stranger after a query", [](HPTController& c) { c.SendGetConfig(); }, STRANGER},
+        {"its lease, no query between", nullptr, ADDRESS_C, -1, true},
+        {"a stranger after a discovery", [](HPTController& c) { c.SendDiscover(); }, STRANGER, -1,
+         false},
+        {"a stranger after a query", [](HPTController& c) { c.SendGetConfig(); }, STRANGER, -1,
+         false},
+        {"its lease, in a settings answer with its key", nullptr, ADDRESS_C, 0, true},
+        {"a stranger, in a settings answer with a key of its own", nullptr, STRANGER, 1, false},
     };
     for (const auto& c : cases) {
         Session s;
@@ -617,9 +708,11 @@ TEST(ControllerFollowing, AQueryOfOursEndsTheMoveItsAnswersFollow)
         if (c.query != nullptr)
             c.query(s.m_ctrl);
         s.m_pages.calls.clear();
-        s.Receive(Progress(50, 6), c.from);
-        const bool followed = c.query == nullptr;
-        EXPECT_EQ(followed, s.m_pages.Has("ResetTicks")) << c.what;
+        s.Selected().m_result = WIZ_RESULT_PENDING;
+        s.Receive(reply(c.from, c.key), c.from);
+        const bool followed = c.followed;
+        EXPECT_EQ(followed, s.m_pages.Has("ResetTicks") || s.Selected().m_result == WIZ_RESULT_OK)
+            << c.what;
         EXPECT_EQ(followed ? c.from : ADDRESS_A, s.Selected().GetIP1()) << c.what;
         EXPECT_EQ(followed, s.LoginAnswerCountsFrom(c.from)) << c.what;
     }
