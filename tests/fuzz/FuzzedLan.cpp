@@ -8,6 +8,7 @@
 #include <wx/log.h>
 
 #include "ControllerPackets.h"
+#include "DeviceMove.h"
 #include "HPTPacket.h"
 #include "InetAddress.h"
 #include "MACText.h"
@@ -28,10 +29,15 @@ std::string Text(uint32_t address)
 const int KINDS = 7;
 const int CODES[KINDS] = {0x02, 0x04, 0x06, 0x4A, 0x09, 0x08, 0x42};
 const int AUTH = 6;
-// How long after DHCP settings went out a new address may still be the device's lease.
-const int64_t LEASE_OPEN_MS = 60000;
 const char* const TASKS[] = {"WizardNetworkSetting", "NetworkSetting", "ToolPackTransfer",
                              "InitHDD"};
+
+// Whether the key of a reply of this kind is read (a ConfigNetwork, Progress or InitSystem reply
+// has none that counts).
+bool ReadsKey(int kind)
+{
+    return kind == 0 || kind == 1 || kind == 3;
+}
 
 // A datagram in a few words, for the trace.
 std::string Describe(const ByteString& datagram)
@@ -259,8 +265,7 @@ void FuzzedLan::Play(const Copy& copy)
 
     // What the copy carries may be the device's own during an open DHCP move: a host that sends
     // it from a new address before the device does may be taken as the lease.
-    const bool carriesKey =
-        copy.copies == Copy::MAC_AND_KEY || copy.copyKind == 4 || copy.copyKind == 5;
+    const bool carriesKey = copy.copies == Copy::MAC_AND_KEY || !ReadsKey(copy.copyKind);
     bool unused = false;
     const bool lease = !underNasId && carriesKey && LeaseOpenFor(device) &&
                        SelectedHost() == &device &&
@@ -356,8 +361,12 @@ void FuzzedLan::SendSettings(Script& in)
     const bool placed =
         m_lan.Selected().GetIP1Addr() == selected->at &&
         (selected->secondPort == 0 || m_lan.Selected().GetIP2Addr() == selected->secondPort);
-    const std::set<uint32_t> known = {m_lan.Selected().GetIP1Addr(), m_lan.Selected().GetIP2Addr(),
-                                      request.GetIP1Addr(), request.GetIP2Addr()};
+    // Where it was, and where it is asked to be.
+    const std::set<uint32_t> before = {m_lan.Selected().GetIP1Addr(),
+                                       m_lan.Selected().GetIP2Addr()};
+    std::set<uint32_t> asked = {request.GetIP2Addr()};
+    if (!request.m_dhcp)
+        asked.insert(request.GetIP1Addr());
     int result = SEND_CONTESTED;
     switch (a & 3) {
     case 0:
@@ -385,11 +394,16 @@ void FuzzedLan::SendSettings(Script& in)
     if (!wizard || m_moving == selected) {
         if (m_moving != selected) {
             m_movingAt.clear();
+            m_leaving.clear();
             m_leaseTaken = false;
             m_leaseOpenSince = -1;
         }
         m_moving = selected;
-        m_movingAt.insert(known.begin(), known.end());
+        m_movingAt.insert(before.begin(), before.end());
+        m_movingAt.insert(asked.begin(), asked.end());
+        m_leaving.insert(before.begin(), before.end());
+        for (const uint32_t address : asked)
+            m_leaving.erase(address);
         if (request.m_dhcp && !m_leaseTaken)
             m_leaseOpenSince = m_lan.m_now;
     }
@@ -520,9 +534,12 @@ void FuzzedLan::DeviceSends(const Host& device, int kind, int version, const Byt
         m_claimedIn[index] = m_claimRound + 1;
         if (underNasId)
             m_nasIdClaimedIn[index] = m_claimRound + 1;
-        if (m_leaseOf == &device) // the device answers again
+        // The device answers again where the stranger cannot be its lease too: after the move,
+        // from a new address, or from one it is leaving (its replies never list the stranger).
+        const bool newAddress = m_moving == &device && m_movingAt.insert(from).second;
+        if (m_leaseOf == &device && (m_moving != &device || newAddress || m_leaving.count(from)))
             m_lease = m_leaseOf = nullptr;
-        if (m_moving == &device && m_movingAt.insert(from).second && LeaseOpenFor(device))
+        if (newAddress && LeaseOpenFor(device))
             m_leaseTaken = true;
     }
     Receive(reply, from);
@@ -594,7 +611,7 @@ const FuzzedLan::Host* FuzzedLan::SelectedHost() const
 bool FuzzedLan::LeaseOpenFor(const Host& device) const
 {
     return m_moving == &device && m_leaseOpenSince >= 0 && !m_leaseTaken &&
-           m_lan.m_now - m_leaseOpenSince <= LEASE_OPEN_MS;
+           m_lan.m_now - m_leaseOpenSince < DeviceMove::LEASE_WAIT_MS;
 }
 
 bool FuzzedLan::CopiedInRound(const Host& selected) const

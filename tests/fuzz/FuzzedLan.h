@@ -109,9 +109,11 @@ private:
     std::vector<unsigned> m_claimedIn;
     std::vector<unsigned> m_nasIdClaimedIn;
     // The selected device while settings of ours move it: the addresses it may answer from
-    // without taking a new one, and since when a DHCP lease may be new (-1: no new one may be).
+    // without taking a new one, those it had and was not asked to keep, and since when a DHCP
+    // lease may be new (-1: no new one may be).
     const Host* m_moving = nullptr;
     std::set<uint32_t> m_movingAt;
+    std::set<uint32_t> m_leaving;
     int64_t m_leaseOpenSince = -1;
     bool m_leaseTaken = false;
     // The stranger taken as the lease of a device, until the device answers again.
