@@ -31,10 +31,10 @@ bool DeviceClaims::SameDevice(uint32_t a, const Addresses& aListed, uint32_t b,
     return (aOwn && bOwn) || (move->anyNew && (aOwn || bOwn));
 }
 
-bool DeviceClaims::Hear(const std::vector<wxString>& identities, uint32_t sender,
-                        const Addresses& listed, const Move* move, int64_t now)
+DeviceClaims::Verdict DeviceClaims::Hear(const std::vector<wxString>& identities, uint32_t sender,
+                                         const Addresses& listed, const Move* move, int64_t now)
 {
-    bool taken = true;
+    Verdict verdict = Verdict::Taken;
     for (size_t i = 0; i < identities.size(); ++i) {
         const wxString& identity = identities[i];
         bool repeated = false;
@@ -42,13 +42,20 @@ bool DeviceClaims::Hear(const std::vector<wxString>& identities, uint32_t sender
             repeated = repeated || identities[j] == identity;
         if (identity.empty() || identity == NO_IDENTITY || repeated)
             continue;
-        taken = HearOne(m_devices[identity], sender, listed, move, now) && taken;
+        const Verdict one = HearOne(m_devices[identity], sender, listed, move, now);
+        if (one == Verdict::NewRival || (one == Verdict::Rival && verdict == Verdict::Taken))
+            verdict = one;
     }
-    return taken;
+    return verdict;
 }
 
-bool DeviceClaims::HearOne(Device& device, uint32_t sender, const Addresses& listed,
-                           const Move* move, int64_t now)
+bool DeviceClaims::AddRival(Device& device, uint32_t rival)
+{
+    return device.rivals.size() < MAX_RIVALS && device.rivals.insert(rival).second;
+}
+
+DeviceClaims::Verdict DeviceClaims::HearOne(Device& device, uint32_t sender,
+                                            const Addresses& listed, const Move* move, int64_t now)
 {
     if (ContestOver(device, now)) {
         // The claims kept are those of the round that heard the device alone.
@@ -62,12 +69,10 @@ bool DeviceClaims::HearOne(Device& device, uint32_t sender, const Addresses& lis
         device.claimsRound = m_round;
     }
     device.lastAt = now;
-    // Contested in this round: every further sender joins the rivals, and no claim is kept,
-    // so a flood costs no more per reply than the first.
-    if (!device.rivals.empty() && device.contestRound == m_round) {
-        device.rivals.insert(sender);
-        return false;
-    }
+    // Contested in this round: every further sender joins the rivals (up to their bound), and
+    // no claim is kept, so a flood costs no more per reply than the first.
+    if (!device.rivals.empty() && device.contestRound == m_round)
+        return AddRival(device, sender) ? Verdict::NewRival : Verdict::Rival;
 
     Addresses against;
     for (const auto& claim : device.claims)
@@ -77,13 +82,14 @@ bool DeviceClaims::HearOne(Device& device, uint32_t sender, const Addresses& lis
         // The claims kept are those of one device: a few addresses at most.
         device.claims[sender] = listed;
         device.lost.erase(sender);
-        return true;
+        return Verdict::Taken;
     }
     device.claims.clear();
     device.contestRound = m_round;
-    device.rivals.insert(against.begin(), against.end());
-    device.rivals.insert(sender);
-    return false;
+    for (const uint32_t rival : against)
+        AddRival(device, rival);
+    AddRival(device, sender);
+    return Verdict::NewRival; // the round is contested from this reply on
 }
 
 DeviceClaims::Addresses DeviceClaims::Rivals(const std::vector<wxString>& identities,

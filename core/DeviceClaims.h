@@ -26,6 +26,9 @@ public:
     // once a later round's reply has stood this long.
     static const int64_t WINDOW_MS = 2000;
 
+    // The hosts kept for a contested device, at most: further ones contest it as well, unnamed.
+    static constexpr size_t MAX_RIVALS = 64;
+
     // Replies that carry no identity name it so: the devices that send them share one slot
     // and never contest each other.
     static const wxString NO_IDENTITY;
@@ -41,13 +44,17 @@ public:
     // A round begins: a request went out that devices answer (a discovery, a query, settings).
     void NewRound() { ++m_round; }
 
+    // What a reply is to the device it names: taken; or, when another host answers for the
+    // device in this round, not to be taken, and either the first to contest it in the round
+    // or a host not named among its rivals before (NewRival), or one more (Rival).
+    enum class Verdict { Taken, NewRival, Rival };
+
     // A reply for the device known under identities (its key and its MAC text; the same text
     // counts once) came from sender at now (milliseconds) and lists the addresses the device
     // reports for itself. move: where the device may answer from while a request of ours moves
-    // it (null when none does). False when another host answers for the device in this round:
-    // the reply must not be taken.
-    bool Hear(const std::vector<wxString>& identities, uint32_t sender, const Addresses& listed,
-              const Move* move, int64_t now);
+    // it (null when none does).
+    Verdict Hear(const std::vector<wxString>& identities, uint32_t sender, const Addresses& listed,
+                 const Move* move, int64_t now);
 
     // The hosts that answer for the device while it is contested; empty when it is not.
     Addresses Rivals(const std::vector<wxString>& identities, int64_t now) const;
@@ -69,13 +76,13 @@ private:
         // when that round contested it.
         std::map<uint32_t, Addresses> claims;
         unsigned claimsRound = 0;
-        Addresses rivals; // every host heard while contested; none when it is not
+        Addresses rivals; // the hosts heard while contested (MAX_RIVALS); none when it is not
         unsigned contestRound = 0;
         int64_t lastAt = -1; // of the last reply, taken or contesting
         Addresses lost;      // the rivals of contests that are over, but the device (MAX_LOST)
     };
 
-    static const size_t MAX_LOST = 256;
+    static constexpr size_t MAX_LOST = 256;
 
     // The device of the claims kept answers from address (a sender, or a port one of them lists).
     static bool IsClaimed(const Device& device, uint32_t address);
@@ -83,9 +90,11 @@ private:
     static bool SameDevice(uint32_t a, const Addresses& aListed, uint32_t b,
                            const Addresses& bListed, const Move* move);
     static bool ContestOver(const Device& device, int64_t now);
-    // False when the reply contests the device.
-    bool HearOne(Device& device, uint32_t sender, const Addresses& listed, const Move* move,
-                 int64_t now);
+    Verdict HearOne(Device& device, uint32_t sender, const Addresses& listed, const Move* move,
+                    int64_t now);
+    // Names rival among the device's rivals, while they are fewer than MAX_RIVALS; true when it
+    // was not named before.
+    static bool AddRival(Device& device, uint32_t rival);
 
     std::map<wxString, Device> m_devices;
     unsigned m_round = 0;

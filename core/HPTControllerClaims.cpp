@@ -144,9 +144,9 @@ bool HPTController::Claim(const wxString& key, const NAS& record)
     // is judged as if it did not move.
     const bool moving =
         m_move.Moves(m_selected->m_mac1) && m_move.IsOwnKey(record.GetKey()) &&
-        !LostContestAt(m_sender) &&
         (record.m_mac1 == m_selected->m_mac1 || m_allDevices.Find(key) == m_selected ||
-         MapFor(record).Find(key) == m_selected);
+         MapFor(record).Find(key) == m_selected) &&
+        !LostContestAt(m_sender);
     return ClaimFor({key, MACIdentity(record.m_mac1)}, DeviceMove::AddressesOf(record),
                     moving ? &m_move.Where() : nullptr);
 }
@@ -157,7 +157,8 @@ bool HPTController::ClaimFor(const std::vector<wxString>& identities,
     const int64_t now = m_clock();
     if (move != nullptr)
         m_move.Answers(m_sender, listed);
-    if (m_claims.Hear(identities, m_sender, listed, move, now)) {
+    const DeviceClaims::Verdict verdict = m_claims.Hear(identities, m_sender, listed, move, now);
+    if (verdict == DeviceClaims::Verdict::Taken) {
         if (move != nullptr)
             m_move.Heard(m_sender);
         return true;
@@ -168,6 +169,9 @@ bool HPTController::ClaimFor(const std::vector<wxString>& identities,
         if (!identity.empty() && std::find(m_savedIdentities.begin(), m_savedIdentities.end(),
                                            identity) != m_savedIdentities.end())
             m_savedAddressDue = false;
+    // Said and marked once for each host named, not for each reply of a flood.
+    if (verdict == DeviceClaims::Verdict::Rival)
+        return false;
     const DeviceClaims::Addresses rivals = m_claims.Rivals(identities, now);
     wxLogMessage("More than one host answers for the device %s: %s. Neither is believed until "
                  "a discovery hears it from one host only.",

@@ -228,6 +228,18 @@ TEST(ControllerFollowing, TwoHostsForOneDeviceAreNeitherBelievedUntilOneAnswersA
         EXPECT_FALSE(s.m_pages.Has("ResetTicks")) << c.what;
         s.Receive(Progress(70, 6), c.device);
         EXPECT_TRUE(s.m_pages.Has("ResetTicks")) << c.what;
+        // Until a move of ours asks the device to go there.
+        NAS there = AskedToMove(s, STRANGER);
+        ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), there)) << c.what;
+        EXPECT_TRUE(s.LoginAnswerCountsFrom(STRANGER)) << c.what;
+        // A move to a DHCP lease does not ask it there: answering as the device, it contests it.
+        s.m_ctrl.SendDiscover();
+        s.Receive(DiscoverListing(c.device), c.device);
+        NAS lease = AskedToMove(s, nullptr);
+        ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), lease)) << c.what;
+        s.Receive(NetworkReply(0x04, 5, "MOD_ID:HDX-500").Set(36, Quad(c.device)), c.device);
+        s.Receive(DiscoverListing(STRANGER), STRANGER);
+        EXPECT_EQ(1u, s.Rivals().count(STRANGER)) << c.what;
     }
 }
 
