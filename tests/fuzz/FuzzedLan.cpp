@@ -394,6 +394,7 @@ void FuzzedLan::SendSettings(Script& in)
     if (!wizard || m_moving == selected) {
         if (m_moving != selected) {
             m_movingAt.clear();
+            m_movingAsked.clear();
             m_leaving.clear();
             m_leaseTaken = false;
             m_leaseOpenSince = -1;
@@ -401,8 +402,9 @@ void FuzzedLan::SendSettings(Script& in)
         m_moving = selected;
         m_movingAt.insert(before.begin(), before.end());
         m_movingAt.insert(asked.begin(), asked.end());
+        m_movingAsked.insert(asked.begin(), asked.end());
         m_leaving.insert(before.begin(), before.end());
-        for (const uint32_t address : asked)
+        for (const uint32_t address : m_movingAsked)
             m_leaving.erase(address);
         if (request.m_dhcp && !m_leaseTaken)
             m_leaseOpenSince = m_lan.m_now;
@@ -542,7 +544,13 @@ void FuzzedLan::DeviceSends(const Host& device, int kind, int version, const Byt
         if (newAddress && LeaseOpenFor(device))
             m_leaseTaken = true;
     }
+    const size_t probes = m_lan.probes.size();
     Receive(reply, from);
+    // An answer from the address it is leaving may be the last there: no test waits on it.
+    for (size_t i = probes; m_moving == &device && i < m_lan.probes.size(); ++i)
+        if (m_leaving.count(InetAddr(m_lan.probes[i])) != 0)
+            Break("a reachability test of " + m_lan.probes[i] + ", which " + device.name +
+                  " is leaving");
 }
 
 void FuzzedLan::StrangerSends(const Host& stranger, int kind, const ByteString& reply)

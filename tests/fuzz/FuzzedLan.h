@@ -26,6 +26,7 @@
 //   be taken as the lease until the device answers again;
 // - settings never go out under a stranger's key, and no login or settings go out while a
 //   stranger answers for the selected device in the same round (but the one taken as the lease);
+// - no reachability test waits on an address the moving device is leaving;
 // - the claims grow with the distinct replies heard, never with repeats;
 // - the selected device is contested only after a stranger answered for it, after it moved on
 //   its own between two of its answers to one discovery, or after settings went to it while
@@ -113,6 +114,7 @@ private:
     // lease may be new (-1: no new one may be).
     const Host* m_moving = nullptr;
     std::set<uint32_t> m_movingAt;
+    std::set<uint32_t> m_movingAsked;
     std::set<uint32_t> m_leaving;
     int64_t m_leaseOpenSince = -1;
     bool m_leaseTaken = false;
