@@ -575,13 +575,13 @@ bool FuzzedLan::Counts(const ByteString& datagram, uint32_t from)
     // waits, adds the addresses it lists, which a login answer from there then shows).
     NAS& selected = m_lan.Selected();
     const int result = selected.m_result;
-    const int unset = -1000;
+    const int unset = -1000; // no reply sets it
     selected.m_result = unset;
     const size_t calls = m_lan.m_pages.calls.size();
     m_lan.m_ctrl.OnDatagram(nullptr, from, datagram.data(), datagram.size());
-    const bool counted = m_lan.m_pages.calls.size() != calls || m_lan.Selected().m_result != unset;
-    if (m_lan.Selected().m_result == unset)
-        m_lan.Selected().m_result = result;
+    const bool counted = m_lan.m_pages.calls.size() != calls || selected.m_result != unset;
+    if (selected.m_result == unset)
+        selected.m_result = result;
     return counted;
 }
 
