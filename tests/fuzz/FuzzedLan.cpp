@@ -320,8 +320,11 @@ void FuzzedLan::Move(Script& in)
     const uint32_t before = device.at;
     device.at = device.places[(b >> 1) % device.places.size()];
     Note(device.name + " is at " + Text(device.at));
-    // Between two answers to one request, its old address is another host's.
-    if (device.at != before && m_answeredIn[b & 1] == m_discovery + 1)
+    // Between two answers to one request, its old address is another host's; and where
+    // settings of ours move it elsewhere, a reply that lists no ports of its own from its other
+    // port names where it was asked to go.
+    if (device.at != before && (m_answeredIn[b & 1] == m_discovery + 1 ||
+                                (m_moving == &device && !m_movingAt.count(device.at))))
         m_mayBeContested[b & 1] = true;
 }
 
@@ -606,14 +609,18 @@ wxString FuzzedLan::SelectedKey() const
 
 const FuzzedLan::Host* FuzzedLan::SelectedHost() const
 {
-    // By the key the record is stored under: a stranger's reply under the device's NAS_ID fills
-    // the device's record with the stranger's MAC.
+    // By its MAC; but a stranger's reply under a device's NAS_ID fills that device's record
+    // with the stranger's MAC.
+    const Host* byMAC = nullptr;
+    for (const Host& host : m_hosts)
+        if (host.mac == m_lan.m_ctrl.m_selected->m_mac1)
+            byMAC = &host;
     const wxString key = SelectedKey();
     for (const Host& host : m_hosts)
-        if (key.empty() ? host.mac == m_lan.m_ctrl.m_selected->m_mac1
-                        : key == host.nasIdKey || key == MACToText(host.mac))
+        if (!host.stranger && (byMAC == nullptr || byMAC->stranger) && !key.empty() &&
+            key == host.nasIdKey)
             return &host;
-    return nullptr;
+    return byMAC;
 }
 
 bool FuzzedLan::LeaseOpenFor(const Host& device) const

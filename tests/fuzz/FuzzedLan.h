@@ -31,8 +31,8 @@
 // - no reachability test waits on an address the moving device is leaving;
 // - the claims grow with the distinct replies heard, never with repeats;
 // - the selected device is contested only after a stranger answered for it, after it moved on
-//   its own between two of its answers to one discovery, or after settings went to it while
-//   its record did not know where its ports are.
+//   its own between two of its answers to one discovery or elsewhere than settings of ours
+//   asked, or after settings went to it while its record did not know where its ports are.
 class FuzzedLan
 {
 public:
@@ -79,8 +79,8 @@ private:
     bool Counts(const ByteString& datagram, uint32_t from);
     // The key the selected record is stored under; empty when it is in no list.
     wxString SelectedKey() const;
-    // The host whose identity the selected record is stored under (without one, whose MAC it
-    // has); null for none of ours.
+    // The host whose MAC the selected record has (the device whose NAS_ID it is stored under,
+    // when that is a stranger's MAC); null for none of ours.
     const Host* SelectedHost() const;
     // Whether a stranger answered for the selected device in this round under an identity its
     // record is known by.
