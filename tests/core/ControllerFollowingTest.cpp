@@ -32,6 +32,18 @@ TEST(ControllerFollowing, TheSelectedDeviceIsFollowedWhereverItMoves)
              s.Receive(NetworkReply(0x04, 5, "MOD_ID:HDX-500").Set(36, Quad(ADDRESS_B)), ADDRESS_B);
              s.Receive(DiscoverListing(ADDRESS_B), ADDRESS_B);
          }},
+        {"by DHCP settings, found by the next discovery with a new key",
+         [](Session& s) {
+             NAS edited = AskedToMove(s, nullptr);
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), edited));
+             s.Receive(NetworkReply(0x04, 5, "MOD_ID:HDX-500").Set(36, Quad(ADDRESS_A)), ADDRESS_A);
+             s.m_ctrl.SendDiscover();
+             const std::vector<int> q = Quad(ADDRESS_B);
+             s.Receive(DiscoverReply(DEVICE_MAC, q[0], q[1], q[2], q[3],
+                                     "\tKEY:" + std::string(DeviceKeyText(2).ToAscii())),
+                       ADDRESS_B);
+             EXPECT_EQ(DeviceKeyText(2), s.Selected().GetKey());
+         }},
         {"by the wizard, whose final page asks again",
          [](Session& s) {
              NAS* pending = s.m_ctrl.SnapshotSelected();

@@ -567,3 +567,119 @@ TEST_F(ControllerDiscovery, ADeviceThatMovedOnItsOwnIsFollowedByTheNextDiscovery
     EXPECT_TRUE(hdktest::WaitFor(
         [&] { return m_config->Read("/xFerry/IP", "") == "10.77.0.70"; }, 5000));
 }
+
+namespace {
+
+// Who answers the query that follows the device's reply to DHCP settings.
+struct FollowUp
+{
+    const char* name;
+    // A stranger with a key of its own answers it from its own address after the device, which
+    // its lease keeps where it was; else the device alone, which its lease moved.
+    bool stranger;
+};
+
+void PrintTo(const FollowUp& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+} // namespace
+
+class ControllerDHCPSettings : public ControllerFixture,
+                               public testing::WithParamInterface<FollowUp>
+{};
+
+TEST_P(ControllerDHCPSettings, OnlyTheDeviceIsFollowedSavedBelievedAndSentItsPassword)
+{
+    const bool stranger = GetParam().stranger;
+    const std::string lease = "10.77.0.50", strangerIp = "10.77.0.99";
+    // Without a stranger, switching the device to DHCP gets it a new lease.
+    const std::string offer = stranger ? "" : R"(, "dhcp_offer": ")" + lease + "\"";
+    StartLan(R"({"devices": [{"name": "office", "model": "HDX430", "admin_password": "secret")" +
+             offer + "}]}");
+    const hdktest::SimDevice& office = *m_lan->Find("office");
+    const std::string where = stranger ? office.ip : lease;
+    // The importer's device, saved where it was; the device page shows it.
+    m_config->Write("/xFerry/MAC", wxString(office.mac));
+    m_config->Write("/xFerry/IP", wxString(office.ip));
+    ASSERT_TRUE(DiscoverDevices(1));
+    m_ctrl->SetSelected(m_ctrl->m_wiredDevices.Find(office.nasId));
+    NAS* selected = m_ctrl->m_selected;
+    ASSERT_NE(nullptr, selected);
+    AddRawHost(strangerIp);
+    if (stranger)
+        StartImpostor(strangerIp, office.ip, 0.3, "--own-key --answer GetConfig");
+
+    // The configuration page's Next with DHCP and the admin password. When the settings go
+    // out, the device decrypts the password with its own key and applies them.
+    const auto sendSettings = [&]() -> int {
+        NAS* pending = m_ctrl->SnapshotSelected();
+        pending->m_dhcp = 1;
+        pending->SetAdminPassword("secret");
+        const size_t before = m_lan->Log("office", "Configuration").size();
+        const int sent = m_ctrl->SendConfiguration(*selected, *pending);
+        if (sent == ENCODE_OK) {
+            EXPECT_TRUE(hdktest::WaitFor(
+                [&] { return m_lan->Log("office", "Configuration").size() > before; }, 5000));
+            const hdktest::SimJson applied = m_lan->Log("office", "Configuration").back();
+            EXPECT_EQ("secret", applied["decrypted"]["PASS"].Str());
+            EXPECT_EQ("applied", applied["result"].Str());
+        }
+        return sent;
+    };
+    const size_t discoverReplies = m_log->Count("pcode is 2");
+    ASSERT_EQ(ENCODE_OK, sendSettings());
+    ASSERT_TRUE(hdktest::WaitFor(
+        [&] { return m_log->Count("pcode is 2") >= discoverReplies + 1 + stranger; }, 8000));
+
+    // The record, the web login's host and the key stay the device's; the importer's address
+    // is where the device is, long after the last answer.
+    EXPECT_EQ(where, selected->GetIP1().ToStdString());
+    EXPECT_EQ(where, selected->GetWebHost().ToStdString());
+    EXPECT_EQ(office.key, selected->GetKey().ToStdString());
+    EXPECT_EQ(stranger ? 2u : 0u, m_ctrl->SelectedRivals().size());
+    const auto saved = [&] { return m_config->Read("/xFerry/IP", "").ToStdString(); };
+    EXPECT_TRUE(hdktest::WaitFor([&] { return saved() == where; }, 5000)) << saved();
+    hdktest::Pump(DeviceClaims::WINDOW_MS + 500);
+    EXPECT_EQ(where, saved());
+    // While both answer as the device, no settings go out.
+    EXPECT_EQ(stranger ? int(SEND_CONTESTED) : int(ENCODE_OK), sendSettings());
+
+    // A discovery hears the device alone (the stranger answers only queries): once the contest
+    // is over, a wrong password is refused by the device, and the stranger's "accepted" after
+    // it is not believed.
+    m_ctrl->SendDiscover();
+    ASSERT_TRUE(hdktest::WaitFor([&] { return m_ctrl->SelectedRivals().empty(); },
+                                 DeviceClaims::WINDOW_MS + 5000));
+    selected->m_result = AUTH_PENDING;
+    const size_t authReplies = m_log->Count("pcode is 66");
+    ASSERT_EQ(ENCODE_OK, m_ctrl->SendAuth("admin", "wrong", false, false));
+    ASSERT_TRUE(hdktest::WaitFor([&] { return selected->m_result != AUTH_PENDING; }, 5000));
+    if (stranger) {
+        RawSendUDP(HandPacket(0x42, PCAdapterMAC(0), {}, "ERRCODE:0\tISADMIN:Yes"), "10.77.0.1");
+        ASSERT_TRUE(
+            hdktest::WaitFor([&] { return m_log->Count("pcode is 66") > authReplies + 1; }, 3000));
+    }
+    EXPECT_EQ(AUTH_BAD_PASSWORD, selected->m_result);
+    EXPECT_EQ(where, selected->GetIP1().ToStdString());
+    EXPECT_EQ(ENCODE_OK, sendSettings());
+
+    // The stranger heard both settings that went out and could decrypt neither; nothing tried
+    // its web port.
+    const auto heard = [&](const std::string& kind) {
+        const std::vector<std::string> kinds = ImpostorHeard();
+        return size_t(std::count(kinds.begin(), kinds.end(), kind));
+    };
+    EXPECT_TRUE(
+        hdktest::WaitFor([&] { return heard("Configuration") == (stranger ? 2u : 0u); }, 3000));
+    for (const hdktest::SimJson& entry : ImpostorLog())
+        EXPECT_FALSE(entry.Has("decrypted")) << entry["kind"].Str();
+    EXPECT_EQ(0u, heard("connect") + heard("http"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FollowUp, ControllerDHCPSettings,
+    testing::Values(FollowUp{"AStrangerWithItsOwnKeyAnswersTheFollowUpToo", true},
+                    FollowUp{"TheDeviceAnswersFromItsNewLease", false}),
+    [](const testing::TestParamInfo<FollowUp>& info) { return std::string(info.param.name); });

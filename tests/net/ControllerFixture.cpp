@@ -228,7 +228,7 @@ void ControllerFixture::RawServeTCP(const std::vector<std::vector<unsigned char>
 }
 
 void ControllerFixture::StartImpostor(const std::string& ip, const std::string& deviceIp,
-                                      double delay)
+                                      double delay, const std::string& options)
 {
     const std::string base = "/tmp/hdk-ctrl-" + m_lan->Prefix() + "-impostor";
     if (!m_impostorPid.empty())
@@ -242,18 +242,26 @@ void ControllerFixture::StartImpostor(const std::string& ip, const std::string& 
     ASSERT_TRUE(RunCommand("ip netns exec " + m_rawNetns + " /usr/bin/python3 " +
                            hdktest::SimLan::SourceDir() + "/tests/support/impostor.py " +
                            hdktest::SimLan::SourceDir() + "/sim " + ip + " " + deviceIp + " " +
-                           m_impostorLog + " " + ready + " " + std::to_string(delay) +
-                           " >/dev/null 2>&1 & echo $! > " + m_impostorPid));
+                           m_impostorLog + " " + ready + " " + std::to_string(delay) + " " +
+                           options + " >/dev/null 2>&1 & echo $! > " + m_impostorPid));
     ASSERT_TRUE(hdktest::WaitFor([&] { return wxFileName::FileExists(ready); }, 15000));
     wxRemoveFile(ready);
+}
+
+std::vector<hdktest::SimJson> ControllerFixture::ImpostorLog() const
+{
+    std::vector<hdktest::SimJson> entries;
+    std::ifstream in(m_impostorLog);
+    std::string line;
+    while (std::getline(in, line))
+        entries.push_back(hdktest::SimJson::Parse(line));
+    return entries;
 }
 
 std::vector<std::string> ControllerFixture::ImpostorHeard() const
 {
     std::vector<std::string> kinds;
-    std::ifstream in(m_impostorLog);
-    std::string line;
-    while (std::getline(in, line))
-        kinds.push_back(hdktest::SimJson::Parse(line)["kind"].Str());
+    for (const hdktest::SimJson& entry : ImpostorLog())
+        kinds.push_back(entry["kind"].Str());
     return kinds;
 }

@@ -60,12 +60,16 @@ protected:
     void RawServeTCP(const std::vector<std::vector<unsigned char>>& chunks, int pauseMs);
     // Makes the raw host (at ip) play the device at deviceIp: it answers every Discover and
     // GetConfig with a copy of the device's reply that names its own address, delay seconds
-    // after the request. Stops the one started before.
-    void StartImpostor(const std::string& ip, const std::string& deviceIp, double delay);
+    // after the request. Stops the one started before. options: impostor.py's ("--own-key" for
+    // a key of its own, "--answer GetConfig" to answer queries only).
+    void StartImpostor(const std::string& ip, const std::string& deviceIp, double delay,
+                       const std::string& options = std::string());
     // What reached the impostor: the kind of every request it heard ("GetConfig", "Auth",
     // ...) and for every connection to its web port "http", or "connect" when nothing was
     // sent (the reachability test), in order.
     std::vector<std::string> ImpostorHeard() const;
+    // The impostor's log entries, in order (see tests/support/impostor.py).
+    std::vector<hdktest::SimJson> ImpostorLog() const;
 
     std::unique_ptr<hdktest::SimLan> m_lan;
     std::string m_rawNetns;

@@ -5,9 +5,14 @@ an optional delay). Every device-protocol request it hears and every connection 
 is logged, one JSON line each ("connect" for one that sent nothing, "http" with what was sent),
 so a test can tell what reached it.
 
-    impostor.py SIM_DIR OWN_IP DEVICE_IP LOG READY [DELAY_SECONDS]
+    impostor.py SIM_DIR OWN_IP DEVICE_IP LOG READY [DELAY_SECONDS] [--own-key] [--answer KIND,...]
+
+--own-key: the copy carries an RSA key of this host's own instead of the device's, and what a
+request's PASS decrypts to with it is logged ("decrypted"). --answer: the request kinds answered
+(default Discover,GetConfig).
 """
 
+import argparse
 import json
 import select
 import socket
@@ -17,9 +22,18 @@ import time
 
 sys.path.insert(0, sys.argv[1])
 import hdkproto as P  # noqa: E402
+import simkeys  # noqa: E402
 
-OWN_IP, DEVICE_IP, LOG, READY = sys.argv[2:6]
-DELAY = float(sys.argv[6]) if len(sys.argv) > 6 else 0.0
+parser = argparse.ArgumentParser()
+for name in ("sim_dir", "own_ip", "device_ip", "log", "ready"):
+    parser.add_argument(name)
+parser.add_argument("delay", nargs="?", type=float, default=0.0)
+parser.add_argument("--own-key", action="store_true")
+parser.add_argument("--answer", default="Discover,GetConfig")
+ARGS = parser.parse_args()
+OWN_IP, DEVICE_IP, LOG, READY, DELAY = ARGS.own_ip, ARGS.device_ip, ARGS.log, ARGS.ready, ARGS.delay
+ANSWERED = [P.CODES[kind] for kind in ARGS.answer.split(",")]
+OWN_KEY = simkeys.make_key() if ARGS.own_key else None
 PORT = 50127
 
 
@@ -38,7 +52,11 @@ def copy_of_device(udp):
             reply = P.decode(data)
             if reply.get("code") == 0x02:
                 reply["block"]["ip"] = OWN_IP
-                reply["items"] = [[k, "http://" + OWN_IP if k == "URL" else v] for k, v in reply["items"]]
+                own = {"URL": "http://" + OWN_IP}
+                if OWN_KEY:
+                    own["KEY"] = simkeys.public_der_b64(OWN_KEY)
+                reply["items"] = [[k, own.get(k, v)] for k, v in reply["items"]]
+                del reply["text"]  # else it is sent as it came, and the items are not
                 return reply
     sys.exit("the device never answered")
 
@@ -78,8 +96,14 @@ def main():
         code = request.get("code", -1)
         if src[0] == OWN_IP or not P.KINDS.get(code, (None, None, False))[2]:
             continue
-        log({"kind": request.get("kind"), "code": code, "from": src[0], "text": request.get("text", "")})
-        if code in (0x01, 0x91):
+        entry = {"kind": request.get("kind"), "code": code, "from": src[0], "text": request.get("text", "")}
+        password = P.item_dict(request.get("items", [])).get("PASS")
+        if OWN_KEY and password is not None:
+            plain, error = simkeys.decrypt_b64(OWN_KEY, password)
+            if error is None:
+                entry["decrypted"] = plain
+        log(entry)
+        if code in ANSWERED:
             answer = dict(reply, mac=request["mac"])
             if DELAY:
                 time.sleep(DELAY)
