@@ -112,8 +112,9 @@ private:
     std::vector<unsigned> m_claimedIn;
     std::vector<unsigned> m_nasIdClaimedIn;
     // The selected device while settings of ours move it: the addresses it may answer from
-    // without taking a new one, those it had and was not asked to keep, and since when a DHCP
-    // lease may be new (-1: no new one may be).
+    // without taking a new one, those it was asked to take, those it had and was not asked to
+    // keep, since when a DHCP lease may be new (-1: no new one may be), and whether a new
+    // address was taken as its lease.
     const Host* m_moving = nullptr;
     std::set<uint32_t> m_movingAt;
     std::set<uint32_t> m_movingAsked;
