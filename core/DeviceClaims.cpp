@@ -66,6 +66,7 @@ DeviceClaims::Verdict DeviceClaims::HearOne(Device& device, uint32_t sender,
     }
     if (device.claimsRound != m_round) {
         device.claims.clear(); // an earlier round's senders are where the device was
+        device.unmoved.clear();
         device.claimsRound = m_round;
     }
     device.lastAt = now;
@@ -76,15 +77,20 @@ DeviceClaims::Verdict DeviceClaims::HearOne(Device& device, uint32_t sender,
 
     Addresses against;
     for (const auto& claim : device.claims)
-        if (claim.first != sender && !SameDevice(claim.first, claim.second, sender, listed, move))
+        if (claim.first != sender &&
+            !SameDevice(claim.first, claim.second, sender, listed,
+                        device.unmoved.count(claim.first) != 0 ? nullptr : move))
             against.insert(claim.first);
     if (against.empty()) {
         // The claims kept are those of one device: a few addresses at most.
         device.claims[sender] = listed;
+        if (move == nullptr)
+            device.unmoved.insert(sender);
         device.lost.erase(sender);
         return Verdict::Taken;
     }
     device.claims.clear();
+    device.unmoved.clear();
     device.contestRound = m_round;
     for (const uint32_t rival : against)
         AddRival(device, rival);

@@ -75,6 +75,9 @@ private:
         // Those of the last round the device was heard in, by sender: what each listed. None
         // when that round contested it.
         std::map<uint32_t, Addresses> claims;
+        // The senders among them heard with no move of ours open for the device (a reply with
+        // another key, say): the move does not make them the device.
+        Addresses unmoved;
         unsigned claimsRound = 0;
         Addresses rivals; // the hosts heard while contested (MAX_RIVALS); none when it is not
         unsigned contestRound = 0;

@@ -434,6 +434,18 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
              s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
          },
          ADDRESS_A, nullptr},
+        {"settings: DHCP, the lease keeps the device where it was, a stranger with a key of "
+         "its own first",
+         [](Session& s, bool stranger) {
+             NAS edited = AskedToMove(s, nullptr);
+             s.probes.clear();
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), edited));
+             if (stranger)
+                 StrangerWithItsOwnKey(s);
+             s.Receive(ConfigurationReply(ADDRESS_A), ADDRESS_A);
+             s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
+         },
+         ADDRESS_A, ADDRESS_A},
         {"settings: the first of two ports moved, the device answering first",
          [](Session& s, bool stranger) {
              const std::string second = SecondPortItem(SECOND_PORT) + "\tDeviceNum:2";
