@@ -38,10 +38,22 @@ DeviceClaims::Addresses DeviceMove::Known() const
     return known;
 }
 
-void DeviceMove::Answers(uint32_t sender, const DeviceClaims::Addresses& listed)
+uint32_t DeviceMove::Answers(const MACBytes& device, uint32_t sender,
+                             const DeviceClaims::Addresses& listed)
 {
-    if (m_lease != 0 && m_left.count(sender) != 0 && listed.count(m_lease) == 0)
-        m_where.own.erase(m_lease);
+    if (m_held == 0 || device != m_heldBy)
+        return 0;
+    if (sender == m_held) {
+        if (!Moves(device))
+            m_held = 0;
+        return 0;
+    }
+    if (listed.count(m_held) != 0 || (Moves(device) && m_left.count(sender) == 0))
+        return 0;
+    const uint32_t held = m_held;
+    m_where.own.erase(held);
+    m_held = 0;
+    return held;
 }
 
 void DeviceMove::Heard(uint32_t sender)
@@ -50,7 +62,8 @@ void DeviceMove::Heard(uint32_t sender)
         return;
     m_where.own.insert(sender);
     m_where.anyNew = false;
-    m_lease = sender;
+    m_lease = m_held = sender;
+    m_heldBy = m_device;
 }
 
 void DeviceMove::Expire(int64_t now)

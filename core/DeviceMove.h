@@ -31,8 +31,17 @@ public:
     // Open, and about the device with this MAC.
     bool Moves(const MACBytes& device) const { return device != MACBytes{} && device == m_device; }
     // A reply carrying this key (empty: none) may be the moving device's: its key does not
-    // change while it moves.
-    bool IsOwnKey(const wxString& key) const { return key.empty() || key == m_key; }
+    // change while it moves. Sent to a record never heard, the move learns the key from the
+    // first reply with one taken from where the device may answer (Keyed).
+    bool IsOwnKey(const wxString& key) const
+    {
+        return key.empty() || m_key.empty() || key == m_key;
+    }
+    void Keyed(uint32_t sender, const wxString& key)
+    {
+        if (m_key.empty() && MayAnswerFrom(sender))
+            m_key = key;
+    }
     // The device may answer from sender while it moves (another host answering for it in the
     // same round still contests it). A DHCP lease counts once Heard took it.
     bool MayAnswerFrom(uint32_t sender) const { return m_where.own.count(sender) != 0; }
@@ -42,11 +51,14 @@ public:
     // The addresses it was known at and asked to take: the ports a reply of it names, when the
     // reply gives none of its own.
     DeviceClaims::Addresses Known() const;
-    // A reply for the device comes from sender and lists these addresses. Once a new address
-    // was taken as its lease, a reply from an address it had and was not asked to keep, which
-    // does not list the lease as its other port, shows it stayed: the lease was another host's,
-    // which then answers for it beside the device.
-    void Answers(uint32_t sender, const DeviceClaims::Addresses& listed);
+    // A reply of the device with this MAC comes from sender and lists these addresses. Once a
+    // new address was taken as its lease, a reply that does not list the lease as its other
+    // port, from an address it had and was not asked to keep or from anywhere once the move is
+    // over, shows the lease was another host's, which then answers for it beside the device.
+    // Returns that address (no longer one the device may answer from), or 0. Heard from the
+    // lease itself once the move is over, the lease is the device's.
+    uint32_t Answers(const MACBytes& device, uint32_t sender,
+                     const DeviceClaims::Addresses& listed);
     // A reply of the device was taken from sender: a new address is its lease, and no further
     // one is.
     void Heard(uint32_t sender);
@@ -63,6 +75,9 @@ private:
     int64_t m_leaseWaitEnds = 0;
     DeviceClaims::Move m_where;
     uint32_t m_lease = 0; // the new address taken as its DHCP lease; 0 while none was
+    // The last lease taken and the device's MAC, kept after the move until the device answers.
+    uint32_t m_held = 0;
+    MACBytes m_heldBy{};
     DeviceClaims::Addresses m_asked;
     DeviceClaims::Addresses m_left;
 };

@@ -182,6 +182,10 @@ private:
     bool ReplyCounts(int code, const unsigned char* bytes, size_t count);
     // The moving device answered from sender: it is there now.
     void Follow(uint32_t sender);
+    void SetFirstPort(uint32_t address);
+    // The address another host took as the moving device's lease (0: none) is not the
+    // device's: it is known there no longer and not saved there.
+    void DropLease(uint32_t lease);
     bool IsInstalledAt(const MACBytes& device, uint32_t sender) const;
     // A Discover or Configuration reply under key, from the sender being handled, is taken
     // unless another host answers for the same device in this round; then both are logged.

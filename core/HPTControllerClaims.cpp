@@ -90,8 +90,9 @@ bool HPTController::ReplyCounts(int code, const unsigned char* bytes, size_t cou
     // of its own: it names those the device was known at and asked to take, so the device's
     // discovery reply from its other port later in the round is no contest. One that carries
     // another key is not the device's, wherever it comes from.
-    const bool aboutMoving = named && device == m_selected->m_mac1 && m_move.Moves(device) &&
-                             m_move.IsOwnKey(ReplyKey(code, bytes, count));
+    const wxString key = ReplyKey(code, bytes, count);
+    const bool aboutMoving =
+        named && device == m_selected->m_mac1 && m_move.Moves(device) && m_move.IsOwnKey(key);
     // Claimed under every identity its record is known by: a host may copy its key (such as its
     // NAS_ID) with a MAC of its own.
     if (aboutMoving &&
@@ -111,8 +112,10 @@ bool HPTController::ReplyCounts(int code, const unsigned char* bytes, size_t cou
                      code, InetNtoa(m_sender));
         return false;
     }
-    if (moving)
+    if (moving) {
         Follow(m_sender);
+        m_move.Keyed(m_sender, key);
+    }
     return true;
 }
 
@@ -120,13 +123,35 @@ void HPTController::Follow(uint32_t sender)
 {
     // The next login, the device page and the saved address go where it answers now.
     m_selectedAlsoAt.insert(sender);
-    if (sender == m_selected->GetIP1Addr() || sender == m_selected->GetIP2Addr())
-        return;
+    if (sender != m_selected->GetIP1Addr() && sender != m_selected->GetIP2Addr())
+        SetFirstPort(sender);
+}
+
+void HPTController::SetFirstPort(uint32_t address)
+{
     const bool webAtFirst =
         m_selected->GetWebHost().empty() || m_selected->GetWebHost() == m_selected->GetIP1();
-    m_selected->m_ip1 = InetNtoa(sender);
+    m_selected->m_ip1 = InetNtoa(address);
     if (webAtFirst)
         m_selected->SetWebHost(m_selected->m_ip1);
+}
+
+void HPTController::DropLease(uint32_t lease)
+{
+    if (lease == 0)
+        return;
+    // The device answers from the sender being handled.
+    m_selectedAlsoAt.erase(lease);
+    if (m_selected->GetIP1Addr() == lease)
+        SetFirstPort(m_sender);
+    if (m_savedAddressDue && m_savedAddress == InetNtoa(lease))
+        m_savedAddressDue = false;
+    // A record the lease holder's reply filled is believed again only once replaced.
+    for (NASHashMap* map : {&m_allDevices, &m_wiredDevices, &m_wirelessDevices})
+        for (NAS* record : *map)
+            if (record != m_selected && record->m_mac1 == m_selected->m_mac1 &&
+                record->GetIP1Addr() == lease)
+                record->m_contestedBy = {lease};
 }
 
 bool HPTController::IsInstalledAt(const MACBytes& device, uint32_t sender) const
@@ -142,13 +167,22 @@ bool HPTController::Claim(const wxString& key, const NAS& record)
 {
     // A reply with a key other than the device's, or from a host that lost a contest for it,
     // is judged as if it did not move.
-    const bool moving =
-        m_move.Moves(m_selected->m_mac1) && m_move.IsOwnKey(record.GetKey()) &&
+    const bool selected =
         (record.m_mac1 == m_selected->m_mac1 || m_allDevices.Find(key) == m_selected ||
          MapFor(record).Find(key) == m_selected) &&
         !LostContestAt(m_sender);
-    return ClaimFor({key, MACIdentity(record.m_mac1)}, DeviceMove::AddressesOf(record),
-                    moving ? &m_move.Where() : nullptr);
+    const bool moving =
+        selected && m_move.Moves(m_selected->m_mac1) && m_move.IsOwnKey(record.GetKey());
+    const DeviceClaims::Addresses listed = DeviceMove::AddressesOf(record);
+    // Once the move is over, the device's own answer from elsewhere ends a lease another host
+    // took meanwhile.
+    if (selected && !moving && record.GetKey() == m_selected->GetKey())
+        DropLease(m_move.Answers(m_selected->m_mac1, m_sender, listed));
+    if (!ClaimFor({key, MACIdentity(record.m_mac1)}, listed, moving ? &m_move.Where() : nullptr))
+        return false;
+    if (moving)
+        m_move.Keyed(m_sender, record.GetKey());
+    return true;
 }
 
 bool HPTController::ClaimFor(const std::vector<wxString>& identities,
@@ -156,7 +190,7 @@ bool HPTController::ClaimFor(const std::vector<wxString>& identities,
 {
     const int64_t now = m_clock();
     if (move != nullptr)
-        m_move.Answers(m_sender, listed);
+        DropLease(m_move.Answers(m_selected->m_mac1, m_sender, listed));
     const DeviceClaims::Verdict verdict = m_claims.Hear(identities, m_sender, listed, move, now);
     if (verdict == DeviceClaims::Verdict::Taken) {
         if (move != nullptr)

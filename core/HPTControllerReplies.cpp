@@ -333,8 +333,10 @@ void HPTController::OnConfigNetworkReply(wxDatagramSocket*, const unsigned char*
     if (!packet.Decode(bytes, count, record))
         return;
     // The device announces where it is now (a static address it was just given, or one its
-    // DHCP server handed out): its later replies come from there.
-    KnowSelectedAt(record);
+    // DHCP server handed out): its later replies come from there. A reply that names another
+    // device says nothing of where the selected one is.
+    if (record.m_mac1 == m_selected->m_mac1 || m_selected->m_mac1 == MACBytes{})
+        KnowSelectedAt(record);
     const wxString task = record.GetTask();
     // Once a request has gone out, only an answer echoing its task is one: another echo
     // would start the steps of a page that sent nothing.

@@ -753,3 +753,79 @@ TEST(ControllerFollowing, AQueryOfOursEndsTheMoveItsAnswersFollow)
         EXPECT_EQ(followed, s.LoginAnswerCountsFrom(c.from)) << c.what;
     }
 }
+
+TEST(ControllerFollowing, ALeaseAnotherHostTookEndsWhenTheDeviceAnswersAgain)
+{
+    // Switched to DHCP, the device answers from where it was; a Progress (no key) from a new
+    // address is taken as its lease, and its holder answers for another device. The device
+    // then answers from where it was, in the round of more settings or of a query of ours: the
+    // lease was another host's. In the twin the device holds it and answers from there.
+    using Again = void (*)(Session&);
+    const struct
+    {
+        const char* what;
+        Again again;
+    } cases[] = {
+        {"more DHCP settings",
+         [](Session& s) {
+             NAS edited = AskedToMove(s, nullptr);
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), edited));
+         }},
+        {"a query of ours", [](Session& s) { s.m_ctrl.SendGetConfig(); }},
+    };
+    const char* const other = "10.77.0.33"; // where the other device is, its reply says
+    for (const auto& c : cases) {
+        for (const bool stranger : {false, true}) {
+            const std::string what = std::string(c.what) + (stranger ? ", a stranger" : "");
+            const char* const lease = stranger ? STRANGER : ADDRESS_C;
+            const char* const device = stranger ? ADDRESS_A : ADDRESS_C;
+            Session s;
+            s.Answered(true);
+            NAS edited = AskedToMove(s, nullptr);
+            ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), edited));
+            s.Receive(ConfigurationReply(ADDRESS_A), ADDRESS_A);
+            s.Receive(Progress(50, 6), lease);
+            ASSERT_TRUE(s.LoginAnswerCountsFrom(lease)) << what;
+            s.Receive(NetworkSetReply(other).Set(HPTPacket::HEADER_SIZE,
+                                                 {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x77}),
+                      lease);
+            c.again(s);
+            s.Receive(DiscoverListing(device), device);
+            EXPECT_EQ(device, s.Selected().GetIP1()) << what;
+            EXPECT_TRUE(s.LoginAnswerCountsFrom(device)) << what;
+            EXPECT_FALSE(s.LoginAnswerCountsFrom(STRANGER)) << what;
+            EXPECT_FALSE(s.LoginAnswerCountsFrom(other)) << what;
+            EXPECT_EQ(ENCODE_OK, s.m_ctrl.SendAuth("admin", "pw", false, false)) << what;
+            s.Later(DeviceClaims::WINDOW_MS);
+            EXPECT_EQ(device, s.SavedAddress()) << what;
+        }
+    }
+}
+
+TEST(ControllerFollowing, SettingsToARecordNeverHeardLearnTheKeyFromTheDevicesAnswer)
+{
+    // The start-up record holds no key: the wizard's DHCP settings go out before the device was
+    // heard. Its apply step's answer, with its key, comes from its lease; then a Progress (no
+    // key) from a stranger, which then contests it, or in the twin from the device.
+    const std::string key = "ERR_CODE:0\tKEY:" + std::string(DeviceKeyText().ToAscii());
+    for (const bool stranger : {false, true}) {
+        Session s;
+        NAS* pending = s.m_ctrl.SnapshotSelected();
+        *pending = AskedToMove(s, nullptr);
+        pending->SetTask("WizardNetworkSetting");
+        ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfigNetwork(*pending));
+        s.Selected().m_result = WIZ_RESULT_PENDING;
+        ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendWizConfig(*pending));
+        s.Receive(NetworkReply(0x4A, 0, key).Set(36, Quad(ADDRESS_C)), ADDRESS_C);
+        EXPECT_EQ(WIZ_RESULT_OK, s.Selected().m_result) << stranger;
+        s.m_pages.calls.clear();
+        s.Receive(Progress(50, 6), stranger ? STRANGER : ADDRESS_C);
+        EXPECT_EQ(!stranger, s.m_pages.Has("ResetTicks")) << stranger;
+        EXPECT_EQ(ADDRESS_C, s.Selected().GetIP1()) << stranger;
+        const std::set<std::string> rivals =
+            stranger ? std::set<std::string>{ADDRESS_C, STRANGER} : std::set<std::string>{};
+        EXPECT_EQ(rivals, s.Rivals());
+        EXPECT_EQ(!stranger, s.LoginAnswerCountsFrom(ADDRESS_C)) << stranger;
+        EXPECT_FALSE(s.LoginAnswerCountsFrom(STRANGER)) << stranger;
+    }
+}
