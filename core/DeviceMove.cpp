@@ -58,6 +58,7 @@ uint32_t DeviceMove::Answers(const MACBytes& device, uint32_t sender,
 
 void DeviceMove::Heard(uint32_t sender)
 {
+    m_heard = true;
     if (!m_where.anyNew || m_where.own.count(sender) != 0)
         return;
     m_where.own.insert(sender);
@@ -74,6 +75,7 @@ void DeviceMove::Expire(int64_t now)
 
 void DeviceMove::End()
 {
+    m_heard = false;
     m_lease = 0;
     m_device = MACBytes{};
     m_key.clear();

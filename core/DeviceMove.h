@@ -30,16 +30,18 @@ public:
 
     // Open, and about the device with this MAC.
     bool Moves(const MACBytes& device) const { return device != MACBytes{} && device == m_device; }
-    // A reply carrying this key (empty: none) may be the moving device's: its key does not
-    // change while it moves. Sent to a record never heard, the move learns the key from the
-    // first reply with one taken from where the device may answer (Keyed).
-    bool IsOwnKey(const wxString& key) const
+    // A reply from sender carrying this key (empty: none) may be the moving device's: its key
+    // does not change while it moves. Sent to a record never heard, the move learns the key
+    // from a reply with one from where the device may answer, or from any address while no
+    // reply of it was taken yet (Keyed).
+    bool IsOwnKey(uint32_t sender, const wxString& key) const
     {
-        return key.empty() || m_key.empty() || key == m_key;
+        return key.empty() || key == m_key ||
+               (m_key.empty() && (MayAnswerFrom(sender) || !m_heard));
     }
     void Keyed(uint32_t sender, const wxString& key)
     {
-        if (m_key.empty() && MayAnswerFrom(sender))
+        if (m_key.empty() && IsOwnKey(sender, key))
             m_key = key;
     }
     // The device may answer from sender while it moves (another host answering for it in the
@@ -74,6 +76,7 @@ private:
     wxString m_key;      // the key it had when the move began
     int64_t m_leaseWaitEnds = 0;
     DeviceClaims::Move m_where;
+    bool m_heard = false; // a reply of it was taken while it moves
     uint32_t m_lease = 0; // the new address taken as its DHCP lease; 0 while none was
     // The last lease taken and the device's MAC, kept after the move until the device answers.
     uint32_t m_held = 0;

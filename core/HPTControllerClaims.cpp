@@ -91,8 +91,8 @@ bool HPTController::ReplyCounts(int code, const unsigned char* bytes, size_t cou
     // discovery reply from its other port later in the round is no contest. One that carries
     // another key is not the device's, wherever it comes from.
     const wxString key = ReplyKey(code, bytes, count);
-    const bool aboutMoving =
-        named && device == m_selected->m_mac1 && m_move.Moves(device) && m_move.IsOwnKey(key);
+    const bool aboutMoving = named && device == m_selected->m_mac1 && m_move.Moves(device) &&
+                             m_move.IsOwnKey(m_sender, key);
     // Claimed under every identity its record is known by: a host may copy its key (such as its
     // NAS_ID) with a MAC of its own.
     if (aboutMoving &&
@@ -172,7 +172,7 @@ bool HPTController::Claim(const wxString& key, const NAS& record)
          MapFor(record).Find(key) == m_selected) &&
         !LostContestAt(m_sender);
     const bool moving =
-        selected && m_move.Moves(m_selected->m_mac1) && m_move.IsOwnKey(record.GetKey());
+        selected && m_move.Moves(m_selected->m_mac1) && m_move.IsOwnKey(m_sender, record.GetKey());
     const DeviceClaims::Addresses listed = DeviceMove::AddressesOf(record);
     // Once the move is over, the device's own answer from elsewhere ends a lease another host
     // took meanwhile.

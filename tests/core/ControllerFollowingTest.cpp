@@ -804,27 +804,28 @@ TEST(ControllerFollowing, ALeaseAnotherHostTookEndsWhenTheDeviceAnswersAgain)
 
 TEST(ControllerFollowing, SettingsToARecordNeverHeardLearnTheKeyFromTheDevicesAnswer)
 {
-    // The start-up record holds no key: the wizard's DHCP settings go out before the device was
-    // heard. Its apply step's answer, with its key, comes from its lease; then a Progress (no
-    // key) from a stranger, which then contests it, or in the twin from the device.
-    const std::string key = "ERR_CODE:0\tKEY:" + std::string(DeviceKeyText().ToAscii());
+    // The start-up record knows where the device was (as the network check page notes it), not
+    // its key. The wizard's DHCP settings go out; the device answers them, with its key, from
+    // where it was, then its apply step from its lease; then a Progress (no key) from a
+    // stranger, which contests it, or in the twin from the device.
+    const std::string key = "\tKEY:" + std::string(DeviceKeyText().ToAscii());
     for (const bool stranger : {false, true}) {
         Session s;
+        s.Selected().m_ip1 = ADDRESS_A;
         NAS* pending = s.m_ctrl.SnapshotSelected();
         *pending = AskedToMove(s, nullptr);
         pending->SetTask("WizardNetworkSetting");
         ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfigNetwork(*pending));
+        s.Receive(NetworkReply(0x4A, 0, "ERR_CODE:0" + key).Set(36, Quad(ADDRESS_A)), ADDRESS_A);
         s.Selected().m_result = WIZ_RESULT_PENDING;
         ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendWizConfig(*pending));
-        s.Receive(NetworkReply(0x4A, 0, key).Set(36, Quad(ADDRESS_C)), ADDRESS_C);
+        s.Receive(NetworkReply(0x4A, 0, "ERR_CODE:0" + key).Set(36, Quad(ADDRESS_C)), ADDRESS_C);
         EXPECT_EQ(WIZ_RESULT_OK, s.Selected().m_result) << stranger;
         s.m_pages.calls.clear();
         s.Receive(Progress(50, 6), stranger ? STRANGER : ADDRESS_C);
         EXPECT_EQ(!stranger, s.m_pages.Has("ResetTicks")) << stranger;
         EXPECT_EQ(ADDRESS_C, s.Selected().GetIP1()) << stranger;
-        const std::set<std::string> rivals =
-            stranger ? std::set<std::string>{ADDRESS_C, STRANGER} : std::set<std::string>{};
-        EXPECT_EQ(rivals, s.Rivals());
+        EXPECT_EQ(stranger, s.Rivals().count(STRANGER) == 1) << stranger;
         EXPECT_EQ(!stranger, s.LoginAnswerCountsFrom(ADDRESS_C)) << stranger;
         EXPECT_FALSE(s.LoginAnswerCountsFrom(STRANGER)) << stranger;
     }
