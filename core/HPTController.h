@@ -197,6 +197,9 @@ private:
     bool LostContestAt(uint32_t sender) const;
     // The selected device's key in the maps; empty while it is in none.
     wxString SelectedKey() const;
+    // Every identity the selected device is known by: its MAC, its key in the maps and the
+    // NAS_ID its record carries, whether or not it is stored under it.
+    std::vector<wxString> SelectedIdentities() const;
     // Another host answers for the device known under identities: the records that name it
     // are not believed until a reply heard alone replaces them.
     void MarkContested(const std::vector<wxString>& identities,

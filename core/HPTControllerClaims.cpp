@@ -95,8 +95,7 @@ bool HPTController::ReplyCounts(int code, const unsigned char* bytes, size_t cou
                              m_move.IsOwnKey(m_sender, key);
     // Claimed under every identity its record is known by: a host may copy its key (such as its
     // NAS_ID) with a MAC of its own.
-    if (aboutMoving &&
-        !ClaimFor({MACIdentity(device), SelectedKey()}, m_move.Known(), &m_move.Where()))
+    if (aboutMoving && !ClaimFor(SelectedIdentities(), m_move.Known(), &m_move.Where()))
         return false;
     const bool moving = aboutMoving && m_move.MayAnswerFrom(m_sender);
     if (!moving && !IsSelectedAt(m_sender)) {
@@ -165,24 +164,36 @@ bool HPTController::IsInstalledAt(const MACBytes& device, uint32_t sender) const
 
 bool HPTController::Claim(const wxString& key, const NAS& record)
 {
+    const bool open = m_move.Moves(m_selected->m_mac1);
+    const std::vector<wxString> selected = open ? SelectedIdentities() : std::vector<wxString>();
+    // Under an identity of the moving device (not the slot devices without one share), a reply
+    // that names another MAC is another host's: it contests the device, and replaces none of
+    // its records.
+    const bool another = open && record.m_mac1 != m_selected->m_mac1 &&
+                         key != DeviceClaims::NO_IDENTITY &&
+                         std::find(selected.begin(), selected.end(), key) != selected.end();
     // A reply with a key other than the device's, or from a host that lost a contest for it,
-    // is judged as if it did not move.
-    const bool selected =
-        (record.m_mac1 == m_selected->m_mac1 || m_allDevices.Find(key) == m_selected ||
-         MapFor(record).Find(key) == m_selected) &&
-        !LostContestAt(m_sender);
-    const bool moving =
-        selected && m_move.Moves(m_selected->m_mac1) && m_move.IsOwnKey(m_sender, record.GetKey());
+    // is judged as if it did not move. The device's own is claimed under every identity its
+    // record is known by, whichever key the reply gives.
+    const bool device = record.m_mac1 == m_selected->m_mac1 && !LostContestAt(m_sender);
+    const bool moving = open && device && m_move.IsOwnKey(m_sender, record.GetKey());
     const DeviceClaims::Addresses listed = DeviceMove::AddressesOf(record);
     // Once the move is over, the device's own answer from elsewhere ends a lease another host
     // took meanwhile.
-    if (selected && !moving && record.GetKey() == m_selected->GetKey())
+    if (device && !moving && record.GetKey() == m_selected->GetKey())
         DropLease(m_move.Answers(m_selected->m_mac1, m_sender, listed));
-    if (!ClaimFor({key, MACIdentity(record.m_mac1)}, listed, moving ? &m_move.Where() : nullptr))
+    std::vector<wxString> identities = {key, MACIdentity(record.m_mac1)};
+    if (moving)
+        identities.insert(identities.end(), selected.begin(), selected.end());
+    if (!ClaimFor(identities, listed, moving ? &m_move.Where() : nullptr))
         return false;
     if (moving)
         m_move.Keyed(m_sender, record.GetKey());
-    return true;
+    if (another)
+        wxLogMessage("A reply from %s under %s, an identity of the moving device, names another "
+                     "MAC (%s): not taken.",
+                     InetNtoa(m_sender), key, MACToText(record.m_mac1));
+    return !another;
 }
 
 bool HPTController::ClaimFor(const std::vector<wxString>& identities,
@@ -238,8 +249,7 @@ void HPTController::MarkContested(const std::vector<wxString>& identities,
 
 bool HPTController::LostContestAt(uint32_t sender) const
 {
-    return !m_move.Asks(sender) &&
-           m_claims.Lost({MACIdentity(m_selected->m_mac1), SelectedKey()}, sender, m_clock());
+    return !m_move.Asks(sender) && m_claims.Lost(SelectedIdentities(), sender, m_clock());
 }
 
 wxString HPTController::SelectedKey() const
@@ -252,10 +262,14 @@ wxString HPTController::SelectedKey() const
     return wxString();
 }
 
+std::vector<wxString> HPTController::SelectedIdentities() const
+{
+    return {MACIdentity(m_selected->m_mac1), SelectedKey(), MACIdentity(m_selected->m_nasID)};
+}
+
 std::vector<uint32_t> HPTController::SelectedRivals() const
 {
-    DeviceClaims::Addresses rivals =
-        m_claims.Rivals({MACIdentity(m_selected->m_mac1), SelectedKey()}, m_clock());
+    DeviceClaims::Addresses rivals = m_claims.Rivals(SelectedIdentities(), m_clock());
     rivals.insert(m_selected->m_contestedBy.begin(), m_selected->m_contestedBy.end());
     return std::vector<uint32_t>(rivals.begin(), rivals.end());
 }

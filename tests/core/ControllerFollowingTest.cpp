@@ -367,6 +367,50 @@ void WizardDefaultRun(Session& s, bool stranger, const char* answersFrom)
     s.Receive(DiscoverListing(ADDRESS_C), ADDRESS_C);
 }
 
+// The device's Discover reply under its NAS_ID (header version 2), listing address.
+ByteString NASIDListing(const char* address)
+{
+    return DiscoverListing(address, "\tNAS_ID:1@2").Set(2, {2});
+}
+
+// A stranger's Discover reply under the device's NAS_ID, with a MAC and a key of its own; or
+// in its place the device's own, from address.
+void UnderTheNASID(Session& s, bool stranger, const char* address)
+{
+    if (!stranger) {
+        s.Receive(NASIDListing(address), address);
+        return;
+    }
+    const std::vector<int> q = Quad(STRANGER);
+    const std::string items = "\tKEY:" + std::string(DeviceKeyText(1).ToAscii()) + "\tNAS_ID:1@2";
+    s.Receive(DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x99}, q[0], q[1], q[2], q[3], items)
+                  .Set(2, {2}),
+              STRANGER);
+}
+
+// The device answers a discovery under its NAS_ID; byNASID: the record stored under it is
+// picked, else the one refreshed or picked before (under the MAC) carries it. The wizard's
+// network settings ask it to take asked (DHCP when null) and it answers from answersFrom; a
+// stranger under its NAS_ID (or the device from answersFrom, in its place) answers before or
+// after it.
+void NASIDDeviceMoves(Session& s, bool stranger, bool byNASID, const char* asked,
+                      const char* answersFrom, bool strangerFirst)
+{
+    s.m_ctrl.SendDiscover();
+    s.Receive(NASIDListing(ADDRESS_A), ADDRESS_A);
+    if (byNASID)
+        s.m_ctrl.SetSelected(s.m_ctrl.m_wiredDevices.Find("00:00:01:00:00:02"));
+    NAS request = AskedToMove(s, asked);
+    request.SetTask("WizardNetworkSetting");
+    ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfigNetwork(request));
+    s.m_ctrl.m_acceptNetworkReply = 1;
+    if (strangerFirst)
+        UnderTheNASID(s, stranger, answersFrom);
+    s.Receive(NetworkSetReply(answersFrom), answersFrom);
+    if (!strangerFirst)
+        UnderTheNASID(s, stranger, answersFrom);
+}
+
 } // namespace
 
 TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
@@ -462,29 +506,42 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
         {"wizard: the device takes its lease, then answers",
          [](Session& s, bool stranger) { WizardDefaultRun(s, stranger, ADDRESS_C); }, ADDRESS_C,
          nullptr},
-        {"wizard: DHCP, a device known by its NAS_ID answers from its lease; a stranger under "
-         "that NAS_ID with a MAC and key of its own in its place",
+        {"wizard: DHCP, a device picked under its NAS_ID answers from its lease; a stranger "
+         "under that NAS_ID with a MAC and key of its own in its place",
          [](Session& s, bool stranger) {
-             const std::string id = "\tNAS_ID:1@2";
-             s.m_ctrl.SendDiscover();
-             s.Receive(DiscoverListing(ADDRESS_A, id).Set(2, {2}), ADDRESS_A);
-             s.m_ctrl.SetSelected(s.m_ctrl.m_wiredDevices.Find("00:00:01:00:00:02"));
-             NAS request = AskedToMove(s, nullptr);
-             request.SetTask("WizardNetworkSetting");
-             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfigNetwork(request));
-             s.m_ctrl.m_acceptNetworkReply = 1;
-             s.Receive(NetworkSetReply(ADDRESS_C), ADDRESS_C);
-             const std::vector<int> q = Quad(STRANGER);
-             const std::string key = "\tKEY:" + std::string(DeviceKeyText(1).ToAscii());
-             if (stranger)
-                 s.Receive(DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x99}, q[0], q[1], q[2],
-                                         q[3], key + id)
-                               .Set(2, {2}),
-                           STRANGER);
-             else
-                 s.Receive(DiscoverListing(ADDRESS_C, id).Set(2, {2}), ADDRESS_C);
+             NASIDDeviceMoves(s, stranger, true, nullptr, ADDRESS_C, false);
          },
          ADDRESS_C, nullptr},
+        {"wizard: DHCP, a device whose record carries its NAS_ID, stored under another key or "
+         "none, answers from its lease; a stranger under that NAS_ID in its place",
+         [](Session& s, bool stranger) {
+             NASIDDeviceMoves(s, stranger, false, nullptr, ADDRESS_C, false);
+         },
+         ADDRESS_C, nullptr},
+        {"wizard: a device picked under its NAS_ID is asked to move; a stranger under that "
+         "NAS_ID answers first, then the device from where it was sent",
+         [](Session& s, bool stranger) {
+             NASIDDeviceMoves(s, stranger, true, ADDRESS_B, ADDRESS_B, true);
+         },
+         ADDRESS_B, nullptr},
+        {"settings: a device whose record carries its NAS_ID answers under its MAC (header "
+         "version 1), then a stranger under that NAS_ID",
+         [](Session& s, bool stranger) {
+             s.m_ctrl.SendGetConfig();
+             s.Receive(NASIDListing(ADDRESS_A), ADDRESS_A);
+             NAS edited = AskedToMove(s, ADDRESS_B);
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), edited));
+             s.Receive(ConfigurationReply(ADDRESS_B, "\tNAS_ID:1@2").Set(2, {1}), ADDRESS_B);
+             UnderTheNASID(s, stranger, ADDRESS_B);
+         },
+         ADDRESS_B, nullptr},
+        {"start-up: the device answers under its NAS_ID, and a stranger under that NAS_ID",
+         [](Session& s, bool stranger) {
+             s.m_ctrl.SendGetConfig();
+             s.Receive(NASIDListing(ADDRESS_B), ADDRESS_B);
+             UnderTheNASID(s, stranger, ADDRESS_B);
+         },
+         ADDRESS_B, nullptr},
         {"older network page: DHCP, the device answering from its lease",
          [](Session& s, bool stranger) {
              NAS request = AskedToMove(s, nullptr);
