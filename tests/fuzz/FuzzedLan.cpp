@@ -200,7 +200,6 @@ void FuzzedLan::Answer(Script& in)
     // A host that repeats itself keeps one claim.
     const int times = (b >> 6) == 3 ? 40 : 1 + (b >> 6);
     DeviceSends(device, kind, version, reply, from);
-    m_answeredIn[&device - m_hosts.data()] = m_discovery + 1;
     const size_t claims = m_lan.m_ctrl.Claims().ClaimCount();
     for (int i = 1; i < times; ++i)
         Receive(reply, from);
@@ -534,6 +533,9 @@ void FuzzedLan::DeviceSends(const Host& device, int kind, int version, const Byt
                             uint32_t from)
 {
     const size_t index = &device - m_hosts.data();
+    // Its own answer beside a stranger's copy counts too: if it moves on its own before it
+    // answers again in the round, its old address is another host's.
+    m_answeredIn[index] = m_discovery + 1;
     bool underNasId = false;
     if (Claimed(device, kind, version, underNasId)) {
         m_claimedIn[index] = m_claimRound + 1;
