@@ -266,7 +266,10 @@ void FuzzedLan::Play(const Copy& copy)
     // it from a new address before the device does may be taken as the lease.
     const bool carriesKey = copy.copies == Copy::MAC_AND_KEY || !ReadsKey(copy.copyKind);
     bool unused = false;
-    const bool lease = !underNasId && carriesKey && LeaseOpenFor(device) &&
+    // The stranger already taken as the lease of the moving device answers for it from there
+    // again: the device may answer from its lease and where it was in one round.
+    const bool holdsLease = m_moving == &device && HoldsLease(stranger) && m_leaseOf == &device;
+    const bool lease = !underNasId && carriesKey && (LeaseOpenFor(device) || holdsLease) &&
                        SelectedHost() == &device &&
                        Claimed(device, copy.copyKind, copyVersion, unused);
     // A Discover or Configuration reply heard where the device answers nothing in its round is
