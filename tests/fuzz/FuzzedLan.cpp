@@ -268,7 +268,7 @@ void FuzzedLan::Play(const Copy& copy)
     bool unused = false;
     // The stranger already taken as the lease of the moving device answers for it from there
     // again: the device may answer from its lease and where it was in one round.
-    const bool holdsLease = m_moving == &device && HoldsLease(stranger) && m_leaseOf == &device;
+    const bool holdsLease = m_moving == &device && HoldsLease(stranger);
     const bool lease = !underNasId && carriesKey && (LeaseOpenFor(device) || holdsLease) &&
                        SelectedHost() == &device &&
                        Claimed(device, copy.copyKind, copyVersion, unused);
