@@ -264,7 +264,8 @@ void FuzzedLan::Play(const Copy& copy)
 
     // What the copy carries may be the device's own during an open DHCP move: a host that sends
     // it from a new address before the device does may be taken as the lease.
-    const bool carriesKey = copy.copies == Copy::MAC_AND_KEY || !ReadsKey(copy.copyKind);
+    const bool carriesKey =
+        copy.copies == Copy::MAC_AND_KEY || !ReadsKey(copy.copyKind) || m_moveKeyUnknown;
     bool unused = false;
     // The stranger already taken as the lease of the moving device answers for it from there
     // again: the device may answer from its lease and where it was in one round.
@@ -290,6 +291,7 @@ void FuzzedLan::Play(const Copy& copy)
         m_mayBeContested[&stranger - m_hosts.data()] = true;
     Note(lease ? "  it may be taken as the lease" : "  it is a rival");
     if (lease) {
+        m_moveKeyUnknown = false;
         m_lease = &stranger;
         m_leaseOf = &device;
         m_leaseTaken = true;
@@ -372,6 +374,7 @@ void FuzzedLan::SendSettings(Script& in)
     std::set<uint32_t> asked = {request.GetIP2Addr()};
     if (!request.m_dhcp)
         asked.insert(request.GetIP1Addr());
+    const bool keyless = m_lan.Selected().GetKey().empty();
     int result = SEND_CONTESTED;
     switch (a & 3) {
     case 0:
@@ -403,6 +406,7 @@ void FuzzedLan::SendSettings(Script& in)
             m_leaving.clear();
             m_leaseTaken = false;
             m_leaseOpenSince = -1;
+            m_moveKeyUnknown = keyless;
         }
         m_moving = selected;
         m_movingAt.insert(before.begin(), before.end());
@@ -544,6 +548,8 @@ void FuzzedLan::DeviceSends(const Host& device, int kind, int version, const Byt
         m_claimedIn[index] = m_claimRound + 1;
         if (underNasId)
             m_nasIdClaimedIn[index] = m_claimRound + 1;
+        if (m_moving == &device)
+            m_moveKeyUnknown = false;
         // The device answers again where the stranger cannot be its lease too: after the move,
         // from a new address, or from one it is leaving (its replies never list the stranger).
         const bool newAddress = m_moving == &device && m_movingAt.insert(from).second;

@@ -21,7 +21,8 @@
 // own. After every step the rules are checked:
 // - a stranger is never an address the selected device is known at, its replies about the
 //   device never count, and "/xFerry/IP" never becomes its address, with one exemption: a
-//   stranger that copies the device's MAC and key (or sends a reply that carries no key) from
+//   stranger that copies the device's MAC and key (or sends a reply that carries no key, or any
+//   key while the move's record was never heard) from
 //   a new address during an open DHCP move, before the device answers from a new address, may
 //   be taken as the lease until the device answers again (from a new address, one it is
 //   leaving, or after the move). A Discover or Configuration reply is copied only beside the
@@ -121,6 +122,9 @@ private:
     std::set<uint32_t> m_leaving;
     int64_t m_leaseOpenSince = -1;
     bool m_leaseTaken = false;
+    // Sent to a record never heard, the move knows no key until a reply of it is taken: until
+    // then a reply with any key from a new address may be taken as the lease.
+    bool m_moveKeyUnknown = false;
     // The stranger taken as the lease of a device, until the device answers again.
     const Host* m_lease = nullptr;
     const Host* m_leaseOf = nullptr;
