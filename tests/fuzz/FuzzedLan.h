@@ -22,11 +22,11 @@
 // - a stranger is never an address the selected device is known at, its replies about the
 //   device never count, and "/xFerry/IP" never becomes its address, with one exemption: a
 //   stranger that copies the device's MAC and key (or sends a reply that carries no key, or any
-//   key while the move's record was never heard) from
-//   a new address during an open DHCP move, before the device answers from a new address, may
-//   be taken as the lease until the device answers again (from a new address, one it is
-//   leaving, or after the move). A Discover or Configuration reply is copied only beside the
-//   device's own answer in its round: alone it is a device that is off, which nobody can tell;
+//   key while the move's record was never heard) from a new address during an open DHCP move,
+//   before the device answers from a new address, may be taken as the lease until the device
+//   answers again (from a new address, one it is leaving, or after the move). A Discover or
+//   Configuration reply is copied only beside the device's own answer in its round: alone it
+//   is a device that is off, which nobody can tell;
 // - settings never go out under a stranger's key, and no login or settings go out while a
 //   stranger answers for the selected device in the same round (but the one taken as the lease);
 // - no reachability test waits on an address the moving device is leaving;
