@@ -48,10 +48,14 @@ uint32_t DeviceMove::Answers(const MACBytes& device, uint32_t sender,
             m_held = 0;
         return 0;
     }
-    if (listed.count(m_held) != 0 || (Moves(device) && m_left.count(sender) == 0))
+    // A new address taken as the lease of a move opened since is one as well.
+    const bool newLease = m_where.anyNew && m_where.own.count(sender) == 0;
+    if (listed.count(m_held) != 0 || (Moves(device) && m_left.count(sender) == 0 && !newLease))
         return 0;
     const uint32_t held = m_held;
+    // Settings sent since may have named it, copied from the record its holder's reply filled.
     m_where.own.erase(held);
+    m_asked.erase(held);
     m_held = 0;
     return held;
 }

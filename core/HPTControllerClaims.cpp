@@ -143,6 +143,9 @@ void HPTController::DropLease(uint32_t lease)
     m_selectedAlsoAt.erase(lease);
     if (m_selected->GetIP1Addr() == lease)
         SetFirstPort(m_sender);
+    // Its reply may have named the lease as the device's other port.
+    if (m_selected->GetIP2Addr() == lease)
+        m_selected->m_ip2.clear();
     if (m_savedAddressDue && m_savedAddress == InetNtoa(lease))
         m_savedAddressDue = false;
     // A record the lease holder's reply filled is believed again only once replaced.
