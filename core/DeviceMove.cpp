@@ -35,11 +35,12 @@ DeviceClaims::Addresses DeviceMove::Known() const
 {
     DeviceClaims::Addresses known = m_where.own;
     known.erase(m_lease);
+    known.erase(m_held);
     return known;
 }
 
 uint32_t DeviceMove::Answers(const MACBytes& device, uint32_t sender,
-                             const DeviceClaims::Addresses& listed)
+                             const DeviceClaims::Addresses& listed, bool taken)
 {
     if (m_held == 0 || device != m_heldBy)
         return 0;
@@ -48,21 +49,44 @@ uint32_t DeviceMove::Answers(const MACBytes& device, uint32_t sender,
             m_held = 0;
         return 0;
     }
-    // A new address taken as the lease of a move opened since is one as well.
-    const bool newLease = m_where.anyNew && m_where.own.count(sender) == 0;
-    if (listed.count(m_held) != 0 || (Moves(device) && m_left.count(sender) == 0 && !newLease))
+    // A new address taken as the lease of a move opened since is one as well; so is, for a
+    // reply taken, any the move does not know.
+    const bool known = m_where.own.count(sender) != 0;
+    const bool elsewhere = !known && (m_where.anyNew || taken);
+    if (listed.count(m_held) != 0 || (Moves(device) && m_left.count(sender) == 0 && !elsewhere))
         return 0;
+    return DropHeld();
+}
+
+uint32_t DeviceMove::Disowns(const MACBytes& device, uint32_t sender, const wxString& key)
+{
+    if (!Moves(device) || m_held == 0 || sender == m_held || key.empty() || key == m_key)
+        return 0;
+    const bool taught = m_keyFrom == m_held;
+    const bool kept = m_where.own.count(sender) != 0 && m_left.count(sender) == 0;
+    if (!taught && !(m_key.empty() && !kept))
+        return 0;
+    return DropHeld();
+}
+
+uint32_t DeviceMove::DropHeld()
+{
     const uint32_t held = m_held;
     // Settings sent since may have named it, copied from the record its holder's reply filled.
     m_where.own.erase(held);
     m_asked.erase(held);
     m_held = 0;
+    m_taught.clear();
+    if (m_keyFrom == held) {
+        m_taught = m_key;
+        m_key.clear();
+        m_keyFrom = 0;
+    }
     return held;
 }
 
 void DeviceMove::Heard(uint32_t sender)
 {
-    m_heard = true;
     if (!m_where.anyNew || m_where.own.count(sender) != 0)
         return;
     m_where.own.insert(sender);
@@ -79,10 +103,10 @@ void DeviceMove::Expire(int64_t now)
 
 void DeviceMove::End()
 {
-    m_heard = false;
     m_lease = 0;
     m_device = MACBytes{};
     m_key.clear();
+    m_keyFrom = 0;
     m_where = DeviceClaims::Move();
     m_asked.clear();
     m_left.clear();

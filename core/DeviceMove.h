@@ -30,19 +30,21 @@ public:
 
     // Open, and about the device with this MAC.
     bool Moves(const MACBytes& device) const { return device != MACBytes{} && device == m_device; }
-    // A reply from sender carrying this key (empty: none) may be the moving device's: its key
-    // does not change while it moves. Sent to a record never heard, the move learns the key
-    // from a reply with one from where the device may answer, or from any address while no
-    // reply of it was taken yet (Keyed).
-    bool IsOwnKey(uint32_t sender, const wxString& key) const
+    // A reply carrying this key (empty: none) may be the moving device's: its key does not
+    // change while it moves. While the move knows no key (sent to a record never heard), any
+    // key is as good as none: such a reply is judged as the device's and can only be followed
+    // from where the device may answer; the move learns the key from the first of them taken
+    // from there (Keyed).
+    bool IsOwnKey(const wxString& key) const
     {
-        return key.empty() || key == m_key ||
-               (m_key.empty() && (MayAnswerFrom(sender) || !m_heard));
+        return key.empty() || m_key.empty() || key == m_key;
     }
     void Keyed(uint32_t sender, const wxString& key)
     {
-        if (m_key.empty() && IsOwnKey(sender, key))
+        if (m_key.empty() && !key.empty() && MayAnswerFrom(sender)) {
             m_key = key;
+            m_keyFrom = sender;
+        }
     }
     // The device may answer from sender while it moves (another host answering for it in the
     // same round still contests it). A DHCP lease counts once Heard took it.
@@ -50,17 +52,26 @@ public:
     const DeviceClaims::Move& Where() const { return m_where; }
     // The device was asked to take address.
     bool Asks(uint32_t address) const { return m_asked.count(address) != 0; }
-    // The addresses it was known at and asked to take: the ports a reply of it names, when the
-    // reply gives none of its own.
+    // The addresses it was known at and asked to take, but a lease held: the ports a reply of
+    // it names, when the reply gives none of its own.
     DeviceClaims::Addresses Known() const;
     // A reply of the device with this MAC comes from sender and lists these addresses. Once a
     // new address was taken as its lease, a reply that does not list the lease as its other
-    // port, from an address it had and was not asked to keep or from anywhere once the move is
-    // over, shows the lease was another host's, which then answers for it beside the device.
-    // Returns that address (no longer one the device may answer from), or 0. Heard from the
-    // lease itself once the move is over, the lease is the device's.
-    uint32_t Answers(const MACBytes& device, uint32_t sender,
-                     const DeviceClaims::Addresses& listed);
+    // port, from an address it had and was not asked to keep, from anywhere once the move is
+    // over, or, once taken (no other host answering for it in its round), from an address the
+    // move does not know, shows the lease was another host's, which then answers for it beside
+    // the device. Returns that address (no longer one the device may answer from), or 0. Heard
+    // from the lease itself once the move is over, the lease is the device's.
+    uint32_t Answers(const MACBytes& device, uint32_t sender, const DeviceClaims::Addresses& listed,
+                     bool taken);
+    // A reply naming the device comes from sender with this key, which is not the one the move
+    // knows. When the key the move knows came from the lease, or the move knows none and the
+    // reply comes from an address the move does not keep it at, one of the two is not the
+    // device: the lease is no longer believed. Returns the lease dropped, or 0.
+    uint32_t Disowns(const MACBytes& device, uint32_t sender, const wxString& key);
+    // The key the lease last dropped had taught the move (empty: none): nothing is encrypted
+    // with it any more.
+    const wxString& Taught() const { return m_taught; }
     // A reply of the device was taken from sender: a new address is its lease, and no further
     // one is.
     void Heard(uint32_t sender);
@@ -72,11 +83,15 @@ public:
     static DeviceClaims::Addresses AddressesOf(const NAS& record);
 
 private:
+    // The lease held is another host's: returns it, no longer an address of the device.
+    uint32_t DropHeld();
+
     MACBytes m_device{}; // of the device that moves; zeros while no move is open
     wxString m_key;      // the key it had when the move began
+    uint32_t m_keyFrom = 0; // the sender the move learned m_key from; 0 when it was known
+    wxString m_taught;
     int64_t m_leaseWaitEnds = 0;
     DeviceClaims::Move m_where;
-    bool m_heard = false; // a reply of it was taken while it moves
     uint32_t m_lease = 0; // the new address taken as its DHCP lease; 0 while none was
     // The last lease taken and the device's MAC, kept after the move until the device answers.
     uint32_t m_held = 0;

@@ -182,6 +182,7 @@ private:
     bool ReplyCounts(int code, const unsigned char* bytes, size_t count);
     // The moving device answered from sender: it is there now.
     void Follow(uint32_t sender);
+    // The selected record's first port (and the web host that goes with it) is address; none for 0.
     void SetFirstPort(uint32_t address);
     // The address another host took as the moving device's lease (0: none) is not the
     // device's: it is known there no longer and not saved there.

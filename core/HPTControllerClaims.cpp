@@ -91,8 +91,10 @@ bool HPTController::ReplyCounts(int code, const unsigned char* bytes, size_t cou
     // discovery reply from its other port later in the round is no contest. One that carries
     // another key is not the device's, wherever it comes from.
     const wxString key = ReplyKey(code, bytes, count);
+    if (named && device == m_selected->m_mac1)
+        DropLease(m_move.Disowns(device, m_sender, key));
     const bool aboutMoving = named && device == m_selected->m_mac1 && m_move.Moves(device) &&
-                             m_move.IsOwnKey(m_sender, key);
+                             m_move.IsOwnKey(key);
     // Claimed under every identity its record is known by: a host may copy its key (such as its
     // NAS_ID) with a MAC of its own.
     if (aboutMoving && !ClaimFor(SelectedIdentities(), m_move.Known(), &m_move.Where()))
@@ -130,7 +132,7 @@ void HPTController::SetFirstPort(uint32_t address)
 {
     const bool webAtFirst =
         m_selected->GetWebHost().empty() || m_selected->GetWebHost() == m_selected->GetIP1();
-    m_selected->m_ip1 = InetNtoa(address);
+    m_selected->m_ip1 = address != 0 ? InetNtoa(address) : wxString();
     if (webAtFirst)
         m_selected->SetWebHost(m_selected->m_ip1);
 }
@@ -139,20 +141,25 @@ void HPTController::DropLease(uint32_t lease)
 {
     if (lease == 0)
         return;
-    // The device answers from the sender being handled.
+    // The device answers from the sender being handled, when that is where it is known; a
+    // reply from anywhere else only ends the lease.
     m_selectedAlsoAt.erase(lease);
     if (m_selected->GetIP1Addr() == lease)
-        SetFirstPort(m_sender);
+        SetFirstPort(IsSelectedAt(m_sender) || m_move.MayAnswerFrom(m_sender) ? m_sender : 0);
     // Its reply may have named the lease as the device's other port.
     if (m_selected->GetIP2Addr() == lease)
         m_selected->m_ip2.clear();
     if (m_savedAddressDue && m_savedAddress == InetNtoa(lease))
         m_savedAddressDue = false;
-    // A record the lease holder's reply filled is believed again only once replaced.
+    // Nothing is encrypted with a key the lease holder gave.
+    if (!m_move.Taught().empty() && m_selected->GetKey() == m_move.Taught())
+        m_selected->SetKey(std::string());
+    // A record the lease holder's reply filled (naming the lease as either port) is believed
+    // again only once replaced.
     for (NASHashMap* map : {&m_allDevices, &m_wiredDevices, &m_wirelessDevices})
         for (NAS* record : *map)
             if (record != m_selected && record->m_mac1 == m_selected->m_mac1 &&
-                record->GetIP1Addr() == lease)
+                (record->GetIP1Addr() == lease || record->GetIP2Addr() == lease))
                 record->m_contestedBy = {lease};
 }
 
@@ -179,12 +186,14 @@ bool HPTController::Claim(const wxString& key, const NAS& record)
     // is judged as if it did not move. The device's own is claimed under every identity its
     // record is known by, whichever key the reply gives.
     const bool device = record.m_mac1 == m_selected->m_mac1 && !LostContestAt(m_sender);
-    const bool moving = open && device && m_move.IsOwnKey(m_sender, record.GetKey());
+    const bool moving = open && device && m_move.IsOwnKey(record.GetKey());
     const DeviceClaims::Addresses listed = DeviceMove::AddressesOf(record);
     // Once the move is over, the device's own answer from elsewhere ends a lease another host
     // took meanwhile.
     if (device && !moving && record.GetKey() == m_selected->GetKey())
-        DropLease(m_move.Answers(m_selected->m_mac1, m_sender, listed));
+        DropLease(m_move.Answers(m_selected->m_mac1, m_sender, listed, false));
+    if (device)
+        DropLease(m_move.Disowns(m_selected->m_mac1, m_sender, record.GetKey()));
     std::vector<wxString> identities = {key, MACIdentity(record.m_mac1)};
     if (moving)
         identities.insert(identities.end(), selected.begin(), selected.end());
@@ -204,11 +213,13 @@ bool HPTController::ClaimFor(const std::vector<wxString>& identities,
 {
     const int64_t now = m_clock();
     if (move != nullptr)
-        DropLease(m_move.Answers(m_selected->m_mac1, m_sender, listed));
+        DropLease(m_move.Answers(m_selected->m_mac1, m_sender, listed, false));
     const DeviceClaims::Verdict verdict = m_claims.Hear(identities, m_sender, listed, move, now);
     if (verdict == DeviceClaims::Verdict::Taken) {
-        if (move != nullptr)
+        if (move != nullptr) {
+            DropLease(m_move.Answers(m_selected->m_mac1, m_sender, listed, true));
             m_move.Heard(m_sender);
+        }
         return true;
     }
     // The address noted for the saved device may be the other host's: it is not written,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include <wx/log.h>
 
@@ -139,7 +140,10 @@ FuzzedLan::~FuzzedLan() = default;
 
 std::string FuzzedLan::Play(const uint8_t* data, size_t size)
 {
-    wxLogNull quiet; // a dozen lines a reply
+    // A dozen lines a reply: written only with the trace.
+    std::unique_ptr<wxLogNull> quiet(m_trace ? nullptr : new wxLogNull);
+    wxLogStderr toTrace;
+    wxLog* const before = m_trace ? wxLog::SetActiveTarget(&toTrace) : nullptr;
     Script in(data, size);
     while (in.More() && m_broken.empty()) {
         // Bytes from 240 are the copies added later, so the earlier seeds keep their steps.
@@ -184,6 +188,8 @@ std::string FuzzedLan::Play(const uint8_t* data, size_t size)
         }
         Check();
     }
+    if (m_trace)
+        wxLog::SetActiveTarget(before);
     return m_broken;
 }
 
@@ -291,6 +297,8 @@ void FuzzedLan::Play(const Copy& copy)
         m_mayBeContested[&stranger - m_hosts.data()] = true;
     Note(lease ? "  it may be taken as the lease" : "  it is a rival");
     if (lease) {
+        m_leaseGaveKey = m_moveKeyUnknown && copy.copies != Copy::MAC_AND_KEY &&
+                         ReadsKey(copy.copyKind);
         m_moveKeyUnknown = false;
         m_lease = &stranger;
         m_leaseOf = &device;
@@ -423,7 +431,7 @@ void FuzzedLan::SendSettings(Script& in)
     if (copied)
         Break("settings went out while a stranger answered for " + selected->name +
               " in the same round");
-    if (m_lan.Selected().GetKey() == DeviceKeyText(1))
+    if (m_lan.Selected().GetKey() == DeviceKeyText(1) && !(m_leaseGaveKey && m_lease != nullptr && HoldsLease(*m_lease)))
         Break("settings with a password went out under a stranger's key for " + selected->name);
 }
 

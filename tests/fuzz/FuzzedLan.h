@@ -125,9 +125,12 @@ private:
     // Sent to a record never heard, the move knows no key until a reply of it is taken: until
     // then a reply with any key from a new address may be taken as the lease.
     bool m_moveKeyUnknown = false;
-    // The stranger taken as the lease of a device, until the device answers again.
+    // The stranger taken as the lease of a device, until the device answers again; and
+    // whether it gave a key of its own while the move knew none, which, for all anyone can
+    // tell, is the device's.
     const Host* m_lease = nullptr;
     const Host* m_leaseOf = nullptr;
+    bool m_leaseGaveKey = false;
     std::string m_saved = "10.77.0.10";                                // "/xFerry/IP" as last seen
     std::set<std::pair<uint32_t, std::vector<unsigned char>>> m_heard; // distinct replies
     std::string m_broken;
