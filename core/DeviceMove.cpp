@@ -87,6 +87,7 @@ uint32_t DeviceMove::DropHeld()
 
 void DeviceMove::Heard(uint32_t sender)
 {
+    m_heard = true;
     if (!m_where.anyNew || m_where.own.count(sender) != 0)
         return;
     m_where.own.insert(sender);
@@ -103,6 +104,7 @@ void DeviceMove::Expire(int64_t now)
 
 void DeviceMove::End()
 {
+    m_heard = false;
     m_lease = 0;
     m_device = MACBytes{};
     m_key.clear();

@@ -30,18 +30,19 @@ public:
 
     // Open, and about the device with this MAC.
     bool Moves(const MACBytes& device) const { return device != MACBytes{} && device == m_device; }
-    // A reply carrying this key (empty: none) may be the moving device's: its key does not
-    // change while it moves. While the move knows no key (sent to a record never heard), any
-    // key is as good as none: such a reply is judged as the device's and can only be followed
-    // from where the device may answer; the move learns the key from the first of them taken
-    // from there (Keyed).
-    bool IsOwnKey(const wxString& key) const
+    // A reply from sender carrying this key (empty: none) may be the moving device's: its key
+    // does not change while it moves. Sent to a record never heard, the move learns the key
+    // from a reply with one from where the device may answer, or from any address while no
+    // reply of it was taken yet (Keyed).
+    bool IsOwnKey(uint32_t sender, const wxString& key) const
     {
-        return key.empty() || m_key.empty() || key == m_key;
+        return key.empty() || key == m_key ||
+               (m_key.empty() && (MayAnswerFrom(sender) || !m_heard));
     }
+    bool KnowsKey() const { return !m_key.empty(); }
     void Keyed(uint32_t sender, const wxString& key)
     {
-        if (m_key.empty() && !key.empty() && MayAnswerFrom(sender)) {
+        if (m_key.empty() && !key.empty() && IsOwnKey(sender, key)) {
             m_key = key;
             m_keyFrom = sender;
         }
@@ -86,12 +87,13 @@ private:
     // The lease held is another host's: returns it, no longer an address of the device.
     uint32_t DropHeld();
 
-    MACBytes m_device{}; // of the device that moves; zeros while no move is open
-    wxString m_key;      // the key it had when the move began
+    MACBytes m_device{};    // of the device that moves; zeros while no move is open
+    wxString m_key;         // the key it had when the move began
     uint32_t m_keyFrom = 0; // the sender the move learned m_key from; 0 when it was known
     wxString m_taught;
     int64_t m_leaseWaitEnds = 0;
     DeviceClaims::Move m_where;
+    bool m_heard = false; // a reply of it was taken while it moves
     uint32_t m_lease = 0; // the new address taken as its DHCP lease; 0 while none was
     // The last lease taken and the device's MAC, kept after the move until the device answers.
     uint32_t m_held = 0;

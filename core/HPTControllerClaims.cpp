@@ -89,15 +89,20 @@ bool HPTController::ReplyCounts(int code, const unsigned char* bytes, size_t cou
     // it in the same round: every host that names it then is heard. Such a reply lists no ports
     // of its own: it names those the device was known at and asked to take, so the device's
     // discovery reply from its other port later in the round is no contest. One that carries
-    // another key is not the device's, wherever it comes from.
+    // another key is not the device's, wherever it comes from; while the move knows no key,
+    // such a reply is judged as with no move open, and beside another host's answer in its
+    // round it contests the device.
     const wxString key = ReplyKey(code, bytes, count);
-    if (named && device == m_selected->m_mac1)
+    const bool aboutDevice = named && device == m_selected->m_mac1 && m_move.Moves(device);
+    if (aboutDevice)
         DropLease(m_move.Disowns(device, m_sender, key));
-    const bool aboutMoving = named && device == m_selected->m_mac1 && m_move.Moves(device) &&
-                             m_move.IsOwnKey(key);
+    const bool aboutMoving = aboutDevice && m_move.IsOwnKey(m_sender, key);
     // Claimed under every identity its record is known by: a host may copy its key (such as its
     // NAS_ID) with a MAC of its own.
     if (aboutMoving && !ClaimFor(SelectedIdentities(), m_move.Known(), &m_move.Where()))
+        return false;
+    if (aboutDevice && !aboutMoving && !m_move.KnowsKey() &&
+        !ClaimFor(SelectedIdentities(), m_move.Known(), nullptr))
         return false;
     const bool moving = aboutMoving && m_move.MayAnswerFrom(m_sender);
     if (!moving && !IsSelectedAt(m_sender)) {
@@ -186,11 +191,12 @@ bool HPTController::Claim(const wxString& key, const NAS& record)
     // is judged as if it did not move. The device's own is claimed under every identity its
     // record is known by, whichever key the reply gives.
     const bool device = record.m_mac1 == m_selected->m_mac1 && !LostContestAt(m_sender);
-    const bool moving = open && device && m_move.IsOwnKey(record.GetKey());
+    const bool moving = open && device && m_move.IsOwnKey(m_sender, record.GetKey());
     const DeviceClaims::Addresses listed = DeviceMove::AddressesOf(record);
-    // Once the move is over, the device's own answer from elsewhere ends a lease another host
-    // took meanwhile.
-    if (device && !moving && record.GetKey() == m_selected->GetKey())
+    // Once the move is over, the device's own answer from elsewhere (with its key, or any while
+    // its record has none) ends a lease another host took meanwhile.
+    if (device && !moving &&
+        (m_selected->GetKey().empty() || record.GetKey() == m_selected->GetKey()))
         DropLease(m_move.Answers(m_selected->m_mac1, m_sender, listed, false));
     if (device)
         DropLease(m_move.Disowns(m_selected->m_mac1, m_sender, record.GetKey()));

@@ -887,3 +887,88 @@ TEST(ControllerFollowing, SettingsToARecordNeverHeardLearnTheKeyFromTheDevicesAn
         EXPECT_FALSE(s.LoginAnswerCountsFrom(STRANGER)) << stranger;
     }
 }
+
+TEST(ControllerFollowing, ALeaseIsNotBelievedOnceTheDeviceContradictsIt)
+{
+    // DHCP settings go out; a host answers from a new address and is taken as the device's
+    // lease (a Progress without a key, or a Discover reply whose key the record did not know
+    // yet); then the device answers in a way the lease cannot be its own. In the twin the
+    // device itself holds the lease (at ADDRESS_C) and answers from there.
+    const char* const elsewhere = "10.77.0.70";
+    const std::string ownKey = "\tKEY:" + std::string(DeviceKeyText(0).ToAscii());
+    const std::string otherKey = "\tKEY:" + std::string(DeviceKeyText(1).ToAscii());
+    const auto discover = [](const char* at, const std::string& key) {
+        const std::vector<int> q = Quad(at);
+        return DiscoverReply(DEVICE_MAC, q[0], q[1], q[2], q[3], key);
+    };
+    const auto wizResult = [&](const char* at) {
+        return NetworkReply(0x4A, 0, "ERR_CODE:0" + ownKey).Set(36, Quad(at));
+    };
+    const auto dhcp = [](Session& s) {
+        NAS edited = AskedToMove(s, nullptr);
+        ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfigNetwork(edited));
+    };
+    enum Record { HEARD, NOTED, NOTHING }; // a discovery heard it; its address only; nothing
+    enum Lease { PROGRESS, DISCOVER, DISCOVER_A_MINUTE_LATER };
+    const struct
+    {
+        const char* what;
+        Record record; // what the record knew of the device when the settings went out
+        Lease lease;   // what the holder sends (a stranger with a key of its own)
+        void (*between)(Session&);
+        bool discoverAfter; // the device answers with a Discover reply, else a WIZ_Config one
+        const char* from;   // where the device answers from, when not from its lease
+    } cases[] = {
+        {"the device's key is not the one the lease gave", NOTED, DISCOVER, [](Session&) {}, false,
+         ADDRESS_A},
+        {"after settings to another address, the device answers from a third", HEARD, PROGRESS,
+         [](Session& s) {
+             NAS edited = AskedToMove(s, ADDRESS_B);
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfigNetwork(edited));
+         },
+         true, elsewhere},
+        {"more DHCP settings start from the record the lease holder filled", HEARD, PROGRESS,
+         [](Session& s) {
+             s.m_ctrl.SendGetConfig();
+             NAS edited = AskedToMove(s, nullptr);
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfigNetwork(edited));
+         },
+         false, ADDRESS_A},
+        {"after a query, the device answers with a key its record did not have", NOTED, PROGRESS,
+         [](Session& s) { s.m_ctrl.SendGetConfig(); }, true, ADDRESS_A},
+        {"a minute after the settings, a host the move does not know", NOTHING,
+         DISCOVER_A_MINUTE_LATER, [](Session&) {}, false, ADDRESS_A},
+    };
+    for (const auto& c : cases) {
+        for (const bool stranger : {false, true}) {
+            const std::string what = std::string(c.what) + (stranger ? ", a stranger" : "");
+            Session s;
+            if (c.record == HEARD)
+                s.Answered(true);
+            else if (c.record == NOTED)
+                s.Selected().m_ip1 = ADDRESS_A; // as the network check page notes it
+            dhcp(s);
+            if (c.record == HEARD)
+                s.Receive(NetworkSetReply(ADDRESS_A), ADDRESS_A);
+            const char* const holder = stranger ? STRANGER : ADDRESS_C;
+            if (c.lease == PROGRESS) {
+                s.Receive(Progress(50, 6), holder);
+            } else {
+                if (c.lease == DISCOVER_A_MINUTE_LATER)
+                    s.Later(60000);
+                s.Receive(discover(holder, stranger ? otherKey : ownKey), holder);
+            }
+            c.between(s);
+            const char* const from = stranger ? c.from : ADDRESS_C;
+            s.Receive(c.discoverAfter ? discover(from, ownKey) : wizResult(from), from);
+            EXPECT_FALSE(s.LoginAnswerCountsFrom(STRANGER)) << what;
+            EXPECT_EQ(!stranger, s.LoginAnswerCountsFrom(ADDRESS_C)) << what;
+            // Nothing goes out encrypted with the stranger's key.
+            const wxString key = s.Selected().GetKey();
+            NAS edited = AskedToMove(s, ADDRESS_B);
+            EXPECT_FALSE(s.m_ctrl.SendConfiguration(s.Selected(), edited) == ENCODE_OK &&
+                         key == DeviceKeyText(1))
+                << what;
+        }
+    }
+}

@@ -258,8 +258,10 @@ void FuzzedLan::Play(const Copy& copy)
          std::to_string(copy.copyKind) + (copy.alone ? ", alone" : "") +
          (copy.minuteLater ? ", a minute later" : "") + "; the device answers kind " +
          std::to_string(copy.ownKind));
-    if (copy.minuteLater)
+    if (copy.minuteLater) {
         m_lan.Later(60000);
+        CheckSavedAddress(); // while a lease taken in an earlier step is held
+    }
     bool ownUnderNasId = false;
     const bool ownClaimed =
         !copy.alone && Claimed(device, copy.ownKind, copy.version, ownUnderNasId);
@@ -276,7 +278,12 @@ void FuzzedLan::Play(const Copy& copy)
     // The stranger already taken as the lease of the moving device answers for it from there
     // again: the device may answer from its lease and where it was in one round.
     const bool holdsLease = m_moving == &device && HoldsLease(stranger);
-    const bool lease = !underNasId && carriesKey && (LeaseOpenFor(device) || holdsLease) &&
+    // A host that answered for the device beside it in a contest the device won counts for
+    // nothing (the controller's own record of who lost decides: a host it holds for a loser
+    // wrongly is only refused).
+    const bool lost = m_lan.m_ctrl.Claims().Lost({MACToText(device.mac), device.nasIdKey},
+                                                 stranger.at, m_lan.m_now);
+    const bool lease = !underNasId && carriesKey && !lost && (LeaseOpenFor(device) || holdsLease) &&
                        SelectedHost() == &device &&
                        Claimed(device, copy.copyKind, copyVersion, unused);
     // A Discover or Configuration reply heard where the device answers nothing in its round is
@@ -297,8 +304,8 @@ void FuzzedLan::Play(const Copy& copy)
         m_mayBeContested[&stranger - m_hosts.data()] = true;
     Note(lease ? "  it may be taken as the lease" : "  it is a rival");
     if (lease) {
-        m_leaseGaveKey = m_moveKeyUnknown && copy.copies != Copy::MAC_AND_KEY &&
-                         ReadsKey(copy.copyKind);
+        m_leaseGaveKey =
+            m_moveKeyUnknown && copy.copies != Copy::MAC_AND_KEY && ReadsKey(copy.copyKind);
         m_moveKeyUnknown = false;
         m_lease = &stranger;
         m_leaseOf = &device;
@@ -431,7 +438,8 @@ void FuzzedLan::SendSettings(Script& in)
     if (copied)
         Break("settings went out while a stranger answered for " + selected->name +
               " in the same round");
-    if (m_lan.Selected().GetKey() == DeviceKeyText(1) && !(m_leaseGaveKey && m_lease != nullptr && HoldsLease(*m_lease)))
+    if (m_lan.Selected().GetKey() == DeviceKeyText(1) &&
+        !(m_leaseGaveKey && m_lease != nullptr && HoldsLease(*m_lease)))
         Break("settings with a password went out under a stranger's key for " + selected->name);
 }
 
@@ -662,7 +670,7 @@ bool FuzzedLan::HoldsLease(const Host& stranger) const
     return m_lease == &stranger && m_leaseOf == SelectedHost();
 }
 
-void FuzzedLan::Check()
+void FuzzedLan::CheckSavedAddress()
 {
     // "/xFerry/IP" changes only to an address of the saved device's own, or of the stranger it
     // took as its lease.
@@ -677,6 +685,11 @@ void FuzzedLan::Check()
             Break("the saved address became " + text + ", where the saved device never answered");
     }
     m_saved = text;
+}
+
+void FuzzedLan::Check()
+{
+    CheckSavedAddress();
 
     // A stranger is no address the selected device is known at: its login answer from there
     // would count.

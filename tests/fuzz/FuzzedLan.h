@@ -91,6 +91,7 @@ private:
     bool HoldsLease(const Host& stranger) const;
     bool IsOurs(const ByteString& datagram) const;
     void Check();
+    void CheckSavedAddress();
     void Break(const std::string& rule);
     // With HDK_FUZZ_TRACE set, each step and datagram is told on standard error.
     void Note(const std::string& line) const;
