@@ -45,8 +45,10 @@ uint32_t DeviceMove::Answers(const MACBytes& device, uint32_t sender,
     if (m_held == 0 || device != m_heldBy)
         return 0;
     if (sender == m_held) {
-        if (!Moves(device))
+        if (!Moves(device)) {
             m_held = 0;
+            m_heldKey.clear();
+        }
         return 0;
     }
     // A new address taken as the lease of a move opened since is one as well; so is, for a
@@ -60,13 +62,13 @@ uint32_t DeviceMove::Answers(const MACBytes& device, uint32_t sender,
 
 uint32_t DeviceMove::Disowns(const MACBytes& device, uint32_t sender, const wxString& key)
 {
-    if (!Moves(device) || m_held == 0 || sender == m_held || key.empty() || key == m_key)
+    if (m_held == 0 || device != m_heldBy || sender == m_held || key.empty())
         return 0;
-    const bool taught = m_keyFrom == m_held;
+    const bool taught =
+        !m_heldKey.empty() && key != m_heldKey && (!Moves(device) || m_key == m_heldKey);
     const bool kept = m_where.own.count(sender) != 0 && m_left.count(sender) == 0;
-    if (!taught && !(m_key.empty() && !kept))
-        return 0;
-    return DropHeld();
+    const bool unkeyed = Moves(device) && m_key.empty() && !kept;
+    return taught || unkeyed ? DropHeld() : 0;
 }
 
 uint32_t DeviceMove::DropHeld()
@@ -76,12 +78,10 @@ uint32_t DeviceMove::DropHeld()
     m_where.own.erase(held);
     m_asked.erase(held);
     m_held = 0;
-    m_taught.clear();
-    if (m_keyFrom == held) {
-        m_taught = m_key;
+    m_taught = m_heldKey;
+    m_heldKey.clear();
+    if (!m_taught.empty() && m_key == m_taught)
         m_key.clear();
-        m_keyFrom = 0;
-    }
     return held;
 }
 
@@ -94,6 +94,7 @@ void DeviceMove::Heard(uint32_t sender)
     m_where.anyNew = false;
     m_lease = m_held = sender;
     m_heldBy = m_device;
+    m_heldKey.clear();
 }
 
 void DeviceMove::Expire(int64_t now)
@@ -108,7 +109,6 @@ void DeviceMove::End()
     m_lease = 0;
     m_device = MACBytes{};
     m_key.clear();
-    m_keyFrom = 0;
     m_where = DeviceClaims::Move();
     m_asked.clear();
     m_left.clear();

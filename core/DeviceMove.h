@@ -44,7 +44,8 @@ public:
     {
         if (m_key.empty() && !key.empty() && IsOwnKey(sender, key)) {
             m_key = key;
-            m_keyFrom = sender;
+            if (sender == m_held)
+                m_heldKey = key;
         }
     }
     // The device may answer from sender while it moves (another host answering for it in the
@@ -65,10 +66,11 @@ public:
     // from the lease itself once the move is over, the lease is the device's.
     uint32_t Answers(const MACBytes& device, uint32_t sender, const DeviceClaims::Addresses& listed,
                      bool taken);
-    // A reply naming the device comes from sender with this key, which is not the one the move
-    // knows. When the key the move knows came from the lease, or the move knows none and the
-    // reply comes from an address the move does not keep it at, one of the two is not the
-    // device: the lease is no longer believed. Returns the lease dropped, or 0.
+    // A reply naming the device with this MAC comes from sender with this key. When the lease
+    // taught the key the move knows (or, the move over, gave one), or the move knows none and
+    // the reply comes from an address the move does not keep the device at, another key shows
+    // one of the two is not the device: the lease is no longer believed. Returns the lease
+    // dropped, or 0.
     uint32_t Disowns(const MACBytes& device, uint32_t sender, const wxString& key);
     // The key the lease last dropped had taught the move (empty: none): nothing is encrypted
     // with it any more.
@@ -87,10 +89,9 @@ private:
     // The lease held is another host's: returns it, no longer an address of the device.
     uint32_t DropHeld();
 
-    MACBytes m_device{};    // of the device that moves; zeros while no move is open
-    wxString m_key;         // the key it had when the move began
-    uint32_t m_keyFrom = 0; // the sender the move learned m_key from; 0 when it was known
-    wxString m_taught;
+    MACBytes m_device{}; // of the device that moves; zeros while no move is open
+    wxString m_key;      // the key it had when the move began
+    wxString m_taught;   // the key the lease last dropped had given
     int64_t m_leaseWaitEnds = 0;
     DeviceClaims::Move m_where;
     bool m_heard = false; // a reply of it was taken while it moves
@@ -98,6 +99,7 @@ private:
     // The last lease taken and the device's MAC, kept after the move until the device answers.
     uint32_t m_held = 0;
     MACBytes m_heldBy{};
+    wxString m_heldKey; // the key its holder taught the move; empty when none
     DeviceClaims::Addresses m_asked;
     DeviceClaims::Addresses m_left;
 };

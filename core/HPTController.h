@@ -187,6 +187,9 @@ private:
     // The address another host took as the moving device's lease (0: none) is not the
     // device's: it is known there no longer and not saved there.
     void DropLease(uint32_t lease);
+    // "/xFerry/IP", when this session wrote it and it names one of hosts, goes back to what it
+    // held before; returns whether it did.
+    bool UnsaveAddressOf(const DeviceClaims::Addresses& hosts);
     bool IsInstalledAt(const MACBytes& device, uint32_t sender) const;
     // A Discover or Configuration reply under key, from the sender being handled, is taken
     // unless another host answers for the same device in this round; then both are logged.
@@ -255,6 +258,9 @@ private:
     wxString m_savedAddress;
     MACBytes m_savedDevice{};
     std::vector<wxString> m_savedIdentities;
+    // What "/xFerry/IP" held before this session last wrote it, and what it wrote.
+    wxString m_savedReplaced;
+    wxString m_savedWritten;
     std::unique_ptr<wxTimer> m_settleTimer; // made when first needed, with a running application
 
     std::deque<Received> m_received;

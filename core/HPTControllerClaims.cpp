@@ -85,6 +85,15 @@ bool HPTController::ReplyCounts(int code, const unsigned char* bytes, size_t cou
                      code, InetNtoa(m_sender));
         return false;
     }
+    // A reply whose block names another device than the one selected (when its MAC is known)
+    // is not about it, wherever it comes from.
+    if (named && m_selected->m_mac1 != MACBytes{} && device != m_selected->m_mac1 &&
+        device != m_selected->m_mac2) {
+        wxLogMessage("A reply (pcode %d) from %s names another device (%s) than the selected one: "
+                     "dropped.",
+                     code, InetNtoa(m_sender), MACToText(device));
+        return false;
+    }
     // While it moves, its replies count from where it may be, unless another host answers for
     // it in the same round: every host that names it then is heard. Such a reply lists no ports
     // of its own: it names those the device was known at and asked to take, so the device's
@@ -156,6 +165,10 @@ void HPTController::DropLease(uint32_t lease)
         m_selected->m_ip2.clear();
     if (m_savedAddressDue && m_savedAddress == InetNtoa(lease))
         m_savedAddressDue = false;
+    // Once written there, the importer's address goes back to where the device is known, once
+    // no other host answers for it meanwhile.
+    if (UnsaveAddressOf({lease}) && IsHostAddress(m_selected->GetIP1Addr()))
+        NoteSavedAddress(SelectedKey(), *m_selected);
     // Nothing is encrypted with a key the lease holder gave.
     if (!m_move.Taught().empty() && m_selected->GetKey() == m_move.Taught())
         m_selected->SetKey(std::string());
@@ -238,6 +251,13 @@ bool HPTController::ClaimFor(const std::vector<wxString>& identities,
     if (verdict == DeviceClaims::Verdict::Rival)
         return false;
     const DeviceClaims::Addresses rivals = m_claims.Rivals(identities, now);
+    // Written from a reply taken before the contest showed, it may be the other host's.
+    for (const wxString& identity : identities)
+        if (!identity.empty() && std::find(m_savedIdentities.begin(), m_savedIdentities.end(),
+                                           identity) != m_savedIdentities.end()) {
+            UnsaveAddressOf(rivals);
+            break;
+        }
     wxLogMessage("More than one host answers for the device %s: %s. Neither is believed until "
                  "a discovery hears it from one host only.",
                  identities.front(),
@@ -331,6 +351,17 @@ void HPTController::NoteSavedAddress(const wxString& key, const NAS& record)
     ArmSettleTimer(DeviceClaims::WINDOW_MS);
 }
 
+bool HPTController::UnsaveAddressOf(const DeviceClaims::Addresses& hosts)
+{
+    wxString saved;
+    if (m_config == nullptr || !m_config->Read("/xFerry/IP", &saved) || saved != m_savedWritten ||
+        hosts.count(InetAddr(saved)) == 0)
+        return false;
+    m_config->Write("/xFerry/IP", m_savedReplaced);
+    m_config->Flush();
+    return true;
+}
+
 void HPTController::SettleClaims()
 {
     if (!m_savedAddressDue)
@@ -355,6 +386,8 @@ void HPTController::SettleClaims()
     // The importer may have logged in to another device meanwhile.
     if (m_config == nullptr || !IsLoginDevice(m_savedDevice))
         return;
+    m_savedReplaced = m_config->Read("/xFerry/IP", "");
+    m_savedWritten = m_savedAddress;
     m_config->Write("/xFerry/IP", m_savedAddress);
     m_config->Flush();
 }

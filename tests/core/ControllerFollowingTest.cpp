@@ -958,11 +958,14 @@ TEST(ControllerFollowing, ALeaseIsNotBelievedOnceTheDeviceContradictsIt)
                     s.Later(60000);
                 s.Receive(discover(holder, stranger ? otherKey : ownKey), holder);
             }
+            s.Later(DeviceClaims::WINDOW_MS); // what the lease holder gave may be saved
             c.between(s);
             const char* const from = stranger ? c.from : ADDRESS_C;
             s.Receive(c.discoverAfter ? discover(from, ownKey) : wizResult(from), from);
             EXPECT_FALSE(s.LoginAnswerCountsFrom(STRANGER)) << what;
             EXPECT_EQ(!stranger, s.LoginAnswerCountsFrom(ADDRESS_C)) << what;
+            s.Later(DeviceClaims::WINDOW_MS);
+            EXPECT_NE(STRANGER, s.SavedAddress()) << what;
             // Nothing goes out encrypted with the stranger's key.
             const wxString key = s.Selected().GetKey();
             NAS edited = AskedToMove(s, ADDRESS_B);

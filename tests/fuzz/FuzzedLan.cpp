@@ -672,19 +672,18 @@ bool FuzzedLan::HoldsLease(const Host& stranger) const
 
 void FuzzedLan::CheckSavedAddress()
 {
-    // "/xFerry/IP" changes only to an address of the saved device's own, or of the stranger it
-    // took as its lease.
+    // "/xFerry/IP" is only ever an address of the saved device's own, or of the stranger it
+    // took as its lease while that one holds it.
     const Host& saved = m_hosts[0];
     const std::string text(m_lan.SavedAddress().ToAscii());
-    if (text != m_saved && !text.empty()) {
-        const uint32_t address = InetAddr(text);
-        const bool own =
-            address == saved.secondPort ||
-            std::find(saved.places.begin(), saved.places.end(), address) != saved.places.end();
-        if (!own && !(m_leaseOf == &saved && m_lease->at == address))
-            Break("the saved address became " + text + ", where the saved device never answered");
-    }
-    m_saved = text;
+    if (text.empty())
+        return;
+    const uint32_t address = InetAddr(text);
+    const bool own =
+        address == saved.secondPort ||
+        std::find(saved.places.begin(), saved.places.end(), address) != saved.places.end();
+    if (!own && !(m_leaseOf == &saved && m_lease->at == address))
+        Break("the saved address is " + text + ", where the saved device never answered");
 }
 
 void FuzzedLan::Check()

@@ -132,7 +132,6 @@ private:
     const Host* m_lease = nullptr;
     const Host* m_leaseOf = nullptr;
     bool m_leaseGaveKey = false;
-    std::string m_saved = "10.77.0.10";                                // "/xFerry/IP" as last seen
     std::set<std::pair<uint32_t, std::vector<unsigned char>>> m_heard; // distinct replies
     std::string m_broken;
     const bool m_trace = std::getenv("HDK_FUZZ_TRACE") != nullptr;
