@@ -936,6 +936,13 @@ TEST(ControllerFollowing, ALeaseIsNotBelievedOnceTheDeviceContradictsIt)
          false, ADDRESS_A},
         {"after a query, the device answers with a key its record did not have", NOTED, PROGRESS,
          [](Session& s) { s.m_ctrl.SendGetConfig(); }, true, ADDRESS_A},
+        {"more settings, to the record the lease holder's reply filled", NOTED, DISCOVER,
+         [](Session& s) {
+             s.m_ctrl.SetSelected(s.m_ctrl.m_wiredDevices.Find("00:1a:2b:3c:4d:5e"));
+             NAS edited = AskedToMove(s, nullptr);
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfigNetwork(edited));
+         },
+         true, ADDRESS_A},
         {"a minute after the settings, a host the move does not know", NOTHING,
          DISCOVER_A_MINUTE_LATER, [](Session&) {}, false, ADDRESS_A},
     };

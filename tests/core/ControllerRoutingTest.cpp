@@ -330,6 +330,20 @@ TEST_F(ControllerRouting, RepliesAboutTheSelectedDeviceCountOnlyFromWhereItIsKno
     NAS* listed = m_ctrl.m_wiredDevices.Find("00:1a:2b:3c:4d:5e");
     ASSERT_NE(nullptr, listed);
     m_ctrl.SetSelected(listed);
+    // From the selected device's own address, a reply that names another device is not about
+    // the selected one.
+    for (const bool another : {false, true}) {
+        m_pages.calls.clear();
+        ByteString reply = NetworkReply(0x06, 0, "ERROR:NetworkSetting");
+        if (another)
+            reply.Set(HPTPacket::HEADER_SIZE, {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x77});
+        Receive(reply, 0, "10.77.0.7");
+        EXPECT_EQ(another ? std::vector<std::string>{}
+                          : std::vector<std::string>{"UploadToolpack 00:1a:2b:3c:4d:5e"},
+                  m_pages.calls)
+            << another;
+    }
+    EXPECT_EQ("10.77.0.99", m_ctrl.m_allDevices.Find("00:1a:2b:3c:4d:77")->GetIP1());
     Receive(DiscoverReply({0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e}, 10, 77, 0, 99), 0, stranger);
     Receive(NetworkReply(0x04, 5, "MOD_ID:HDX430").Set(2, {1}).Set(36, {10, 77, 0, 99}), 0,
             stranger);
@@ -560,7 +574,10 @@ TEST_F(ControllerRouting, TheInstallPageHearsTheDeviceItInstallsWhicheverDeviceI
         {"progress of the install", true, Progress(40, 0), at, {"OnTaskProgress 40"}},
         {"and again", true, Progress(45, 0), at, {"OnTaskProgress 45"}},
         {"its disk initialised", true, InitSystemReply(7, "InitHDD"), at, {"OnInitHDDDone"}},
-        {"its image refused", true, InitSystemReply(8, "InstallFirmware"), at,
+        {"its image refused",
+         true,
+         InitSystemReply(8, "InstallFirmware"),
+         at,
          {"OnInvalidFirmware"}},
         {"a stranger naming it", true, Progress(40, 0), "10.77.0.99", {}},
         {"its progress once no install runs", false, Progress(40, 0), at, {}},
