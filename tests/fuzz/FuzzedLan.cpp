@@ -304,8 +304,10 @@ void FuzzedLan::Play(const Copy& copy)
         m_mayBeContested[&stranger - m_hosts.data()] = true;
     Note(lease ? "  it may be taken as the lease" : "  it is a rival");
     if (lease) {
+        // The key it gave while it holds the lease stays the one in use.
         m_leaseGaveKey =
-            m_moveKeyUnknown && copy.copies != Copy::MAC_AND_KEY && ReadsKey(copy.copyKind);
+            (holdsLease && m_leaseGaveKey) ||
+            (m_moveKeyUnknown && copy.copies != Copy::MAC_AND_KEY && ReadsKey(copy.copyKind));
         m_moveKeyUnknown = false;
         m_lease = &stranger;
         m_leaseOf = &device;
