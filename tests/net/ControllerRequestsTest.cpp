@@ -8,6 +8,7 @@
 
 #include "ControllerFixture.h"
 #include "HPTPacket.h"
+#include "MACText.h"
 #include "TestLoop.h"
 
 namespace {
@@ -16,13 +17,23 @@ const char* OFFICE = R"({"devices": [{"name": "office", "model": "HDX430", "stat
   "accounts": [{"name": "alice", "password": "alice123"}, {"name": "carol", "password": "c", "admin": true}],
   "shares": [{"name": "public", "perm": "rw"}, {"name": "photo", "perm": "rw"}]}]})";
 
-// A reply block of the InitSystem and Progress kinds: device MAC, status, then one more byte
-// (initialise-disk flag, or percent and stage for Progress).
-std::vector<unsigned char> Block(unsigned char status, std::vector<unsigned char> tail)
+// The MAC bytes of a MAC text.
+std::vector<unsigned char> MACBytesOf(const std::string& text)
 {
-    std::vector<unsigned char> b = {0x02, 0x52, 0x41, 0x57, 0x00, 0x01, status};
-    b.insert(b.end(), tail.begin(), tail.end());
-    return b;
+    unsigned char mac[6] = {};
+    EXPECT_TRUE(ParseMACText(text, mac)) << text;
+    return std::vector<unsigned char>(mac, mac + 6);
+}
+
+// A reply block of the InitSystem and Progress kinds: the device MAC (a raw host's own unless
+// given), status, then one more byte (initialise-disk flag, or percent and stage for Progress).
+std::vector<unsigned char> Block(unsigned char status, std::vector<unsigned char> tail,
+                                 std::vector<unsigned char> mac = {0x02, 0x52, 0x41, 0x57, 0x00,
+                                                                   0x01})
+{
+    mac.push_back(status);
+    mac.insert(mac.end(), tail.begin(), tail.end());
+    return mac;
 }
 
 } // namespace
@@ -128,16 +139,18 @@ TEST_F(ControllerRequests, ASecondHostCannotAnswerForTheSelectedDevice)
     ASSERT_TRUE(hdktest::WaitFor([&] { return m_log->Count("pcode is 66") > heard; }, 3000));
     EXPECT_EQ(AUTH_BAD_PASSWORD, selected->m_result);
 
-    // The device fails to create the volume; the other host is quicker to report progress and
-    // success. The wizard's result is the device's own.
+    // The device fails to create the volume; the other host, naming the device, is quicker to
+    // report progress and success. The wizard's result is the device's own.
     ASSERT_TRUE(m_lan->SetFault("office", "wiz_code", "1"));
     NAS* pending = m_ctrl->SnapshotSelected();
     selected->m_result = WIZ_RESULT_PENDING;
     m_pages.calls.clear();
     ASSERT_EQ(ENCODE_OK, m_ctrl->SendWizConfig(*pending));
-    std::vector<unsigned char> wizBlock = {0x02, 0x4e, 0x41, 0x53, 0x00, 0x00, 0x01, 0x00};
+    const std::vector<unsigned char> device = MACBytesOf(m_lan->Devices()[0].mac);
+    std::vector<unsigned char> wizBlock = device;
+    wizBlock.insert(wizBlock.end(), {0x01, 0x00});
     wizBlock.resize(wizBlock.size() + 16 + 20, 0);
-    RawSendUDP(HandPacket(9, ours, Block(0, {77, 6}), ""), "10.77.0.1");
+    RawSendUDP(HandPacket(9, ours, Block(0, {77, 6}, device), ""), "10.77.0.1");
     RawSendUDP(HandPacket(0x4A, ours, wizBlock, "ERR_CODE:0"), "10.77.0.1");
     ASSERT_TRUE(hdktest::WaitFor([&] { return selected->m_result != WIZ_RESULT_PENDING; }, 10000));
     EXPECT_EQ(WIZ_RESULT_VOLUME_CREATE_FAILED, selected->m_result);
@@ -157,11 +170,12 @@ TEST_F(ControllerRequests, ProgressIsKeptInRangeAndGoesToTheInstallPageForHDX310
     StartAndSelect(OFFICE);
     AddRawHost("10.77.0.99");
     const std::string ours = PCAdapterMAC(0);
-    // The raw host plays the selected device here: it is known at its address.
+    // The raw host plays the selected device here: it is known at its address and names its MAC.
     m_ctrl->m_selected->m_ip2 = "10.77.0.99";
+    const std::vector<unsigned char> device = MACBytesOf(m_lan->Devices()[0].mac);
     m_pages.calls.clear();
-    RawSendUDP(HandPacket(9, ours, Block(0, {150, 6}), ""), "10.77.0.1");
-    RawSendUDP(HandPacket(9, ours, Block(0, {20, 8}), ""), "10.77.0.1");
+    RawSendUDP(HandPacket(9, ours, Block(0, {150, 6}, device), ""), "10.77.0.1");
+    RawSendUDP(HandPacket(9, ours, Block(0, {20, 8}, device), ""), "10.77.0.1");
     ASSERT_TRUE(WaitForCall("ResetTicks", 2));
     const std::vector<std::string> want = {"SetGauge 100",   "SetStatusText Creating volume...",
                                            "ResetTicks",     "SetGauge 20",
@@ -170,7 +184,7 @@ TEST_F(ControllerRequests, ProgressIsKeptInRangeAndGoesToTheInstallPageForHDX310
     EXPECT_TRUE(m_log->Has("progPercent=150"));
 
     m_ctrl->m_selected->m_modelID = "HDX310";
-    RawSendUDP(HandPacket(9, ours, Block(7, {80, 0}), ""), "10.77.0.1");
+    RawSendUDP(HandPacket(9, ours, Block(7, {80, 0}, device), ""), "10.77.0.1");
     ASSERT_TRUE(WaitForCall("OnTaskProgress 80", 1));
     EXPECT_EQ(1u, m_pages.Count("SetGauge 20"));
     EXPECT_EQ(2u, m_pages.Count("ResetTicks"));
