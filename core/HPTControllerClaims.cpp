@@ -242,22 +242,22 @@ bool HPTController::ClaimFor(const std::vector<wxString>& identities,
         return true;
     }
     // The address noted for the saved device may be the other host's: it is not written,
-    // even once the contest is over.
-    for (const wxString& identity : identities)
-        if (!identity.empty() && std::find(m_savedIdentities.begin(), m_savedIdentities.end(),
-                                           identity) != m_savedIdentities.end())
-            m_savedAddressDue = false;
+    // even once the contest is over, and written from a reply taken before the contest showed,
+    // it goes back.
+    const bool aboutSaved =
+        std::any_of(identities.begin(), identities.end(), [&](const wxString& identity) {
+            return !identity.empty() &&
+                   std::find(m_savedIdentities.begin(), m_savedIdentities.end(), identity) !=
+                       m_savedIdentities.end();
+        });
+    if (aboutSaved)
+        m_savedAddressDue = false;
     // Said and marked once for each host named, not for each reply of a flood.
     if (verdict == DeviceClaims::Verdict::Rival)
         return false;
     const DeviceClaims::Addresses rivals = m_claims.Rivals(identities, now);
-    // Written from a reply taken before the contest showed, it may be the other host's.
-    for (const wxString& identity : identities)
-        if (!identity.empty() && std::find(m_savedIdentities.begin(), m_savedIdentities.end(),
-                                           identity) != m_savedIdentities.end()) {
-            UnsaveAddressOf(rivals);
-            break;
-        }
+    if (aboutSaved)
+        UnsaveAddressOf(rivals);
     wxLogMessage("More than one host answers for the device %s: %s. Neither is believed until "
                  "a discovery hears it from one host only.",
                  identities.front(),
