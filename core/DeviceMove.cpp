@@ -80,8 +80,12 @@ uint32_t DeviceMove::DropHeld()
     m_held = 0;
     m_taught = m_heldKey;
     m_heldKey.clear();
-    if (!m_taught.empty() && m_key == m_taught)
+    // Neither the key it taught nor one another host gives is the device's now: the key is
+    // learned again only where the device may answer.
+    if (!m_taught.empty() && m_key == m_taught) {
         m_key.clear();
+        m_heard = true;
+    }
     return held;
 }
 

@@ -75,6 +75,8 @@ public:
     // The key the lease last dropped had taught the move (empty: none): nothing is encrypted
     // with it any more.
     const wxString& Taught() const { return m_taught; }
+    // The device whose lease was last taken (zeros: none).
+    const MACBytes& HeldBy() const { return m_heldBy; }
     // A reply of the device was taken from sender: a new address is its lease, and no further
     // one is.
     void Heard(uint32_t sender);

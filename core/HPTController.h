@@ -180,6 +180,8 @@ private:
     // Whether a reply about the selected device (or the device the install page installs)
     // counts from the sender being handled; logged when it does not.
     bool ReplyCounts(int code, const unsigned char* bytes, size_t count);
+    // The selected device is known at sender, or may answer from there while it moves.
+    bool KnownAt(uint32_t sender) const;
     // The moving device answered from sender: it is there now.
     void Follow(uint32_t sender);
     // The selected record's first port (and the web host that goes with it) is address; none for 0.

@@ -134,6 +134,11 @@ bool HPTController::ReplyCounts(int code, const unsigned char* bytes, size_t cou
     return true;
 }
 
+bool HPTController::KnownAt(uint32_t sender) const
+{
+    return IsSelectedAt(sender) || m_move.MayAnswerFrom(sender);
+}
+
 void HPTController::Follow(uint32_t sender)
 {
     // The next login, the device page and the saved address go where it answers now.
@@ -155,28 +160,31 @@ void HPTController::DropLease(uint32_t lease)
 {
     if (lease == 0)
         return;
-    // The device answers from the sender being handled, when that is where it is known; a
-    // reply from anywhere else only ends the lease.
-    m_selectedAlsoAt.erase(lease);
-    if (m_selected->GetIP1Addr() == lease)
-        SetFirstPort(IsSelectedAt(m_sender) || m_move.MayAnswerFrom(m_sender) ? m_sender : 0);
-    // Its reply may have named the lease as the device's other port.
-    if (m_selected->GetIP2Addr() == lease)
-        m_selected->m_ip2.clear();
+    const bool selected = m_move.HeldBy() == m_selected->m_mac1;
+    if (selected) {
+        // The device answers from the sender being handled, when that is where it is known; a
+        // reply from anywhere else only ends the lease.
+        m_selectedAlsoAt.erase(lease);
+        if (m_selected->GetIP1Addr() == lease)
+            SetFirstPort(KnownAt(m_sender) ? m_sender : 0);
+        // Its reply may have named the lease as the device's other port.
+        if (m_selected->GetIP2Addr() == lease)
+            m_selected->m_ip2.clear();
+        // Nothing is encrypted with a key the lease holder gave.
+        if (!m_move.Taught().empty() && m_selected->GetKey() == m_move.Taught())
+            m_selected->SetKey(std::string());
+    }
     if (m_savedAddressDue && m_savedAddress == InetNtoa(lease))
         m_savedAddressDue = false;
     // Once written there, the importer's address goes back to where the device is known, once
     // no other host answers for it meanwhile.
-    if (UnsaveAddressOf({lease}) && IsHostAddress(m_selected->GetIP1Addr()))
+    if (UnsaveAddressOf({lease}) && selected && IsHostAddress(m_selected->GetIP1Addr()))
         NoteSavedAddress(SelectedKey(), *m_selected);
-    // Nothing is encrypted with a key the lease holder gave.
-    if (!m_move.Taught().empty() && m_selected->GetKey() == m_move.Taught())
-        m_selected->SetKey(std::string());
     // A record the lease holder's reply filled (naming the lease as either port) is believed
     // again only once replaced.
     for (NASHashMap* map : {&m_allDevices, &m_wiredDevices, &m_wirelessDevices})
         for (NAS* record : *map)
-            if (record != m_selected && record->m_mac1 == m_selected->m_mac1 &&
+            if (record != m_selected && record->m_mac1 == m_move.HeldBy() &&
                 (record->GetIP1Addr() == lease || record->GetIP2Addr() == lease))
                 record->m_contestedBy = {lease};
 }
@@ -213,6 +221,11 @@ bool HPTController::Claim(const wxString& key, const NAS& record)
         DropLease(m_move.Answers(m_selected->m_mac1, m_sender, listed, false));
     if (device)
         DropLease(m_move.Disowns(m_selected->m_mac1, m_sender, record.GetKey()));
+    // Selected no longer, a device whose lease another host may hold ends it all the same.
+    if (record.m_mac1 != m_selected->m_mac1 && record.m_mac1 == m_move.HeldBy()) {
+        DropLease(m_move.Answers(record.m_mac1, m_sender, listed, false));
+        DropLease(m_move.Disowns(record.m_mac1, m_sender, record.GetKey()));
+    }
     std::vector<wxString> identities = {key, MACIdentity(record.m_mac1)};
     if (moving)
         identities.insert(identities.end(), selected.begin(), selected.end());
@@ -386,8 +399,11 @@ void HPTController::SettleClaims()
     // The importer may have logged in to another device meanwhile.
     if (m_config == nullptr || !IsLoginDevice(m_savedDevice))
         return;
-    m_savedReplaced = m_config->Read("/xFerry/IP", "");
-    m_savedWritten = m_savedAddress;
+    const wxString replaced = m_config->Read("/xFerry/IP", "");
+    if (replaced != m_savedAddress) {
+        m_savedReplaced = replaced;
+        m_savedWritten = m_savedAddress;
+    }
     m_config->Write("/xFerry/IP", m_savedAddress);
     m_config->Flush();
 }

@@ -209,7 +209,7 @@ void FuzzedLan::Answer(Script& in)
     const size_t claims = m_lan.m_ctrl.Claims().ClaimCount();
     for (int i = 1; i < times; ++i)
         Receive(reply, from);
-    if (m_lan.m_ctrl.Claims().ClaimCount() != claims)
+    if (m_lan.m_ctrl.Claims().ClaimCount() > claims)
         Break("the claims grew with repeats of one reply from " + device.name + ": " +
               std::to_string(claims) + " to " + std::to_string(m_lan.m_ctrl.Claims().ClaimCount()));
 }
