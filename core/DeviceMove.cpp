@@ -1,6 +1,8 @@
 // A request that may move the selected device, while it is outstanding.
 #include "DeviceMove.h"
 
+#include <algorithm>
+
 #include "InetAddress.h"
 #include "NAS.h"
 #include "PageWait.h"
@@ -101,6 +103,13 @@ void DeviceMove::Heard(uint32_t sender)
     m_heldKey.clear();
 }
 
+void DeviceMove::Names(const wxString& identity)
+{
+    if (m_names.size() < MAX_NAMES &&
+        std::find(m_names.begin(), m_names.end(), identity) == m_names.end())
+        m_names.push_back(identity);
+}
+
 void DeviceMove::Expire(int64_t now)
 {
     if (m_where.anyNew && now >= m_leaseWaitEnds)
@@ -116,6 +125,7 @@ void DeviceMove::End()
     m_where = DeviceClaims::Move();
     m_asked.clear();
     m_left.clear();
+    m_names.clear();
 }
 
 DeviceClaims::Addresses DeviceMove::AddressesOf(const NAS& record)

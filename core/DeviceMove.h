@@ -1,7 +1,9 @@
 // A request that may move the selected device, while it is outstanding.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -75,6 +77,12 @@ public:
     // The key the lease last dropped had taught the move (empty: none): nothing is encrypted
     // with it any more.
     const wxString& Taught() const { return m_taught; }
+    // A reply of the moving device was heard under identity (the key of the maps it is
+    // stored under): the device is known by it while it moves, beside those its record gives
+    // (at most MAX_NAMES of them).
+    static constexpr size_t MAX_NAMES = 4;
+    void Names(const wxString& identity);
+    const std::vector<wxString>& Names() const { return m_names; }
     // The device whose lease was last taken (zeros: none).
     const MACBytes& HeldBy() const { return m_heldBy; }
     // A reply of the device was taken from sender: a new address is its lease, and no further
@@ -104,4 +112,5 @@ private:
     wxString m_heldKey; // the key its holder taught the move; empty when none
     DeviceClaims::Addresses m_asked;
     DeviceClaims::Addresses m_left;
+    std::vector<wxString> m_names;
 };

@@ -213,6 +213,10 @@ bool HPTController::Claim(const wxString& key, const NAS& record)
     // record is known by, whichever key the reply gives.
     const bool device = record.m_mac1 == m_selected->m_mac1 && !LostContestAt(m_sender);
     const bool moving = open && device && m_move.IsOwnKey(m_sender, record.GetKey());
+    // A record stored under another key (as a reply of another header version is) is the
+    // device's too while it moves.
+    if (moving && !key.empty() && key != DeviceClaims::NO_IDENTITY)
+        m_move.Names(key);
     const DeviceClaims::Addresses listed = DeviceMove::AddressesOf(record);
     // Once the move is over, the device's own answer from elsewhere (with its key, or any while
     // its record has none) ends a lease another host took meanwhile.
@@ -317,7 +321,11 @@ wxString HPTController::SelectedKey() const
 
 std::vector<wxString> HPTController::SelectedIdentities() const
 {
-    return {MACIdentity(m_selected->m_mac1), SelectedKey(), MACIdentity(m_selected->m_nasID)};
+    std::vector<wxString> identities = {MACIdentity(m_selected->m_mac1), SelectedKey(),
+                                        MACIdentity(m_selected->m_nasID)};
+    if (m_move.Moves(m_selected->m_mac1))
+        identities.insert(identities.end(), m_move.Names().begin(), m_move.Names().end());
+    return identities;
 }
 
 std::vector<uint32_t> HPTController::SelectedRivals() const
