@@ -535,6 +535,21 @@ TEST(ControllerFollowing, TheDevicesOwnAddressesAreNeverItsRivals)
              UnderTheNASID(s, stranger, ADDRESS_B);
          },
          ADDRESS_B, nullptr},
+        {"settings: DHCP, the device answers under its NAS_ID and then under its MAC; a "
+         "stranger under that NAS_ID, then with its MAC and key from a new address under either",
+         [](Session& s, bool stranger) {
+             NAS edited = AskedToMove(s, nullptr);
+             ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfiguration(s.Selected(), edited));
+             s.Receive(NASIDListing(ADDRESS_A), ADDRESS_A);
+             if (stranger) {
+                 UnderTheNASID(s, true, ADDRESS_A);
+                 s.Receive(NASIDListing(STRANGER), STRANGER);
+             }
+             s.Receive(DiscoverListing(ADDRESS_A), ADDRESS_A);
+             if (stranger)
+                 s.Receive(DiscoverListing(STRANGER), STRANGER);
+         },
+         ADDRESS_A, nullptr},
         {"start-up: the device answers under its NAS_ID, and a stranger under that NAS_ID",
          [](Session& s, bool stranger) {
              s.m_ctrl.SendGetConfig();
