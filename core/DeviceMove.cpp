@@ -68,8 +68,10 @@ uint32_t DeviceMove::Disowns(const MACBytes& device, uint32_t sender, const wxSt
         return 0;
     const bool taught =
         !m_heldKey.empty() && key != m_heldKey && (!Moves(device) || m_key == m_heldKey);
+    // A lease that gave no key ends once the move is over, or while the move knows none and
+    // the reply comes from where the move does not keep the device.
     const bool kept = m_where.own.count(sender) != 0 && m_left.count(sender) == 0;
-    const bool unkeyed = Moves(device) && m_key.empty() && !kept;
+    const bool unkeyed = m_heldKey.empty() && (!Moves(device) || (m_key.empty() && !kept));
     return taught || unkeyed ? DropHeld() : 0;
 }
 

@@ -69,10 +69,11 @@ public:
     uint32_t Answers(const MACBytes& device, uint32_t sender, const DeviceClaims::Addresses& listed,
                      bool taken);
     // A reply naming the device with this MAC comes from sender with this key. When the lease
-    // taught the key the move knows (or, the move over, gave one), or the move knows none and
-    // the reply comes from an address the move does not keep the device at, another key shows
-    // one of the two is not the device: the lease is no longer believed. Returns the lease
-    // dropped, or 0.
+    // taught the key the move knows (or, the move over, gave one), another key shows one of
+    // the two is not the device; a lease that gave none ends by a reply with a key from
+    // elsewhere once the move is over, or while the move knows none and the reply comes from
+    // an address the move does not keep the device at. Then the lease is no longer believed.
+    // Returns the lease dropped, or 0.
     uint32_t Disowns(const MACBytes& device, uint32_t sender, const wxString& key);
     // The key the lease last dropped had taught the move (empty: none): nothing is encrypted
     // with it any more.

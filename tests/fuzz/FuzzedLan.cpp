@@ -272,12 +272,13 @@ void FuzzedLan::Play(const Copy& copy)
 
     // What the copy carries may be the device's own during an open DHCP move: a host that sends
     // it from a new address before the device does may be taken as the lease.
-    const bool carriesKey =
-        copy.copies == Copy::MAC_AND_KEY || !ReadsKey(copy.copyKind) || m_moveKeyUnknown;
-    bool unused = false;
     // The stranger already taken as the lease of the moving device answers for it from there
-    // again: the device may answer from its lease and where it was in one round.
+    // again: the device may answer from its lease and where it was in one round. The key it
+    // gave while the move knew none is the one the move took for the device's.
     const bool holdsLease = m_moving == &device && HoldsLease(stranger);
+    const bool carriesKey = copy.copies == Copy::MAC_AND_KEY || !ReadsKey(copy.copyKind) ||
+                            m_moveKeyUnknown || (holdsLease && m_leaseGaveKey);
+    bool unused = false;
     // A host that answered for the device beside it in a contest the device won counts for
     // nothing (the controller's own record of who lost decides: a host it holds for a loser
     // wrongly is only refused).
