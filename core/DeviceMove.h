@@ -84,7 +84,9 @@ public:
     static constexpr size_t MAX_NAMES = 4;
     void Names(const wxString& identity);
     const std::vector<wxString>& Names() const { return m_names; }
-    // The device whose lease was last taken (zeros: none).
+    // The address taken as the lease and not yet settled (0: none), and the device whose lease
+    // was last taken (zeros: none).
+    uint32_t Held() const { return m_held; }
     const MACBytes& HeldBy() const { return m_heldBy; }
     // A reply of the device was taken from sender: a new address is its lease, and no further
     // one is.

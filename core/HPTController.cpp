@@ -523,7 +523,7 @@ int HPTController::SendConfiguration(NAS& device, NAS& edited)
     device.m_status = NAS_CONFIGURING;
     m_configurationSent = true;
     m_configurationSentTo = edited.m_mac1;
-    KnowSelectedAt(edited); // it answers from the address it was asked to take
+    KnowSelectedAsked(edited); // it answers from the address it was asked to take
     return ENCODE_OK;
 }
 
@@ -539,7 +539,7 @@ int HPTController::SendConfigNetwork(NAS& record)
     StartRound(false);
     m_move.Begin(*m_selected, record, m_clock());
     m_sentNetworkTask = record.GetTask();
-    KnowSelectedAt(record); // it answers from the address it was asked to take
+    KnowSelectedAsked(record); // it answers from the address it was asked to take
     return ENCODE_OK;
 }
 
@@ -565,7 +565,7 @@ int HPTController::SendWizConfig(NAS& record)
     const int result = packet.Encode(m_activeNIC.GetMAC(), record);
     if (result != ENCODE_OK)
         return Refused(result, "WIZ_Config");
-    KnowSelectedAt(record); // its progress comes from the address it was asked to take
+    KnowSelectedAsked(record); // its progress comes from the address it was asked to take
     // After the wizard's network settings it may still be on its way to its new address.
     if (m_move.Moves(m_selected->m_mac1))
         m_move.Begin(*m_selected, record, m_clock());

@@ -177,6 +177,8 @@ private:
     bool IsSelectedAt(uint32_t sender) const;
     // The selected device was asked to take the record's addresses, or announced it took them.
     void KnowSelectedAt(const NAS& record);
+    // The selected device was asked to take the request's addresses.
+    void KnowSelectedAsked(const NAS& request);
     // Whether a reply about the selected device (or the device the install page installs)
     // counts from the sender being handled; logged when it does not.
     bool ReplyCounts(int code, const unsigned char* bytes, size_t count);
@@ -190,7 +192,7 @@ private:
     // device's: it is known there no longer and not saved there.
     void DropLease(uint32_t lease);
     // "/xFerry/IP", when this session wrote it and it names one of hosts, goes back to what it
-    // held before; returns whether it did.
+    // held before (unless that was a lease holder's); returns whether it did.
     bool UnsaveAddressOf(const DeviceClaims::Addresses& hosts);
     bool IsInstalledAt(const MACBytes& device, uint32_t sender) const;
     // A Discover or Configuration reply under key, from the sender being handled, is taken
@@ -263,6 +265,7 @@ private:
     // What "/xFerry/IP" held before this session last wrote it, and what it wrote.
     wxString m_savedReplaced;
     wxString m_savedWritten;
+    bool m_savedRestorable = false;
     std::unique_ptr<wxTimer> m_settleTimer; // made when first needed, with a running application
 
     std::deque<Received> m_received;

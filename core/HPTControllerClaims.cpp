@@ -70,6 +70,15 @@ void HPTController::KnowSelectedAt(const NAS& record)
         m_selectedAlsoAt.insert(address);
 }
 
+void HPTController::KnowSelectedAsked(const NAS& request)
+{
+    // An address the request only copied from the record is not one the device was asked to
+    // take: it stays known only as long as the record holds it.
+    for (const uint32_t address : DeviceMove::AddressesOf(request))
+        if (address != m_selected->GetIP1Addr() && address != m_selected->GetIP2Addr())
+            m_selectedAlsoAt.insert(address);
+}
+
 bool HPTController::ReplyCounts(int code, const unsigned char* bytes, size_t count)
 {
     MACBytes device{};
@@ -376,7 +385,7 @@ bool HPTController::UnsaveAddressOf(const DeviceClaims::Addresses& hosts)
 {
     wxString saved;
     if (m_config == nullptr || !m_config->Read("/xFerry/IP", &saved) || saved != m_savedWritten ||
-        hosts.count(InetAddr(saved)) == 0)
+        hosts.count(InetAddr(saved)) == 0 || !m_savedRestorable)
         return false;
     m_config->Write("/xFerry/IP", m_savedReplaced);
     m_config->Flush();
@@ -411,6 +420,8 @@ void HPTController::SettleClaims()
     if (replaced != m_savedAddress) {
         m_savedReplaced = replaced;
         m_savedWritten = m_savedAddress;
+        // An address a lease holder answered from is never written back.
+        m_savedRestorable = InetAddr(replaced) != m_move.Held() || m_move.Held() == 0;
     }
     m_config->Write("/xFerry/IP", m_savedAddress);
     m_config->Flush();

@@ -309,7 +309,8 @@ void FuzzedLan::Play(const Copy& copy)
         m_leaseGaveKey =
             (holdsLease && m_leaseGaveKey) ||
             (m_moveKeyUnknown && copy.copies != Copy::MAC_AND_KEY && ReadsKey(copy.copyKind));
-        m_moveKeyUnknown = false;
+        // A reply without a key teaches the move none.
+        m_moveKeyUnknown = m_moveKeyUnknown && !ReadsKey(copy.copyKind);
         m_lease = &stranger;
         m_leaseOf = &device;
         m_leaseTaken = true;
@@ -567,7 +568,7 @@ void FuzzedLan::DeviceSends(const Host& device, int kind, int version, const Byt
         m_claimedIn[index] = m_claimRound + 1;
         if (underNasId)
             m_nasIdClaimedIn[index] = m_claimRound + 1;
-        if (m_moving == &device)
+        if (m_moving == &device && ReadsKey(kind))
             m_moveKeyUnknown = false;
         // The device answers again where the stranger cannot be its lease too: after the move,
         // from a new address, or from one it is leaving (its replies never list the stranger).

@@ -123,8 +123,8 @@ private:
     std::set<uint32_t> m_leaving;
     int64_t m_leaseOpenSince = -1;
     bool m_leaseTaken = false;
-    // Sent to a record never heard, the move knows no key until a reply of it is taken: until
-    // then a reply with any key from a new address may be taken as the lease.
+    // Sent to a record never heard, the move knows no key until a reply with one is taken:
+    // until then a reply with any key from a new address may be taken as the lease.
     bool m_moveKeyUnknown = false;
     // The stranger taken as the lease of a device, until the device answers again; and
     // whether it gave a key of its own while the move knew none, which, for all anyone can
