@@ -282,8 +282,13 @@ bool HPTController::ClaimFor(const std::vector<wxString>& identities,
     if (verdict == DeviceClaims::Verdict::Rival)
         return false;
     const DeviceClaims::Addresses rivals = m_claims.Rivals(identities, now);
-    if (aboutSaved)
-        UnsaveAddressOf(rivals);
+    if (aboutSaved) {
+        // A host taken as the device's lease is in doubt as much as they are.
+        DeviceClaims::Addresses doubted = rivals;
+        if (m_move.Held() != 0)
+            doubted.insert(m_move.Held());
+        UnsaveAddressOf(doubted);
+    }
     wxLogMessage("More than one host answers for the device %s: %s. Neither is believed until "
                  "a discovery hears it from one host only.",
                  identities.front(),
