@@ -93,11 +93,19 @@ uint32_t DeviceMove::DropHeld()
     return held;
 }
 
+uint32_t DeviceMove::Supersedes(uint32_t sender)
+{
+    const bool takes = m_where.anyNew && m_where.own.count(sender) == 0;
+    return takes && m_held != 0 && m_heldBy != m_device ? DropHeld() : 0;
+}
+
 void DeviceMove::Heard(uint32_t sender)
 {
-    m_heard = true;
-    if (!m_where.anyNew || m_where.own.count(sender) != 0)
+    if (!m_where.anyNew || m_where.own.count(sender) != 0) {
+        m_heard = m_heard || m_where.own.count(sender) != 0;
         return;
+    }
+    m_heard = true;
     m_where.own.insert(sender);
     m_where.anyNew = false;
     m_lease = m_held = sender;

@@ -33,9 +33,9 @@ public:
     // Open, and about the device with this MAC.
     bool Moves(const MACBytes& device) const { return device != MACBytes{} && device == m_device; }
     // A reply from sender carrying this key (empty: none) may be the moving device's: its key
-    // does not change while it moves. Sent to a record never heard, the move learns the key
-    // from a reply with one from where the device may answer, or from any address while no
-    // reply of it was taken yet (Keyed).
+    // does not change while it moves. Sent to a record never heard, any key may be its own
+    // until a reply of it was taken from where it may answer (its addresses, or its lease);
+    // the move learns the key from the first reply with one taken from there (Keyed).
     bool IsOwnKey(uint32_t sender, const wxString& key) const
     {
         return key.empty() || key == m_key ||
@@ -44,7 +44,7 @@ public:
     bool KnowsKey() const { return !m_key.empty(); }
     void Keyed(uint32_t sender, const wxString& key)
     {
-        if (m_key.empty() && !key.empty() && IsOwnKey(sender, key)) {
+        if (m_key.empty() && !key.empty() && MayAnswerFrom(sender)) {
             m_key = key;
             if (sender == m_held)
                 m_heldKey = key;
@@ -91,6 +91,9 @@ public:
     // A reply of the device was taken from sender: a new address is its lease, and no further
     // one is.
     void Heard(uint32_t sender);
+    // One lease is held at a time: when sender is about to be taken as this device's, a lease
+    // another device's move left unsettled is no longer believed. Returns it, or 0.
+    uint32_t Supersedes(uint32_t sender);
     // An address the device had and was not asked to keep: a reply that still names it may
     // have been sent before the device moved, so a test there may only wait out its time.
     bool Leaves(uint32_t address) const { return m_left.count(address) != 0; }
@@ -107,7 +110,7 @@ private:
     wxString m_taught;   // the key the lease last dropped had given
     int64_t m_leaseWaitEnds = 0;
     DeviceClaims::Move m_where;
-    bool m_heard = false; // a reply of it was taken while it moves
+    bool m_heard = false; // a reply of it was taken from where it may answer while it moves
     uint32_t m_lease = 0; // the new address taken as its DHCP lease; 0 while none was
     // The last lease taken and the device's MAC, kept after the move until the device answers.
     uint32_t m_held = 0;

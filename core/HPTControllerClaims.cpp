@@ -263,6 +263,7 @@ bool HPTController::ClaimFor(const std::vector<wxString>& identities,
     if (verdict == DeviceClaims::Verdict::Taken) {
         if (move != nullptr) {
             DropLease(m_move.Answers(m_selected->m_mac1, m_sender, listed, true));
+            DropLease(m_move.Supersedes(m_sender));
             m_move.Heard(m_sender);
         }
         return true;

@@ -276,8 +276,10 @@ void FuzzedLan::Play(const Copy& copy)
     // again: the device may answer from its lease and where it was in one round. The key it
     // gave while the move knew none is the one the move took for the device's.
     const bool holdsLease = m_moving == &device && HoldsLease(stranger);
+    // The strangers share one key: once a lease holder's is the one the device's record was
+    // given, a copy with it carries that key.
     const bool carriesKey = copy.copies == Copy::MAC_AND_KEY || !ReadsKey(copy.copyKind) ||
-                            m_moveKeyUnknown || (holdsLease && m_leaseGaveKey);
+                            m_moveKeyUnknown || (m_leaseGaveKey && m_leaseOf == &device);
     bool unused = false;
     // A host that answered for the device beside it in a contest the device won counts for
     // nothing (the controller's own record of who lost decides: a host it holds for a loser
