@@ -88,7 +88,9 @@ uint32_t DeviceMove::DropHeld()
     // learned again only where the device may answer.
     if (!m_taught.empty() && m_key == m_taught) {
         m_key.clear();
+        m_keyUnsure = false;
         m_heard = true;
+        m_firstHeard = 0;
     }
     return held;
 }
@@ -101,11 +103,11 @@ uint32_t DeviceMove::Supersedes(uint32_t sender)
 
 void DeviceMove::Heard(uint32_t sender)
 {
-    if (!m_where.anyNew || m_where.own.count(sender) != 0) {
-        m_heard = m_heard || m_where.own.count(sender) != 0;
-        return;
-    }
+    if (!m_heard)
+        m_firstHeard = sender;
     m_heard = true;
+    if (!m_where.anyNew || m_where.own.count(sender) != 0)
+        return;
     m_where.own.insert(sender);
     m_where.anyNew = false;
     m_lease = m_held = sender;
@@ -129,6 +131,8 @@ void DeviceMove::Expire(int64_t now)
 void DeviceMove::End()
 {
     m_heard = false;
+    m_firstHeard = 0;
+    m_keyUnsure = false;
     m_lease = 0;
     m_device = MACBytes{};
     m_key.clear();

@@ -34,21 +34,24 @@ public:
     bool Moves(const MACBytes& device) const { return device != MACBytes{} && device == m_device; }
     // A reply from sender carrying this key (empty: none) may be the moving device's: its key
     // does not change while it moves. Sent to a record never heard, any key may be its own
-    // until a reply of it was taken from where it may answer (its addresses, or its lease);
-    // the move learns the key from the first reply with one taken from there (Keyed).
+    // until a reply of it was taken, and then from where it may answer or from the sender of
+    // that first reply; the move learns the key from the first reply with one taken from there
+    // (Keyed). A key learned from a first reply that came from elsewhere is not yet known
+    // (KnowsKey): a reply with another key contests it.
     bool IsOwnKey(uint32_t sender, const wxString& key) const
     {
         return key.empty() || key == m_key ||
-               (m_key.empty() && (MayAnswerFrom(sender) || !m_heard));
+               (m_key.empty() && (MayAnswerFrom(sender) || !m_heard || sender == m_firstHeard));
     }
-    bool KnowsKey() const { return !m_key.empty(); }
+    bool KnowsKey() const { return !m_key.empty() && !m_keyUnsure; }
     void Keyed(uint32_t sender, const wxString& key)
     {
-        if (m_key.empty() && !key.empty() && MayAnswerFrom(sender)) {
-            m_key = key;
-            if (sender == m_held)
-                m_heldKey = key;
-        }
+        if (!m_key.empty() || key.empty() || !(MayAnswerFrom(sender) || sender == m_firstHeard))
+            return;
+        m_key = key;
+        m_keyUnsure = !MayAnswerFrom(sender);
+        if (sender == m_held)
+            m_heldKey = key;
     }
     // The device may answer from sender while it moves (another host answering for it in the
     // same round still contests it). A DHCP lease counts once Heard took it.
@@ -110,8 +113,10 @@ private:
     wxString m_taught;   // the key the lease last dropped had given
     int64_t m_leaseWaitEnds = 0;
     DeviceClaims::Move m_where;
-    bool m_heard = false; // a reply of it was taken from where it may answer while it moves
-    uint32_t m_lease = 0; // the new address taken as its DHCP lease; 0 while none was
+    bool m_heard = false;      // a reply of it was taken while it moves
+    uint32_t m_firstHeard = 0; // the sender of the first one
+    bool m_keyUnsure = false;  // m_key was learned from it, not from where it may answer
+    uint32_t m_lease = 0;      // the new address taken as its DHCP lease; 0 while none was
     // The last lease taken and the device's MAC, kept after the move until the device answers.
     uint32_t m_held = 0;
     MACBytes m_heldBy{};
