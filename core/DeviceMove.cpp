@@ -95,12 +95,6 @@ uint32_t DeviceMove::DropHeld()
     return held;
 }
 
-uint32_t DeviceMove::Supersedes(uint32_t sender)
-{
-    const bool takes = m_where.anyNew && m_where.own.count(sender) == 0;
-    return takes && m_held != 0 && m_heldBy != m_device ? DropHeld() : 0;
-}
-
 void DeviceMove::Heard(uint32_t sender)
 {
     if (!m_heard)

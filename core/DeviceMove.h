@@ -94,9 +94,6 @@ public:
     // A reply of the device was taken from sender: a new address is its lease, and no further
     // one is.
     void Heard(uint32_t sender);
-    // One lease is held at a time: when sender is about to be taken as this device's, a lease
-    // another device's move left unsettled is no longer believed. Returns it, or 0.
-    uint32_t Supersedes(uint32_t sender);
     // An address the device had and was not asked to keep: a reply that still names it may
     // have been sent before the device moved, so a test there may only wait out its time.
     bool Leaves(uint32_t address) const { return m_left.count(address) != 0; }

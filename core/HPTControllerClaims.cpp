@@ -227,16 +227,15 @@ bool HPTController::Claim(const wxString& key, const NAS& record)
     if (moving && !key.empty() && key != DeviceClaims::NO_IDENTITY)
         m_move.Names(key);
     const DeviceClaims::Addresses listed = DeviceMove::AddressesOf(record);
-    // Once the move is over, the device's own answer from elsewhere (with its key, or any while
-    // its record has none) ends a lease another host took meanwhile.
-    if (device && !moving &&
-        (m_selected->GetKey().empty() || record.GetKey() == m_selected->GetKey()))
-        DropLease(m_move.Answers(m_selected->m_mac1, m_sender, listed, false));
-    if (device)
-        DropLease(m_move.Disowns(m_selected->m_mac1, m_sender, record.GetKey()));
-    // Selected no longer, a device whose lease another host may hold ends it all the same.
-    if (record.m_mac1 != m_selected->m_mac1 && record.m_mac1 == m_move.HeldBy()) {
-        DropLease(m_move.Answers(record.m_mac1, m_sender, listed, false));
+    // A lease another host took for the device the reply names (the selected one, or one
+    // selected before) ends when the device answers from elsewhere: once the move is over with
+    // the key its record has (any while it has none), or with a key the lease is shown not to
+    // have.
+    const bool other = record.m_mac1 != m_selected->m_mac1;
+    if (device || other) {
+        if (!moving &&
+            (other || m_selected->GetKey().empty() || record.GetKey() == m_selected->GetKey()))
+            DropLease(m_move.Answers(record.m_mac1, m_sender, listed, false));
         DropLease(m_move.Disowns(record.m_mac1, m_sender, record.GetKey()));
     }
     std::vector<wxString> identities = {key, MACIdentity(record.m_mac1)};
@@ -263,7 +262,6 @@ bool HPTController::ClaimFor(const std::vector<wxString>& identities,
     if (verdict == DeviceClaims::Verdict::Taken) {
         if (move != nullptr) {
             DropLease(m_move.Answers(m_selected->m_mac1, m_sender, listed, true));
-            DropLease(m_move.Supersedes(m_sender));
             m_move.Heard(m_sender);
         }
         return true;

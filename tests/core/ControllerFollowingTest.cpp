@@ -997,3 +997,27 @@ TEST(ControllerFollowing, ALeaseIsNotBelievedOnceTheDeviceContradictsIt)
         }
     }
 }
+
+TEST(ControllerFollowing, AnotherDevicesLeaseLeavesTheSavedDevicesLeaseAsItIs)
+{
+    // The saved device takes a DHCP lease and is saved there; the user then switches another
+    // device to DHCP before the first answers again, and that one takes a lease of its own.
+    Session s;
+    s.Answered(true);
+    NAS edited = AskedToMove(s, nullptr);
+    ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfigNetwork(edited));
+    s.Receive(Progress(50, 6), ADDRESS_C);
+    s.Receive(DiscoverListing(ADDRESS_C), ADDRESS_C);
+    s.Later(DeviceClaims::WINDOW_MS);
+    ASSERT_EQ(ADDRESS_C, s.SavedAddress());
+
+    const std::vector<int> other = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x77};
+    s.Receive(DiscoverReply(other, 10, 77, 0, 33), "10.77.0.33");
+    s.m_ctrl.SetSelected(s.m_ctrl.m_wiredDevices.Find("00:1a:2b:3c:4d:77"));
+    NAS otherEdited = AskedToMove(s, nullptr);
+    ASSERT_EQ(ENCODE_OK, s.m_ctrl.SendConfigNetwork(otherEdited));
+    s.Receive(Progress(50, 6).Set(HPTPacket::HEADER_SIZE, other), "10.77.0.34");
+    EXPECT_TRUE(s.LoginAnswerCountsFrom("10.77.0.34"));
+    s.Later(DeviceClaims::WINDOW_MS);
+    EXPECT_EQ(ADDRESS_C, s.SavedAddress());
+}
