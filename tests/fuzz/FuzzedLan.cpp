@@ -281,10 +281,11 @@ void FuzzedLan::Play(const Copy& copy)
     const bool carriesKey = copy.copies == Copy::MAC_AND_KEY || !ReadsKey(copy.copyKind) ||
                             m_moveKeyUnknown || (m_leaseGaveKey && m_leaseOf == &device);
     bool unused = false;
-    // A host that answered for the device beside it in a contest the device won counts for
-    // nothing (the controller's own record of who lost decides: a host it holds for a loser
-    // wrongly is only refused).
-    const bool lost = m_lan.m_ctrl.Claims().Lost({MACToText(device.mac), device.nasIdKey},
+    // A host that answered for the device as its rival counts for nothing: its copy is never
+    // a lease (nor is that of a host the controller holds for a loser: wrongly held, it is
+    // only refused).
+    const bool lost = m_rivals.count({&stranger, &device}) != 0 ||
+                      m_lan.m_ctrl.Claims().Lost({MACToText(device.mac), device.nasIdKey},
                                                  stranger.at, m_lan.m_now);
     const bool lease = !underNasId && carriesKey && !lost && (LeaseOpenFor(device) || holdsLease) &&
                        SelectedHost() == &device &&
@@ -319,6 +320,7 @@ void FuzzedLan::Play(const Copy& copy)
     } else if (copy.copyKind == 0) {
         // A discovery reply is always heard, so the device is contested.
         (underNasId ? m_nasIdCopiedIn : m_copiedIn)[index] = m_round + 1;
+        m_rivals.insert({&stranger, &device});
     }
     StrangerSends(stranger, copy.copyKind, copied);
     if (!copy.alone && copy.strangerFirst) {

@@ -132,6 +132,8 @@ private:
     const Host* m_lease = nullptr;
     const Host* m_leaseOf = nullptr;
     bool m_leaseGaveKey = false;
+    // The strangers that answered for a device as its rival in a discovery reply.
+    std::set<std::pair<const Host*, const Host*>> m_rivals;
     std::set<std::pair<uint32_t, std::vector<unsigned char>>> m_heard; // distinct replies
     std::string m_broken;
     const bool m_trace = std::getenv("HDK_FUZZ_TRACE") != nullptr;
